@@ -1,0 +1,25 @@
+# Third-party libraries, all from Debian packages (see scripts/deps).
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(glm REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(cereal REQUIRED)
+find_package(SDL2 REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+find_package(Freetype REQUIRED)
+# Bullet's own config file gives relative paths; the CMake module does not.
+find_package(Bullet REQUIRED MODULE)
+if(NOT TARGET browsalon_bullet)
+  add_library(browsalon_bullet INTERFACE)
+  target_include_directories(browsalon_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+  target_link_libraries(browsalon_bullet INTERFACE ${BULLET_LIBRARIES})
+endif()
+
+if(BROWSALON_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(BROWSALON_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
