@@ -17,6 +17,11 @@ void CloneSession::MapObject(const Object& original, Object& copy) {
   copies_[original.Anchor().get()] = &copy;
 }
 
+Object* CloneSession::CopyOf(const Object& original) const {
+  auto it = copies_.find(original.Anchor().get());
+  return it == copies_.end() ? nullptr : it->second;
+}
+
 void CloneSession::Finish() {
   finished_ = true;
   currentSession = previous_;

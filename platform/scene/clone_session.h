@@ -23,6 +23,8 @@ class CloneSession {
   static CloneSession* Current();
 
   void MapObject(const Object& original, Object& copy);
+  // The copy made of `original` in this session, or null.
+  Object* CopyOf(const Object& original) const;
   // Remaps every tracked handle and closes the session. Called once.
   void Finish();
 

@@ -1,0 +1,77 @@
+// Routines written as C++20 coroutines.
+//
+//   Routine Blink(Handle<Line> line) {
+//     for (int i = 0; i < 3; ++i) {
+//       line->Show(i % 2 == 0);
+//       co_await WaitForSeconds(0.25);
+//     }
+//   }
+//   StartRoutine(Blink(line));
+//
+// `co_await` takes any Wait (wait.h) or another Routine (which then runs to its end first).
+// A coroutine's parameters are copied into its frame; references and lambda captures are not,
+// so pass values or handles. The game code throws nothing: an exception escaping a routine ends
+// the process.
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "platform/routines/wait.h"
+
+namespace platform {
+
+class Routine {
+ public:
+  struct promise_type {
+    Wait pending;
+    Routine get_return_object() {
+      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception() noexcept { std::terminate(); }
+
+    struct WaitAwaiter {
+      bool await_ready() const noexcept { return false; }
+      void await_suspend(std::coroutine_handle<>) const noexcept {}
+      void await_resume() const noexcept {}
+    };
+    WaitAwaiter await_transform(Wait wait) {
+      pending = std::move(wait);
+      return {};
+    }
+    WaitAwaiter await_transform(Routine nested);
+  };
+
+  Routine() = default;
+  Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  Routine& operator=(Routine&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      handle_ = std::exchange(other.handle_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() { Reset(); }
+
+  bool Valid() const { return static_cast<bool>(handle_); }
+
+  // Hands the coroutine over to a body the scheduler can step. The Routine is empty afterwards.
+  std::shared_ptr<RoutineBody> TakeBody();
+
+ private:
+  explicit Routine(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
+  void Reset() {
+    if (handle_) handle_.destroy();
+    handle_ = {};
+  }
+  std::coroutine_handle<promise_type> handle_;
+};
+
+}  // namespace platform
