@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
+#include "platform/host/headless_host.h"
+#include "tests/platform/support/hook_recorder.h"
+
+namespace platform {
+namespace {
+
+using testing::HookRecorder;
+using testing::Journal;
+
+struct Counter : Behaviour {
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+
+TEST(SceneLoad, ReloadDestroysTheSceneKeepsSurvivorsAndRebuildsAtEndOfFrame) {
+  auto journal = std::make_shared<Journal>();
+  HeadlessHost host;
+  int builds = 0;
+  host.Engine().Scenes().Register("mainGame", [&] {
+    ++builds;
+    GameObject::Create("level")->AddComponent<HookRecorder>(journal, "level" + std::to_string(builds));
+  });
+  ASSERT_TRUE(host.LoadScene("mainGame"));
+  GameObject* keeper = GameObject::Create("keeper");
+  Counter* counter = keeper->AddComponent<Counter>();
+  keeper->DontDestroyOnLoad();
+  host.Step(3);
+
+  ASSERT_TRUE(LoadScene("mainGame"));
+  EXPECT_EQ(builds, 1);  // nothing happens before the end of the frame
+  host.Step(1);
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(journal->Count("level1.OnDestroy"), 1);
+  EXPECT_EQ(journal->Count("level2.Awake"), 1);
+  EXPECT_TRUE(keeper->IsAlive());
+  EXPECT_EQ(counter->updates, 4);  // kept its state
+  EXPECT_EQ(host.Engine().Scenes().ActiveSceneName(), "mainGame");
+  EXPECT_EQ(World::Current()->Scene().Objects().size(), 2u);
+}
+
+TEST(SceneLoad, UnknownSceneIsAnErrorAndTheCurrentSceneStays) {
+  HeadlessHost host;
+  host.Engine().Scenes().Register("mainGame", [] { GameObject::Create("level"); });
+  ASSERT_TRUE(host.LoadScene("mainGame"));
+  LogCapture capture;
+  EXPECT_FALSE(LoadScene("nowhere"));
+  host.Step(1);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "[nowhere]"));
+  EXPECT_EQ(host.Engine().Scenes().ActiveSceneName(), "mainGame");
+  EXPECT_EQ(World::Current()->Scene().Objects().size(), 1u);
+}
+
+}  // namespace
+}  // namespace platform
