@@ -30,11 +30,11 @@ Quaternion EulerToQuat(Vector3 degrees) {
 }
 
 Vector3 QuatToEuler(Quaternion q) {
-  // For R = Ry * Rx * Rz the matrix entries give: m21 = -sin(x),
-  // m20 = cos(x) sin(y), m22 = cos(x) cos(y), m01 = cos(x) sin(z), m11 = cos(x) cos(z)
+  // For R = Ry * Rx * Rz the matrix entries give: m12 = -sin(x),
+  // m02 = cos(x) sin(y), m22 = cos(x) cos(y), m10 = cos(x) sin(z), m11 = cos(x) cos(z)
   // (row, column). glm matrices are indexed [column][row].
   glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-  float sinX = std::clamp(-m[1][2], -1.0f, 1.0f);
+  float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
   float x = std::asin(sinX);
   float y;
   float z;
