@@ -69,8 +69,8 @@ TEST_F(ResourcesTest, PathsLeavingTheAssetsFolderAreRefused) {
     SCOPED_TRACE(path);
     log_.Clear();
     EXPECT_FALSE(Resources::Load<TextAsset>(path));
-    EXPECT_TRUE(log_.Contains(LogLevel::Error,
-                              Format("Resources->Load: path [{0}] leaves the assets folder", path)));
+    const std::string error = Format("Resources->Load: path [{0}] leaves the assets folder", path);
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, error));
     EXPECT_FALSE(Resources::Exists(path));
   }
   // Folding "." and doubled slashes is not leaving.
