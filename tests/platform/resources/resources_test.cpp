@@ -1,0 +1,195 @@
+#include "platform/resources/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/core/format.h"
+#include "platform/core/log.h"
+#include "platform/resources/data_asset.h"
+#include "platform/resources/text_asset.h"
+#include "platform/storage/atomic_file.h"
+#include "tests/platform/support/temp_folder.h"
+
+namespace platform {
+namespace {
+
+// A data asset as game code writes one.
+class BrowStyle : public DataAsset {
+ public:
+  float arch = 0;
+
+  static std::unique_ptr<BrowStyle> FromJson(const nlohmann::json& json,
+                                             std::string_view resourcePath) {
+    const auto arch = json.find("arch");
+    if (arch == json.end() || !arch->is_number()) {
+      Log::Error(Format("BrowStyle [{0}]: \"arch\" is missing or not a number", resourcePath));
+      return nullptr;
+    }
+    auto style = std::make_unique<BrowStyle>();
+    style->arch = arch->get<float>();
+    return style;
+  }
+};
+
+// A type whose loader refuses every file.
+class Blob : public Object {};
+
+class ResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Resources::SetRoot(folder_ / "assets");
+    Resources::RegisterDataAsset<BrowStyle>("BrowStyle");
+    Resources::RegisterLoader<Blob>({"blob"}, [](const LoadRequest&) { return nullptr; });
+  }
+  void TearDown() override {
+    Resources::UnloadAll();
+    Resources::SetRoot({});
+  }
+  void Write(const std::string& relative, std::string_view bytes) {
+    ASSERT_TRUE(WriteFileAtomically(folder_ / "assets" / relative, bytes));
+  }
+
+  testing::TempFolder folder_;
+  LogCapture log_;
+};
+
+TEST_F(ResourcesTest, PathsLeavingTheAssetsFolderAreRefused) {
+  Write("inside.txt", "in");
+  Write("a/b.txt", "b");
+  ASSERT_TRUE(WriteFileAtomically(folder_ / "outside/secret.txt", "secret"));
+  std::filesystem::create_directory_symlink(folder_ / "outside", folder_ / "assets/escape");
+  std::filesystem::create_symlink(folder_ / "outside/secret.txt", folder_ / "assets/link.txt");
+
+  const std::string cases[] = {
+      "../outside/secret", "/etc/passwd", "a/../../outside/secret", "a/../inside",
+      "a\\b",              std::string("inside\0x", 8), "escape/secret",  "link",
+  };
+  for (const std::string& path : cases) {
+    SCOPED_TRACE(path);
+    log_.Clear();
+    EXPECT_FALSE(Resources::Load<TextAsset>(path));
+    const std::string error = Format("Resources->Load: path [{0}] leaves the assets folder", path);
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, error));
+    EXPECT_FALSE(Resources::Exists(path));
+  }
+  // Folding "." and doubled slashes is not leaving.
+  EXPECT_EQ(Resources::Load<TextAsset>("./a//b")->Text(), "b");
+  for (const char* noFile : {"", ".", "a/"}) {
+    EXPECT_FALSE(Resources::Load<TextAsset>(noFile)) << noFile;
+  }
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "names no file"));
+}
+
+TEST_F(ResourcesTest, TextAssetsKeepBytesAndDropTheByteOrderMark) {
+  Write("texts/hello.txt", "\xEF\xBB\xBFhi\n");
+  Write("texts/table.csv", "a,b");
+  const Handle<TextAsset> hello = Resources::Load<TextAsset>("texts/hello");
+  ASSERT_TRUE(hello);
+  EXPECT_EQ(hello->Name(), "hello");
+  EXPECT_EQ(hello->Text(), "hi\n");
+  EXPECT_EQ(hello->Bytes().size(), 6u);
+  EXPECT_EQ(Resources::Load<TextAsset>("texts/table")->Text(), "a,b");
+  EXPECT_TRUE(Resources::Exists("texts/table"));
+  EXPECT_FALSE(Resources::Exists("texts/nothing"));
+  EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+}
+
+TEST_F(ResourcesTest, MissingAndWrongTypeNameThePathAndType) {
+  Write("pics/face.png", "not really a png");
+  Write("pics/note.txt", "text");
+  Write("pics/thing.blob", "blob");
+  struct Case {
+    std::function<bool()> load;
+    std::string error;
+  };
+  const Case cases[] = {
+      {[] { return bool(Resources::Load<TextAsset>("pics/absent")); },
+       "Resources->Load: can NOT find [pics/absent] of type [TextAsset]"},
+      {[] { return bool(Resources::Load<TextAsset>("pics/face")); },
+       "Resources->Load: [pics/face] is not of type [TextAsset]"},
+      {[] { return bool(Resources::Load<BrowStyle>("pics/note")); },
+       "Resources->Load: [pics/note] is not of type [BrowStyle]"},
+      {[] { return bool(Resources::Load<Blob>("pics/thing")); },
+       "Resources->Load: [pics/thing] can NOT be loaded as type [Blob]"},
+  };
+  for (const Case& c : cases) {
+    log_.Clear();
+    EXPECT_FALSE(c.load()) << c.error;
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, c.error)) << c.error;
+  }
+}
+
+TEST_F(ResourcesTest, DataAssetsCheckTheirTypeAndShape) {
+  struct Case {
+    const char* json;
+    const char* error;  // nullptr: loads
+  };
+  const Case cases[] = {
+      {R"({"type": "BrowStyle", "arch": 0.5})", nullptr},
+      {R"({"type": "HairStyle", "arch": 0.5})",
+       "[styles/s] has type [HairStyle], expected type [BrowStyle]"},
+      {R"({"arch": 0.5})", "[styles/s] has no \"type\" string, expected type [BrowStyle]"},
+      {R"({"type": 3})", "[styles/s] has no \"type\" string"},
+      {R"({"type": "BrowStyle", "arch": )", "[styles/s] is not valid JSON"},
+      {R"(["BrowStyle"])", "[styles/s] is not a JSON object"},
+      {R"({"type": "BrowStyle", "arch": "high"})", "BrowStyle [styles/s]: \"arch\" is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    Resources::UnloadAll();
+    log_.Clear();
+    Write("styles/s.json", c.json);
+    const Handle<BrowStyle> style = Resources::Load<BrowStyle>("styles/s");
+    if (c.error == nullptr) {
+      ASSERT_TRUE(style);
+      EXPECT_FLOAT_EQ(style->arch, 0.5f);
+      EXPECT_EQ(style->TypeName(), "BrowStyle");
+      EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+    } else {
+      EXPECT_FALSE(style);
+      EXPECT_TRUE(log_.Contains(LogLevel::Error, c.error));
+      EXPECT_TRUE(log_.Contains(LogLevel::Error, "can NOT be loaded as type [BrowStyle]"));
+    }
+  }
+  // The same file is still readable as text.
+  EXPECT_TRUE(Resources::Load<TextAsset>("styles/s"));
+}
+
+TEST_F(ResourcesTest, LoadsAreCachedUntilUnloadAll) {
+  Write("cached.txt", "v1");
+  const Handle<TextAsset> first = Resources::Load<TextAsset>("cached");
+  Write("cached.txt", "v2");
+  const Handle<TextAsset> second = Resources::Load<TextAsset>("./cached");
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first == second);
+  EXPECT_EQ(second->Text(), "v1");
+
+  Resources::UnloadAll();
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(second);
+  const Handle<TextAsset> reloaded = Resources::Load<TextAsset>("cached");
+  ASSERT_TRUE(reloaded);
+  EXPECT_EQ(reloaded->Text(), "v2");
+}
+
+TEST(ResourcesRoot, DefaultsToTheEnvironmentThenTheSourceAssets) {
+  Resources::SetRoot({});
+  const char* old = std::getenv("BROWSALON_ASSETS");
+  const std::string saved = old ? old : "";
+  setenv("BROWSALON_ASSETS", "/somewhere/assets", 1);
+  EXPECT_EQ(Resources::Root(), "/somewhere/assets");
+  setenv("BROWSALON_ASSETS", "", 1);
+  EXPECT_EQ(Resources::Root(), BROWSALON_SOURCE_ASSETS);
+  Resources::SetRoot("/chosen");
+  EXPECT_EQ(Resources::Root(), "/chosen");
+  Resources::SetRoot({});
+  if (old) {
+    setenv("BROWSALON_ASSETS", saved.c_str(), 1);
+  } else {
+    unsetenv("BROWSALON_ASSETS");
+  }
+}
+
+}  // namespace
+}  // namespace platform
