@@ -134,34 +134,55 @@ void World::OnActiveChanged(GameObject& object) {
   --walking_;
 }
 
+void World::FrameList::Add(Behaviour* behaviour, uint32_t Behaviour::*slot) {
+  behaviour->*slot = static_cast<uint32_t>(items.size());
+  items.push_back(behaviour);
+}
+
+void World::FrameList::Remove(Behaviour* behaviour, uint32_t Behaviour::*slot) {
+  size_t index = behaviour->*slot;
+  if (index < items.size() && items[index] == behaviour) {
+    items[index] = nullptr;
+    holes = true;
+  }
+  behaviour->*slot = UINT32_MAX;
+}
+
+void World::FrameList::Compact(uint32_t Behaviour::*slot) {
+  if (!holes) return;
+  size_t out = 0;
+  for (Behaviour* behaviour : items) {
+    if (behaviour == nullptr) continue;
+    behaviour->*slot = static_cast<uint32_t>(out);
+    items[out++] = behaviour;
+  }
+  items.resize(out);
+  holes = false;
+}
+
+void World::AddToFrameLists(Behaviour& behaviour) {
+  if (behaviour.hasUpdate_) updateList_.Add(&behaviour, &Behaviour::updateSlot_);
+  if (behaviour.hasLateUpdate_) lateUpdateList_.Add(&behaviour, &Behaviour::lateUpdateSlot_);
+}
+
 void World::Register(Behaviour& behaviour) {
-  behaviour.updateSlot_ = updateList_.size();
-  updateList_.push_back(&behaviour);
-  if (!behaviour.started_ && !behaviour.startQueued_) {
+  if (behaviour.started_) {
+    AddToFrameLists(behaviour);
+  } else if (!behaviour.startQueued_) {
     behaviour.startQueued_ = true;
     startQueue_.emplace_back(&behaviour);
   }
 }
 
 void World::Unregister(Behaviour& behaviour) {
-  if (behaviour.updateSlot_ < updateList_.size() &&
-      updateList_[behaviour.updateSlot_] == &behaviour) {
-    updateList_[behaviour.updateSlot_] = nullptr;
-    updateListHoles_ = true;
-  }
-  behaviour.updateSlot_ = SIZE_MAX;
+  updateList_.Remove(&behaviour, &Behaviour::updateSlot_);
+  lateUpdateList_.Remove(&behaviour, &Behaviour::lateUpdateSlot_);
 }
 
-void World::CompactUpdateList() {
-  if (!updateListHoles_ || walking_ > 0) return;
-  size_t out = 0;
-  for (Behaviour* behaviour : updateList_) {
-    if (behaviour == nullptr) continue;
-    behaviour->updateSlot_ = out;
-    updateList_[out++] = behaviour;
-  }
-  updateList_.resize(out);
-  updateListHoles_ = false;
+void World::CompactFrameLists() {
+  if (walking_ > 0) return;
+  updateList_.Compact(&Behaviour::updateSlot_);
+  lateUpdateList_.Compact(&Behaviour::lateUpdateSlot_);
 }
 
 void World::RunStarts() {
@@ -176,29 +197,36 @@ void World::RunStarts() {
     if (!behaviour->enabledState_) continue;
     behaviour->started_ = true;
     behaviour->Start();
+    // Start may have disabled or destroyed it.
+    if (behaviour->IsAlive() && behaviour->enabledState_) AddToFrameLists(*behaviour);
   }
 }
 
 void World::RunUpdates() {
   ++walking_;
-  size_t count = updateList_.size();
+  // Behaviours added during the walk are appended and wait for the next frame.
+  const size_t count = updateList_.items.size();
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* behaviour = updateList_[i];
-    if (behaviour != nullptr && behaviour->started_) behaviour->Update();
+    Behaviour* behaviour = updateList_.items[i];
+    if (behaviour == nullptr) continue;
+    behaviour->Update();
+    if (!behaviour->hasUpdate_) updateList_.Remove(behaviour, &Behaviour::updateSlot_);
   }
   --walking_;
-  CompactUpdateList();
+  CompactFrameLists();
 }
 
 void World::RunLateUpdates() {
   ++walking_;
-  size_t count = updateList_.size();
+  const size_t count = lateUpdateList_.items.size();
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* behaviour = updateList_[i];
-    if (behaviour != nullptr && behaviour->started_) behaviour->LateUpdate();
+    Behaviour* behaviour = lateUpdateList_.items[i];
+    if (behaviour == nullptr) continue;
+    behaviour->LateUpdate();
+    if (!behaviour->hasLateUpdate_) lateUpdateList_.Remove(behaviour, &Behaviour::lateUpdateSlot_);
   }
   --walking_;
-  CompactUpdateList();
+  CompactFrameLists();
 }
 
 void World::Destroy(Object* object, float delay) {
