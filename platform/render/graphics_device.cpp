@@ -18,9 +18,11 @@ struct DeviceState {
   int generation = 1;
 };
 
+// Never destroyed: objects with GL names may outlive any static order; the process's exit takes
+// the context with it.
 DeviceState& State() {
-  static DeviceState state;
-  return state;
+  static DeviceState* state = new DeviceState;
+  return *state;
 }
 
 const char* ErrorName(GLenum error) {

@@ -22,6 +22,23 @@ GLenum DepthAttachment(int bits) {
   return bits == 16 ? GL_DEPTH_ATTACHMENT : GL_DEPTH_STENCIL_ATTACHMENT;
 }
 
+// Keeps the caller's framebuffer bindings across work that binds others (a target resolved or
+// made while another is being drawn into).
+class FramebufferGuard {
+ public:
+  FramebufferGuard() {
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw_);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read_);
+  }
+  ~FramebufferGuard() {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw_));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read_));
+  }
+
+ private:
+  GLint draw_ = 0, read_ = 0;
+};
+
 }  // namespace
 
 RenderTexture::RenderTexture(std::string name, int width, int height, int depthBits,
@@ -51,6 +68,9 @@ bool RenderTexture::CreateStorage() {
     return false;
   }
   GraphicsDevice::CheckErrors("before creating a render texture");
+  FramebufferGuard guard;
+  GLint boundTexture = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
   GLuint texture = 0, fbo = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -95,7 +115,7 @@ bool RenderTexture::CreateStorage() {
     complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
   const bool clean = GraphicsDevice::CheckErrors(("creating render texture [" + Name() + "]").c_str());
   if (!complete || !clean) {
     Log::Error("RenderTexture [" + Name() + "]: GL refused a " + std::to_string(width_) + "x" +
@@ -151,10 +171,10 @@ void RenderTexture::Resolve() {
   resolvePending_ = false;
   unsigned msaa = msaaFbo_.Current();
   if (msaa == 0) return;
+  FramebufferGuard guard;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_.Current());
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 bool RenderTexture::BindForReading() {
