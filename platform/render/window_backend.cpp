@@ -24,6 +24,7 @@ KeyCode MapKey(SDL_Keycode key) {
     case SDLK_RIGHT: return KeyCode::RightArrow;
     case SDLK_UP: return KeyCode::UpArrow;
     case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_t: return KeyCode::T;
     default: return KeyCode::None;
   }
 }
