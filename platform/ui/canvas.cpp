@@ -3,8 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include <climits>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/log.h"
 #include "platform/host/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/sorting_layer.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_system.h"
 
@@ -29,6 +37,22 @@ void Collect(const Transform& node, std::vector<Graphic*>& out) {
 }
 
 }  // namespace
+
+Canvas::Canvas() { Renderer::SetShadowCasting(ShadowCastingMode::Off); }
+
+Canvas::Canvas(const Canvas& other)
+    : Renderer(other),
+      renderMode_(other.renderMode_),
+      worldCamera_(other.worldCamera_),
+      planeDistance_(other.planeDistance_),
+      sortingOrder_(other.sortingOrder_),
+      sortingLayerId_(other.sortingLayerId_),
+      scaleMode_(other.scaleMode_),
+      referenceResolution_(other.referenceResolution_),
+      match_(other.match_),
+      constantScale_(other.constantScale_) {}
+
+Canvas::~Canvas() = default;
 
 void Canvas::Awake() {
   if (GetRectTransform(GetGameObject()) == nullptr) {
@@ -122,6 +146,107 @@ std::vector<Canvas*> Canvas::RootCanvasesInOrder() {
     return a->GetGameObject()->InstanceId() < b->GetGameObject()->InstanceId();
   });
   return roots;
+}
+
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// The sorting layer drawn last, so overlays come after every band the game uses.
+int TopSortingLayer() {
+  int best = 0;
+  for (int id = 1; id < 64; ++id) {
+    if (SortingLayer::GetLayerValueFromID(id) > SortingLayer::GetLayerValueFromID(best)) best = id;
+  }
+  return best;
+}
+
+}  // namespace
+
+bool Canvas::IsLastScreenCamera(const Camera& camera) {
+  if (camera.TargetTexture() != nullptr) return false;
+  const Camera* last = nullptr;
+  for (const Camera* c : Camera::AllCameras()) {
+    if (c->TargetTexture() == nullptr) last = c;
+  }
+  return last == &camera;
+}
+
+Bounds Canvas::WorldBounds() const {
+  RectTransform* rect = GetRectTransform(GetGameObject());
+  if (rect == nullptr) return Bounds();
+  Vector3 corners[4];
+  rect->GetWorldCorners(corners);
+  Bounds bounds(corners[0], Vector3(0.0f));
+  for (const Vector3& c : corners) bounds.Encapsulate(c);
+  return bounds;
+}
+
+Material* Canvas::BatchMaterial(size_t index, Texture* texture) {
+  while (batchMaterials_.size() <= index) {
+    batchMaterials_.push_back(std::make_unique<Material>(Shader::Find("BrowSalon/UI"), "UI"));
+  }
+  Material* material = batchMaterials_[index].get();
+  if (material->MainTexture() != texture) material->SetMainTexture(texture);
+  return material;
+}
+
+void Canvas::UploadDrawList() {
+  if (!mesh_) mesh_ = std::make_unique<Mesh>(GetGameObject()->Name() + " UI");
+  std::vector<Vector3> positions;
+  std::vector<Vector2> uv;
+  std::vector<Color32> colors;
+  positions.reserve(drawList_.vertices.size());
+  uv.reserve(drawList_.vertices.size());
+  colors.reserve(drawList_.vertices.size());
+  for (const UiVertex& v : drawList_.vertices) {
+    positions.push_back(v.position);
+    uv.push_back(v.uv);
+    colors.push_back(v.color);
+  }
+  mesh_->SetVertices(std::move(positions));
+  mesh_->SetUv(std::move(uv));
+  mesh_->SetColors32(std::move(colors));
+  mesh_->SetSubMeshCount(static_cast<int>(drawList_.batches.size()));
+  for (size_t b = 0; b < drawList_.batches.size(); ++b) {
+    const UiDrawBatch& batch = drawList_.batches[b];
+    std::vector<int> triangles(drawList_.indices.begin() + batch.firstIndex,
+                               drawList_.indices.begin() + batch.firstIndex + batch.indexCount);
+    mesh_->SetTriangles(std::move(triangles), static_cast<int>(b));
+  }
+}
+
+void Canvas::CollectDraws(const Camera& camera, std::vector<DrawItem>& out) {
+  if (!IsRootCanvas() || GetRectTransform(GetGameObject()) == nullptr) return;
+  Matrix4x4 toWorld(1.0f);
+  if (IsOverlay()) {
+    if (!IsLastScreenCamera(camera)) return;
+    // Screen pixels straight to clip space: undo the camera's view and projection.
+    Rect px = camera.PixelRect();
+    Matrix4x4 screenToClip = glm::ortho(px.x, px.XMax(), px.y, px.YMax(), -1.0f, 1.0f);
+    toWorld = glm::inverse(camera.ProjectionMatrix() * camera.WorldToCameraMatrix()) * screenToClip;
+    Renderer::SetSortingLayerID(TopSortingLayer());
+    Renderer::SetSortingOrder(INT_MAX / 2 + std::clamp(sortingOrder_, -(INT_MAX / 4), INT_MAX / 4));
+  } else {
+    if (worldCamera_.Get() != &camera) return;
+    Renderer::SetSortingLayerID(sortingLayerId_);
+    Renderer::SetSortingOrder(sortingOrder_);
+  }
+  UpdateLayout();
+  BuildDrawList(*this, drawList_);
+  if (drawList_.batches.empty()) return;
+  UploadDrawList();
+  if (IsOverlay()) {
+    // Overlays of one order keep their canvas order: the same distance for all.
+    mesh_->SetBounds(Bounds());
+  } else {
+    mesh_->RecalculateBounds();
+  }
+  for (size_t b = 0; b < drawList_.batches.size(); ++b) {
+    out.push_back({mesh_.get(), static_cast<int>(b), BatchMaterial(b, drawList_.batches[b].texture),
+                   toWorld, this});
+  }
 }
 
 }  // namespace platform

@@ -17,26 +17,41 @@
 //
 // Order: overlay canvases above camera canvases; then higher `sortingOrder` on top; then the
 // object created later on top. Within a canvas, later in the hierarchy (depth first) is on top.
+//
+// Drawing: a root canvas is a renderer. A camera canvas hands its batches to its world
+// camera's pass, sorted there among the scene's renderers by the canvas's sorting layer and
+// order like any other (the UI shader draws without depth test, so it lands on top of what was
+// drawn before it). An overlay canvas draws in the pass of the last camera that draws to the
+// screen, after everything else in it (it takes the topmost sorting layer and an order above
+// any the game uses); without such a camera overlays do not show. Cameras that draw into
+// render textures (captures) never include overlays.
 #pragma once
 
 #include <vector>
 
+#include <memory>
+
 #include "platform/core/object.h"
-#include "platform/scene/behaviour.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/canvas_draw_list.h"
 #include "platform/ui/rect_transform.h"
 
 namespace platform {
 
 class Camera;
 class Graphic;
+class Material;
+class Mesh;
 
 enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
-class Canvas : public Behaviour {
+class Canvas : public Renderer {
  public:
-  Canvas() = default;
-  Canvas(const Canvas& other) = default;
+  Canvas();
+  // Copies the settings; the copy builds its own geometry.
+  Canvas(const Canvas& other);
+  ~Canvas() override;
   std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
 
   CanvasRenderMode RenderMode() const { return renderMode_; }
@@ -45,8 +60,12 @@ class Canvas : public Behaviour {
   void SetWorldCamera(Handle<Camera> camera) { worldCamera_ = camera; }
   float PlaneDistance() const { return planeDistance_; }
   void SetPlaneDistance(float distance) { planeDistance_ = distance; }
+  // The canvas's order among canvases (and, for camera canvases, among the scene's renderers
+  // in its sorting layer).
   int SortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
+  int SortingLayerID() const { return sortingLayerId_; }
+  void SetSortingLayerID(int id) { sortingLayerId_ = id; }
 
   CanvasScaleMode ScaleMode() const { return scaleMode_; }
   void SetScaleMode(CanvasScaleMode mode) { scaleMode_ = mode; }
@@ -76,6 +95,12 @@ class Canvas : public Behaviour {
   // Canvases that are active and enabled roots, bottom first (drawing order).
   static std::vector<Canvas*> RootCanvasesInOrder();
 
+  // The renderer's part: the canvas's batches for `camera` (see Drawing above).
+  Bounds WorldBounds() const override;
+  void CollectDraws(const Camera& camera, std::vector<DrawItem>& out) override;
+  // The draw list of the last collect, for inspection.
+  const CanvasDrawList& LastDrawList() const { return drawList_; }
+
  protected:
   void Awake() override;
   void OnEnable() override;
@@ -85,15 +110,23 @@ class Canvas : public Behaviour {
   void PlaceAsOverlay(RectTransform& rect, Vector2 screenSize, float scale);
   void PlaceInFrontOfCamera(RectTransform& rect, Vector2 size);
   Vector3 ScreenToCameraPlane(Vector2 screenPoint) const;
+  // Whether `camera` is the last one drawing to the screen this frame.
+  static bool IsLastScreenCamera(const Camera& camera);
+  void UploadDrawList();
+  Material* BatchMaterial(size_t index, Texture* texture);
 
   CanvasRenderMode renderMode_ = CanvasRenderMode::ScreenSpaceOverlay;
   Handle<Camera> worldCamera_;
   float planeDistance_ = 100.0f;
   int sortingOrder_ = 0;
+  int sortingLayerId_ = 0;
   CanvasScaleMode scaleMode_ = CanvasScaleMode::ScaleWithScreenSize;
   Vector2 referenceResolution_{1080.0f, 1920.0f};
   float match_ = 0.0f;
   float constantScale_ = 1.0f;
+  CanvasDrawList drawList_;
+  std::unique_ptr<Mesh> mesh_;
+  std::vector<std::unique_ptr<Material>> batchMaterials_;
 };
 
 }  // namespace platform

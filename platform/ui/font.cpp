@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 
 #include "platform/core/log.h"
+#include "platform/render/texture2d.h"
 
 #ifndef BROWSALON_UI_FONT
 #define BROWSALON_UI_FONT ""
@@ -158,6 +159,27 @@ const GlyphMetrics& Font::Glyph(char32_t codepoint, int pixelSize) {
     }
   }
   return glyphs_[key] = glyph;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+Texture2D* Font::AtlasTexture() {
+  if (!texture_) {
+    texture_ = Texture2D::Create(kAtlasSize, kAtlasSize, TextureFormat::RGBA32, false,
+                                 Name() + " atlas");
+    if (!texture_) return nullptr;
+    texture_->SetWrapMode(TextureWrapMode::Clamp);
+  }
+  if (textureVersion_ != atlasVersion_) {
+    std::vector<Color32> pixels(atlas_.size());
+    for (size_t i = 0; i < atlas_.size(); ++i) pixels[i] = Color32(255, 255, 255, atlas_[i]);
+    texture_->SetPixels32(pixels);
+    texture_->Apply(false);
+    textureVersion_ = atlasVersion_;
+  }
+  return texture_.get();
 }
 
 }  // namespace platform

@@ -34,6 +34,8 @@ struct FontLineMetrics {
   float lineHeight = 0.0f;
 };
 
+class Texture2D;
+
 class Font : public Object {
  public:
   ~Font() override;
@@ -58,6 +60,9 @@ class Font : public Object {
   uint64_t AtlasVersion() const { return atlasVersion_; }
   // Changes when the atlas is cleared; glyph places of older generations are void.
   uint64_t AtlasGeneration() const { return generation_; }
+  // The atlas as a texture (white, coverage in alpha), brought up to date with the glyphs
+  // added so far. Owned by the font.
+  Texture2D* AtlasTexture();
 
  private:
   struct Face;
@@ -73,6 +78,8 @@ class Font : public Object {
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
   uint64_t atlasVersion_ = 1;
   uint64_t generation_ = 1;
+  std::unique_ptr<Texture2D> texture_;
+  uint64_t textureVersion_ = 0;
 };
 
 }  // namespace platform

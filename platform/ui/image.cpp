@@ -62,13 +62,22 @@ void Image::SetNativeSize() {
   if (sprite == nullptr || rect == nullptr) return;
   float scale = 100.0f / sprite->PixelsPerUnit();
   rect->SetAnchorMax(rect->AnchorMin());
-  rect->SetSizeDelta(Vector2(sprite->GetRect().width, sprite->GetRect().height) * scale);
+  rect->SetSizeDelta(Vector2(sprite->TextureRect().width, sprite->TextureRect().height) * scale);
+}
+
+Texture* Image::MainTexture() const {
+  Sprite* sprite = sprite_.Get();
+  return sprite ? sprite->GetTexture() : nullptr;
 }
 
 void Image::OnPopulateMesh(VertexHelper& vh) {
   Rect r = GetRectTransform()->GetRect();
   Sprite* sprite = sprite_.Get();
-  Rect uv = sprite ? sprite->UvRect() : Rect(0, 0, 1, 1);
+  Rect uv(0, 0, 1, 1);
+  if (sprite != nullptr) {
+    Vector2 min = sprite->UvMin(), max = sprite->UvMax();
+    uv = Rect(min.x, min.y, max.x - min.x, max.y - min.y);
+  }
   Color32 c(GetColor());
   auto vertex = [&](float u, float v) {
     return MakeVertex(r.x + u * r.width, r.y + v * r.height, c,

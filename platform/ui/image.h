@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/ui/graphic.h"
-#include "platform/ui/sprite.h"
+#include "platform/render/sprite.h"
 
 namespace platform {
 
@@ -39,6 +39,8 @@ class Image : public Graphic {
   // Sizes the rect to the sprite's pixel size at 100 pixels per unit (a sprite of another
   // density scales accordingly). Without a sprite nothing changes.
   void SetNativeSize();
+
+  Texture* MainTexture() const override;
 
  protected:
   void OnPopulateMesh(VertexHelper& vh) override;

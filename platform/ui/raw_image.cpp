@@ -4,6 +4,11 @@
 
 namespace platform {
 
+void RawImage::SetTexture(Texture* texture) {
+  texture_ = texture;
+  SetVerticesDirty();
+}
+
 void RawImage::SetUvRect(Rect uv) {
   uvRect_ = uv;
   SetVerticesDirty();

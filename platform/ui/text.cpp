@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/core/log.h"
+#include "platform/render/texture2d.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/font.h"
 #include "platform/ui/rect_transform.h"
@@ -101,7 +102,10 @@ uint64_t Text::GeometryKey() const {
   return font ? font->AtlasGeneration() ^ (static_cast<uint64_t>(font->InstanceId()) << 40) : 0;
 }
 
-Texture* Text::MainTexture() const { return nullptr; }
+Texture* Text::MainTexture() const {
+  Font* font = GetFont();
+  return font ? font->AtlasTexture() : nullptr;
+}
 
 void Text::OnPopulateMesh(VertexHelper& vh) {
   Font* font = GetFont();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/camera.h"
 #include "platform/scene/world.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/pointer_handlers.h"
@@ -247,6 +248,27 @@ TEST_F(EventSystemTest, TheMouseHoversWhenNoTouchIsDown) {
   host.Engine().QueueInput(move);
   EXPECT_EQ(Frame(), Log{"button:exit"});
   EXPECT_FALSE(EventSystem::Current().IsPointerOverGameObject());
+}
+
+TEST_F(EventSystemTest, CameraCanvasesAreHitThroughTheirCamera) {
+  GameObject* cameraObject = GameObject::Create("camera");
+  cameraObject->GetTransform()->SetPosition({3, 1, -10});
+  cameraObject->GetTransform()->SetEulerAngles({0, 20, 0});
+  Camera* camera = cameraObject->AddComponent<Camera>();
+  canvas->SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
+  canvas->SetWorldCamera(camera);
+  canvas->SetPlaneDistance(4);
+  Image* corner = ImageAt("corner", {0, 0, 200, 300});
+  Image* middle = ImageAt("middle", {440, 860, 200, 200});
+  host.Step();
+  // The canvas fills the camera's view: screen pixels still land on the same elements.
+  EXPECT_EQ(EventSystem::RaycastTopmost({100, 150}), corner);
+  EXPECT_EQ(EventSystem::RaycastTopmost({540, 960}), middle);
+  EXPECT_EQ(EventSystem::RaycastTopmost({540, 1200}), nullptr);
+  Vector3 screen = camera->WorldToScreenPoint(middle->GetTransform()->Position());
+  EXPECT_NEAR(screen.x, 440, 0.05f);
+  EXPECT_NEAR(screen.y, 860, 0.05f);
+  EXPECT_NEAR(screen.z, 4, 1e-3f);
 }
 
 // Destroys its own object when pressed, as a close button might.

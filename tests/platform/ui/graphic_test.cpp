@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/render/texture2d.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/canvas_draw_list.h"
 #include "platform/ui/canvas_group.h"
@@ -68,17 +69,19 @@ TEST_F(ImageTest, RadialFillSweepsFromItsOriginByTheFillAmount) {
 }
 
 TEST_F(ImageTest, SpritesGiveUvsAndTheNativeSize) {
-  Sprite half("half", Rect(0, 0, 64, 32), Rect(0.5f, 0, 0.5f, 1), Vector2(0.5f), 100.0f);
-  Sprite dense("dense", Rect(0, 0, 64, 32), Rect(0, 0, 1, 1), Vector2(0.5f), 200.0f);
+  auto sheet = Texture2D::Create(128, 32, TextureFormat::RGBA32, false, "sheet");
+  auto half = Sprite::Create(sheet.get(), Rect(64, 0, 64, 32), Vector2(0.5f), 100.0f, "half");
+  auto dense = Sprite::Create(sheet.get(), Rect(0, 0, 64, 32), Vector2(0.5f), 200.0f, "dense");
   Image* image = ImageAt("icon", {0, 0, 10, 10});
-  image->SetSprite(&half);
+  image->SetSprite(half.get());
+  EXPECT_EQ(image->MainTexture(), sheet.get());
   image->SetNativeSize();
   EXPECT_EQ(GetRectTransform(image->GetGameObject())->GetRect().width, 64.0f);
   EXPECT_EQ(GetRectTransform(image->GetGameObject())->GetRect().height, 32.0f);
   const auto& v = image->Geometry().Vertices();
   EXPECT_EQ(v[0].uv, Vector2(0.5f, 0.0f));
   EXPECT_EQ(v[2].uv, Vector2(1.0f, 1.0f));
-  image->SetSprite(&dense);
+  image->SetSprite(dense.get());
   image->SetNativeSize();
   EXPECT_EQ(GetRectTransform(image->GetGameObject())->SizeDelta(), Vector2(32, 16));
   image->SetSprite(nullptr);  // no sprite: white, and the size stays
