@@ -5,15 +5,49 @@
 #include "platform/ui/graphic.h"
 
 namespace platform {
+namespace {
+
+struct Drawable {
+  Graphic* graphic;
+  float alpha;
+};
+
+// The active graphics under `node` in drawing order with their groups' alpha, carried down the
+// walk (the same product CanvasGroup::EffectiveAlpha gives, without a walk up per graphic).
+void Collect(const Transform& node, float alpha, std::vector<Drawable>& out) {
+  const GameObject* object = node.GetGameObject();
+  if (!object->ActiveInHierarchy()) return;
+  float own = 1.0f;
+  bool ignoreParents = false;
+  size_t first = out.size();
+  for (const auto& component : object->Components()) {
+    if (auto* group = dynamic_cast<const CanvasGroup*>(component.get())) {
+      if (!group->IsActiveAndEnabled()) continue;
+      own *= group->Alpha();
+      ignoreParents = ignoreParents || group->IgnoreParentGroups();
+    } else if (auto* graphic = dynamic_cast<Graphic*>(component.get());
+               graphic != nullptr && graphic->IsActiveAndEnabled()) {
+      out.push_back({graphic, 0.0f});
+    }
+  }
+  alpha = ignoreParents ? own : alpha * own;
+  for (size_t i = first; i < out.size(); ++i) out[i].alpha = alpha;
+  for (const Transform* child : node.Children()) Collect(*child, alpha, out);
+}
+
+}  // namespace
 
 void BuildDrawList(const Canvas& canvas, CanvasDrawList& out) {
   out.Clear();
-  std::vector<Graphic*> graphics;
-  canvas.CollectGraphics(graphics);
-  for (Graphic* graphic : graphics) {
-    float alpha = CanvasGroup::EffectiveAlpha(graphic->GetGameObject());
+  if (!canvas.GetGameObject()->ActiveInHierarchy()) return;
+  std::vector<Drawable> drawables;
+  Collect(*canvas.GetTransform(), 1.0f, drawables);
+  float scale = canvas.ScaleFactor();
+  for (const Drawable& drawable : drawables) {
+    Graphic* graphic = drawable.graphic;
+    float alpha = drawable.alpha;
     if (alpha <= 0.0f) continue;
-    const VertexHelper& geometry = graphic->Geometry();
+    const VertexHelper& geometry = graphic->Geometry(scale);
     if (geometry.IndexCount() == 0) continue;
     Texture* texture = graphic->MainTexture();
     if (out.batches.empty() || out.batches.back().texture != texture) {

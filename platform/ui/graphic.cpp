@@ -40,10 +40,11 @@ bool Graphic::IsHitBy(Vector3 worldPoint) const {
   return CanvasGroup::EffectiveBlocksRaycasts(GetGameObject());
 }
 
-const VertexHelper& Graphic::Geometry() {
+const VertexHelper& Graphic::Geometry() { return Geometry(CanvasScaleFactor()); }
+
+const VertexHelper& Graphic::Geometry(float scale) {
   RectTransform* rect = GetRectTransform();
   Rect current = rect ? rect->GetRect() : Rect();
-  float scale = CanvasScaleFactor();
   uint64_t key = GeometryKey();
   if (builtVersion_ != geometryVersion_ || !(builtRect_ == current) || builtScale_ != scale ||
       builtKey_ != key) {

@@ -44,6 +44,8 @@ class Graphic : public Behaviour {
   void SetVerticesDirty() { ++geometryVersion_; }
   // Rebuilds the cached geometry if anything it depends on changed; returns it.
   const VertexHelper& Geometry();
+  // The same, when the caller knows the canvas scale already.
+  const VertexHelper& Geometry(float canvasScale);
   uint64_t GeometryVersion() const { return geometryVersion_; }
 
  protected:

@@ -17,21 +17,34 @@ struct Line {
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
 
-float Advance(Font& font, char32_t c, int pixelSize) {
-  if (c == U'\t') return font.Glyph(U' ', pixelSize).advance * 4.0f;
-  return font.Glyph(c, pixelSize).advance;
+// The glyph and advance of every character, looked up once.
+struct Shaped {
+  std::vector<GlyphMetrics> glyphs;  // copies: a clearing atlas voids references
+  std::vector<float> advances;
+};
+
+Shaped Shape(Font& font, std::u32string_view text, int pixelSize) {
+  Shaped shaped;
+  shaped.glyphs.reserve(text.size());
+  shaped.advances.reserve(text.size());
+  float tab = font.Glyph(U' ', pixelSize).advance * 4.0f;
+  for (char32_t c : text) {
+    const GlyphMetrics& g = font.Glyph(c == U'\t' ? U' ' : c, pixelSize);
+    shaped.glyphs.push_back(g);
+    shaped.advances.push_back(c == U'\t' ? tab : c == U'\n' ? 0.0f : g.advance);
+  }
+  return shaped;
 }
 
-Line MakeLine(Font& font, std::u32string_view text, size_t begin, size_t end, int pixelSize) {
+Line MakeLine(const Shaped& shaped, std::u32string_view text, size_t begin, size_t end) {
   size_t trimmed = end;
   while (trimmed > begin && IsSpace(text[trimmed - 1])) --trimmed;
   float width = 0.0f;
-  for (size_t i = begin; i < trimmed; ++i) width += Advance(font, text[i], pixelSize);
+  for (size_t i = begin; i < trimmed; ++i) width += shaped.advances[i];
   return {begin, end, width};
 }
 
-std::vector<Line> BreakLines(Font& font, std::u32string_view text, int pixelSize,
-                             float maxWidth) {
+std::vector<Line> BreakLines(const Shaped& shaped, std::u32string_view text, float maxWidth) {
   std::vector<Line> lines;
   size_t lineStart = 0;
   size_t lastSpace = std::u32string_view::npos;
@@ -39,23 +52,23 @@ std::vector<Line> BreakLines(Font& font, std::u32string_view text, int pixelSize
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
     if (c == U'\n') {
-      lines.push_back(MakeLine(font, text, lineStart, i, pixelSize));
+      lines.push_back(MakeLine(shaped, text, lineStart, i));
       lineStart = i + 1;
       lastSpace = std::u32string_view::npos;
       penX = 0.0f;
       continue;
     }
-    float advance = Advance(font, c, pixelSize);
+    float advance = shaped.advances[i];
     // A space may hang past the edge; anything else that would cross it breaks the line.
     while (!IsSpace(c) && penX + advance > maxWidth && i > lineStart) {
       if (lastSpace != std::u32string_view::npos) {
-        lines.push_back(MakeLine(font, text, lineStart, lastSpace + 1, pixelSize));
+        lines.push_back(MakeLine(shaped, text, lineStart, lastSpace + 1));
         lineStart = lastSpace + 1;
         lastSpace = std::u32string_view::npos;
         penX = 0.0f;
-        for (size_t k = lineStart; k < i; ++k) penX += Advance(font, text[k], pixelSize);
+        for (size_t k = lineStart; k < i; ++k) penX += shaped.advances[k];
       } else {
-        lines.push_back(MakeLine(font, text, lineStart, i, pixelSize));
+        lines.push_back(MakeLine(shaped, text, lineStart, i));
         lineStart = i;
         penX = 0.0f;
       }
@@ -63,7 +76,7 @@ std::vector<Line> BreakLines(Font& font, std::u32string_view text, int pixelSize
     if (IsSpace(c)) lastSpace = i;
     penX += advance;
   }
-  lines.push_back(MakeLine(font, text, lineStart, text.size(), pixelSize));
+  lines.push_back(MakeLine(shaped, text, lineStart, text.size()));
   return lines;
 }
 
@@ -76,7 +89,11 @@ TextLayoutResult LayoutOnce(Font& font, std::u32string_view text, const Rect& re
   float maxWidth = settings.horizontalOverflow == HorizontalWrapMode::Wrap
                        ? std::max(px.width, 0.0f)
                        : std::numeric_limits<float>::infinity();
-  std::vector<Line> lines = BreakLines(font, text, pixelSize, maxWidth);
+  uint64_t generation = font.AtlasGeneration();
+  Shaped shaped = Shape(font, text, pixelSize);
+  // The atlas filled up half-way: earlier glyphs moved, so look them up again in the fresh one.
+  if (font.AtlasGeneration() != generation) shaped = Shape(font, text, pixelSize);
+  std::vector<Line> lines = BreakLines(shaped, text, maxWidth);
   FontLineMetrics metrics = font.LineMetrics(pixelSize);
   float lineHeight = metrics.lineHeight * settings.lineSpacing;
   if (settings.verticalOverflow == VerticalWrapMode::Truncate && lineHeight > 0.0f) {
@@ -98,7 +115,7 @@ TextLayoutResult LayoutOnce(Font& font, std::u32string_view text, const Rect& re
     for (size_t i = line.begin; i < line.end; ++i) {
       char32_t c = text[i];
       if (c == U'\n') continue;
-      const GlyphMetrics& g = font.Glyph(c, pixelSize);
+      const GlyphMetrics& g = shaped.glyphs[i];
       if (g.width > 0 && g.height > 0 && !IsSpace(c)) {
         float x = std::round(penX) + static_cast<float>(g.bearingX);
         float y = baseline + static_cast<float>(g.bearingY - g.height);
@@ -108,7 +125,7 @@ TextLayoutResult LayoutOnce(Font& font, std::u32string_view text, const Rect& re
              Rect(static_cast<float>(g.atlasX), static_cast<float>(g.atlasY),
                   static_cast<float>(g.width), static_cast<float>(g.height))});
       }
-      penX += Advance(font, c, pixelSize);
+      penX += shaped.advances[i];
     }
   }
   result.lineCount = static_cast<int>(lines.size());
@@ -120,11 +137,7 @@ TextLayoutResult LayoutOnce(Font& font, std::u32string_view text, const Rect& re
 
 TextLayoutResult LayoutText(Font& font, std::u32string_view text, const Rect& rect,
                             const TextSettings& settings) {
-  uint64_t generation = font.AtlasGeneration();
-  TextLayoutResult result = LayoutOnce(font, text, rect, settings);
-  // The atlas filled up half-way: earlier glyphs moved, so lay out again in the fresh atlas.
-  if (font.AtlasGeneration() != generation) result = LayoutOnce(font, text, rect, settings);
-  return result;
+  return LayoutOnce(font, text, rect, settings);
 }
 
 }  // namespace platform
