@@ -49,7 +49,9 @@ TEST_F(RectTransformTest, TemplatesCopyUiChildrenAsUi) {
 }  // namespace
 }  // namespace platform
 
+#include "platform/core/log.h"
 #include "platform/ui/canvas.h"
+#include "platform/render/camera.h"
 #include "platform/ui/screen.h"
 #include "tests/platform/support/expect_near.h"
 #include "tests/platform/ui/ui_fixture.h"
@@ -175,6 +177,20 @@ TEST_F(RectLayoutTest, SafeAreaAnchorsFollowTheScreen) {
   panel->GetWorldCorners(corners);
   ExpectNear(corners[0], Vector3(0, 90, 0), 1e-2f);
   ExpectNear(corners[2], Vector3(1080, 2250, 0), 1e-2f);
+}
+
+TEST_F(RectLayoutTest, ACanvasWithoutARectTransformSaysSoAndDrawsNothing) {
+  LogCapture capture;
+  GameObject* plain = GameObject::Create("PlainCanvas");
+  Canvas* broken = plain->AddComponent<Canvas>();
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "[PlainCanvas] has no RectTransform"));
+  GameObject::CreateUI("child", plain->GetTransform())->AddComponent<Image>();
+  Camera* camera = GameObject::Create("camera")->AddComponent<Camera>();
+  host.Step();
+  std::vector<DrawItem> draws;
+  broken->CollectDraws(*camera, draws);
+  EXPECT_TRUE(draws.empty());
+  EXPECT_EQ(capture.Count(LogLevel::Error), 1);
 }
 
 }  // namespace
