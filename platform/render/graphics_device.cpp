@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/gl.h"
+#include "platform/render/render_resources.h"
 
 namespace platform {
 namespace {
@@ -59,6 +60,7 @@ bool GraphicsDevice::Start(BackendKind kind, int width, int height) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   CheckErrors("starting the renderer");
+  RegisterRenderResources();
   return true;
 }
 
