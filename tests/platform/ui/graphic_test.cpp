@@ -7,6 +7,7 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/canvas_draw_list.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/ui_tweens.h"
 #include "tests/platform/ui/ui_fixture.h"
@@ -121,6 +122,36 @@ TEST_F(ImageTest, DrawListsAreInWorldSpaceWithGroupAlphaMultipliedDown) {
   innerGroup->SetEnabled(false);  // a disabled group counts for nothing: back under the outer
   BuildDrawList(*canvas, list);
   EXPECT_TRUE(list.vertices.empty());
+}
+
+// A graphic that makes its own geometry: here none at all, a pure touch area.
+class TouchArea : public Graphic {
+ protected:
+  void OnPopulateMesh(VertexHelper& vh) override { vh.Clear(); }
+};
+
+// A graphic that makes its own geometry: a triangle over the rect.
+class Wedge : public Graphic {
+ protected:
+  void OnPopulateMesh(VertexHelper& vh) override {
+    Rect r = GetRectTransform()->GetRect();
+    Color32 c(GetColor());
+    vh.AddVert({r.x, r.y, 0}, c, {0, 0});
+    vh.AddVert({r.x + r.width * 0.5f, r.YMax(), 0}, c, {0.5f, 1});
+    vh.AddVert({r.XMax(), r.y, 0}, c, {1, 0});
+    vh.AddTriangle(0, 1, 2);
+  }
+};
+
+TEST_F(ImageTest, GraphicsWithTheirOwnGeometryDrawItAndStayHitTargets) {
+  Wedge* wedge = Element("wedge", {0, 0, 300, 300})->GetGameObject()->AddComponent<Wedge>();
+  TouchArea* area = Element("area", {100, 100, 500, 500})->GetGameObject()->AddComponent<TouchArea>();
+  CanvasDrawList list;
+  BuildDrawList(*canvas, list);
+  ASSERT_EQ(list.vertices.size(), 3u);  // the wedge only
+  EXPECT_EQ(list.vertices[1].position, Vector3(150, 300, 0));
+  EXPECT_EQ(EventSystem::RaycastTopmost({200, 200}), area);  // invisible, yet on top
+  EXPECT_EQ(EventSystem::RaycastTopmost({5, 250}), wedge);  // its rect, not its shape, is hit
 }
 
 TEST_F(ImageTest, CanvasGroupsAndGraphicsFadeThroughTweens) {
