@@ -38,7 +38,9 @@ void Collect(const Transform& node, std::vector<Graphic*>& out) {
 
 }  // namespace
 
-Canvas::Canvas() { Renderer::SetShadowCasting(ShadowCastingMode::Off); }
+Canvas::Canvas() {
+  Renderer::SetShadowCasting(ShadowCastingMode::Off);
+}
 
 Canvas::Canvas(const Canvas& other)
     : Renderer(other),
@@ -62,8 +64,12 @@ void Canvas::Awake() {
   }
 }
 
-void Canvas::OnEnable() { UiSystem::Add(this); }
-void Canvas::OnDisable() { UiSystem::Remove(this); }
+void Canvas::OnEnable() {
+  UiSystem::Add(this);
+}
+void Canvas::OnDisable() {
+  UiSystem::Remove(this);
+}
 
 float Canvas::ScaleFactor() const {
   if (scaleMode_ == CanvasScaleMode::ConstantPixelSize) {
@@ -104,8 +110,10 @@ void Canvas::UpdateLayout() {
   if (rect->AnchorMax() != Vector2(0.0f)) rect->SetAnchorMax(Vector2(0.0f));
   if (rect->Pivot() != Vector2(0.5f)) rect->SetPivot(Vector2(0.5f));
   if (rect->SizeDelta() != size) rect->SetSizeDelta(size);
-  if (IsOverlay()) PlaceAsOverlay(*rect, screenSize, scale);
-  else PlaceInFrontOfCamera(*rect, size);
+  if (IsOverlay())
+    PlaceAsOverlay(*rect, screenSize, scale);
+  else
+    PlaceInFrontOfCamera(*rect, size);
   rect->ApplyLayout();
 }
 

@@ -26,7 +26,9 @@ void WalkGroups(const GameObject* object, Visit visit) {
 
 }  // namespace
 
-void CanvasGroup::SetAlpha(float alpha) { alpha_ = std::clamp(alpha, 0.0f, 1.0f); }
+void CanvasGroup::SetAlpha(float alpha) {
+  alpha_ = std::clamp(alpha, 0.0f, 1.0f);
+}
 
 float CanvasGroup::EffectiveAlpha(const GameObject* object) {
   float alpha = 1.0f;

@@ -198,10 +198,12 @@ void EventSystem::Release(PointerEventData& data, GameObject* over, bool isTouch
   Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
   GameObject* clickTarget = HandlerObject<IPointerClickHandler>(over);
   if (pressed != nullptr && pressed == clickTarget && data.eligibleForClick) {
-    Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    Execute<IPointerClickHandler>(pressed,
+                                  [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
   }
   if (data.pointerDrag && data.dragging) {
-    Execute<IEndDragHandler>(data.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+    Execute<IEndDragHandler>(data.pointerDrag.Get(),
+                             [&](IEndDragHandler& h) { h.OnEndDrag(data); });
   }
   data.eligibleForClick = false;
   data.pointerPress.Reset();
@@ -238,7 +240,8 @@ void EventSystem::ExitAndEnter(PointerEventData& data, GameObject* newEnter) {
     std::vector<Handle<GameObject>> hovered;
     hovered.swap(data.hovered);
     for (auto& object : hovered) {
-      Execute<IPointerExitHandler>(object.Get(), [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+      Execute<IPointerExitHandler>(object.Get(),
+                                   [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
     }
     if (newEnter == nullptr) {
       data.pointerEnter.Reset();

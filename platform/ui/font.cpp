@@ -65,8 +65,9 @@ Font* Font::Default() {
   if (!state.tried) {
     state.tried = true;
     if (state.path.empty()) {
-      Log::Error("Font->Default: no UI font was found at build time (install fonts-dejavu-core); "
-                 "text draws nothing");
+      Log::Error(
+          "Font->Default: no UI font was found at build time (install fonts-dejavu-core); "
+          "text draws nothing");
     } else {
       state.font = Load(state.path);
     }
@@ -167,8 +168,8 @@ namespace platform {
 
 Texture2D* Font::AtlasTexture() {
   if (!texture_) {
-    texture_ = Texture2D::Create(kAtlasSize, kAtlasSize, TextureFormat::RGBA32, false,
-                                 Name() + " atlas");
+    texture_ =
+        Texture2D::Create(kAtlasSize, kAtlasSize, TextureFormat::RGBA32, false, Name() + " atlas");
     if (!texture_) return nullptr;
     texture_->SetWrapMode(TextureWrapMode::Clamp);
   }

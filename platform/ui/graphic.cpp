@@ -40,7 +40,9 @@ bool Graphic::IsHitBy(Vector3 worldPoint) const {
   return CanvasGroup::EffectiveBlocksRaycasts(GetGameObject());
 }
 
-const VertexHelper& Graphic::Geometry() { return Geometry(CanvasScaleFactor()); }
+const VertexHelper& Graphic::Geometry() {
+  return Geometry(CanvasScaleFactor());
+}
 
 const VertexHelper& Graphic::Geometry(float scale) {
   RectTransform* rect = GetRectTransform();

@@ -94,12 +94,16 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
   if (fillAmount_ <= 0.0f) return;
   switch (fillMethod_) {
     case FillMethod::Horizontal:
-      if (fillOrigin_ == 1) quad(1.0f - fillAmount_, 0, 1, 1);
-      else quad(0, 0, fillAmount_, 1);
+      if (fillOrigin_ == 1)
+        quad(1.0f - fillAmount_, 0, 1, 1);
+      else
+        quad(0, 0, fillAmount_, 1);
       return;
     case FillMethod::Vertical:
-      if (fillOrigin_ == 1) quad(0, 1.0f - fillAmount_, 1, 1);
-      else quad(0, 0, 1, fillAmount_);
+      if (fillOrigin_ == 1)
+        quad(0, 1.0f - fillAmount_, 1, 1);
+      else
+        quad(0, 0, 1, fillAmount_);
       return;
     case FillMethod::Radial360:
       AddRadial(vh, r, uv, c);

@@ -6,8 +6,8 @@
 // space, so a fill of 0.125 from the top of any rectangle reaches its corner.
 #pragma once
 
-#include "platform/ui/graphic.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/graphic.h"
 
 namespace platform {
 

@@ -9,7 +9,9 @@ Rect RectTransform::ParentRect() const {
   return Rect();
 }
 
-Rect RectTransform::GetRect() const { return RectFrom(ParentRect()); }
+Rect RectTransform::GetRect() const {
+  return RectFrom(ParentRect());
+}
 
 Rect RectTransform::RectFrom(const Rect& parent) const {
   Vector2 size = Vector2(parent.width, parent.height) * (anchorMax_ - anchorMin_) + sizeDelta_;
@@ -34,9 +36,13 @@ Vector2 RectTransform::AnchoredPosition() const {
   return anchoredPosition_;
 }
 
-void RectTransform::BeginChange() { SyncFromLocalPosition(ParentRect()); }
+void RectTransform::BeginChange() {
+  SyncFromLocalPosition(ParentRect());
+}
 
-void RectTransform::ApplyLayout() { ApplyLayout(ParentRect()); }
+void RectTransform::ApplyLayout() {
+  ApplyLayout(ParentRect());
+}
 
 void RectTransform::ApplyLayout(const Rect& parentRect) {
   SyncFromLocalPosition(parentRect);
@@ -93,7 +99,9 @@ void RectTransform::SetSizeDelta(Vector2 size) {
   ApplyLayout();
 }
 
-Vector2 RectTransform::OffsetMin() const { return AnchoredPosition() - sizeDelta_ * pivot_; }
+Vector2 RectTransform::OffsetMin() const {
+  return AnchoredPosition() - sizeDelta_ * pivot_;
+}
 
 Vector2 RectTransform::OffsetMax() const {
   return AnchoredPosition() + sizeDelta_ * (Vector2(1.0f) - pivot_);

@@ -10,12 +10,18 @@ ScreenInfo Info() {
 }
 }  // namespace
 
-int Screen::Width() { return Info().width; }
-int Screen::Height() { return Info().height; }
+int Screen::Width() {
+  return Info().width;
+}
+int Screen::Height() {
+  return Info().height;
+}
 Rect Screen::SafeArea() {
   ScreenInfo s = Info();
   return Rect(s.safeX, s.safeY, s.safeWidth, s.safeHeight);
 }
-float Screen::Dpi() { return Info().dpi; }
+float Screen::Dpi() {
+  return Info().dpi;
+}
 
 }  // namespace platform

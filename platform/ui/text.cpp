@@ -65,7 +65,9 @@ void Text::SetLineSpacing(float spacing) {
   Changed();
 }
 
-void Text::Changed() { SetVerticesDirty(); }
+void Text::Changed() {
+  SetVerticesDirty();
+}
 
 TextSettings Text::SettingsForCanvas() const {
   TextSettings settings = settings_;

@@ -15,7 +15,9 @@ struct Line {
   float width = 0.0f;  // pixels, trailing spaces left out
 };
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
+bool IsSpace(char32_t c) {
+  return c == U' ' || c == U'\t';
+}
 
 // The glyph and advance of every character, looked up once.
 struct Shaped {
@@ -119,11 +121,10 @@ TextLayoutResult LayoutOnce(Font& font, std::u32string_view text, const Rect& re
       if (g.width > 0 && g.height > 0 && !IsSpace(c)) {
         float x = std::round(penX) + static_cast<float>(g.bearingX);
         float y = baseline + static_cast<float>(g.bearingY - g.height);
-        result.quads.push_back(
-            {Rect(x / ppu, y / ppu, static_cast<float>(g.width) / ppu,
-                  static_cast<float>(g.height) / ppu),
-             Rect(static_cast<float>(g.atlasX), static_cast<float>(g.atlasY),
-                  static_cast<float>(g.width), static_cast<float>(g.height))});
+        result.quads.push_back({Rect(x / ppu, y / ppu, static_cast<float>(g.width) / ppu,
+                                     static_cast<float>(g.height) / ppu),
+                                Rect(static_cast<float>(g.atlasX), static_cast<float>(g.atlasY),
+                                     static_cast<float>(g.width), static_cast<float>(g.height))});
       }
       penX += shaped.advances[i];
     }

@@ -49,13 +49,17 @@ void RenderPhase() {
 
 }  // namespace
 
-const std::vector<Canvas*>& UiSystem::Canvases() { return GetState().canvases; }
+const std::vector<Canvas*>& UiSystem::Canvases() {
+  return GetState().canvases;
+}
 
 void UiSystem::LayoutAll() {
   for (Canvas* canvas : Canvas::RootCanvasesInOrder()) canvas->UpdateLayout();
 }
 
-void UiSystem::SetDrawHook(std::function<void()> draw) { GetState().draw = std::move(draw); }
+void UiSystem::SetDrawHook(std::function<void()> draw) {
+  GetState().draw = std::move(draw);
+}
 
 void UiSystem::Add(Canvas* canvas) {
   State& state = GetState();

@@ -21,7 +21,10 @@ Tween& Fade(CanvasGroup* group, float to, float duration) {
   Handle<CanvasGroup> handle(group);
   auto from = std::make_shared<float>(0.0f);
   Tween& tween = To([handle, from] { return *from = handle ? handle->Alpha() : 0.0f; },
-                    [handle](float a) { if (handle) handle->SetAlpha(a); }, to, duration);
+                    [handle](float a) {
+                      if (handle) handle->SetAlpha(a);
+                    },
+                    to, duration);
   return tween.SetTarget(group);
 }
 

@@ -26,7 +26,9 @@ class VertexHelper {
   int IndexCount() const { return static_cast<int>(indices_.size()); }
 
   void AddVert(const UiVertex& vertex) { vertices_.push_back(vertex); }
-  void AddVert(Vector3 position, Color32 color, Vector2 uv) { vertices_.push_back({position, color, uv}); }
+  void AddVert(Vector3 position, Color32 color, Vector2 uv) {
+    vertices_.push_back({position, color, uv});
+  }
   // Indices refer to vertices added so far; out-of-range triangles are a programmer error.
   void AddTriangle(int a, int b, int c);
   // Four vertices in order (e.g. bottom-left, top-left, top-right, bottom-right) as two triangles.

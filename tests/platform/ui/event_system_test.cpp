@@ -53,7 +53,9 @@ class PointerRecorder : public Behaviour,
 class ClickOnly : public Behaviour, public IPointerClickHandler {
  public:
   explicit ClickOnly(std::vector<std::string>* log) : log_(log) {}
-  void OnPointerClick(PointerEventData&) override { log_->push_back(GetGameObject()->Name() + ":click"); }
+  void OnPointerClick(PointerEventData&) override {
+    log_->push_back(GetGameObject()->Name() + ":click");
+  }
 
  private:
   std::vector<std::string>* log_;
@@ -114,7 +116,8 @@ TEST_F(EventSystemTest, ReleaseAwayFromThePressedObjectGivesUpButNoClick) {
   host.PointerUp({600, 600});
   EXPECT_EQ(Frame(), (Log{"button:up", "button:enddrag"}));
 
-  ClickOnly* tap = ImageAt("tap", {100, 300, 200, 100})->GetGameObject()->AddComponent<ClickOnly>(&log);
+  ClickOnly* tap =
+      ImageAt("tap", {100, 300, 200, 100})->GetGameObject()->AddComponent<ClickOnly>(&log);
   host.PointerDown({150, 350});
   host.Step();
   host.PointerMove({150, 360});

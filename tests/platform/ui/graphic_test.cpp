@@ -43,11 +43,11 @@ TEST_F(ImageTest, RadialFillSweepsFromItsOriginByTheFillAmount) {
   image->SetFillMethod(FillMethod::Radial360);
   const float tan18 = std::tan(18.0f * kDeg2Rad);
   const RadialCase cases[] = {
-      {Origin360::Top, true, 0.125f, 1250.0f, {50, 50}},        // to the top-right corner
-      {Origin360::Top, true, 0.25f, 2500.0f, {50, 0}},          // to the right edge's middle
+      {Origin360::Top, true, 0.125f, 1250.0f, {50, 50}},  // to the top-right corner
+      {Origin360::Top, true, 0.25f, 2500.0f, {50, 0}},    // to the right edge's middle
       {Origin360::Top, true, 0.3f, 2500.0f + 1250.0f * tan18, {50, -50 * tan18}},
       {Origin360::Top, false, 0.3f, 2500.0f + 1250.0f * tan18, {-50, -50 * tan18}},
-      {Origin360::Bottom, true, 0.5f, 5000.0f, {0, 50}},        // bottom, left, up to the top
+      {Origin360::Bottom, true, 0.5f, 5000.0f, {0, 50}},  // bottom, left, up to the top
       {Origin360::Left, true, 0.75f, 7500.0f, {0, -50}},
       {Origin360::Right, false, 1.0f, 10000.0f, {0, 0}},
   };
@@ -56,7 +56,8 @@ TEST_F(ImageTest, RadialFillSweepsFromItsOriginByTheFillAmount) {
     image->SetFillClockwise(c.clockwise);
     image->SetFillAmount(c.fill);
     const VertexHelper& vh = image->Geometry();
-    EXPECT_NEAR(Area(vh), c.area, 0.5f) << "origin " << static_cast<int>(c.origin) << " fill " << c.fill;
+    EXPECT_NEAR(Area(vh), c.area, 0.5f)
+        << "origin " << static_cast<int>(c.origin) << " fill " << c.fill;
     if (c.fill < 1.0f) {
       Vector3 end = vh.Vertices().back().position;
       EXPECT_NEAR(end.x, c.endPoint.x, 1e-3f);
@@ -145,13 +146,14 @@ class Wedge : public Graphic {
 
 TEST_F(ImageTest, GraphicsWithTheirOwnGeometryDrawItAndStayHitTargets) {
   Wedge* wedge = Element("wedge", {0, 0, 300, 300})->GetGameObject()->AddComponent<Wedge>();
-  TouchArea* area = Element("area", {100, 100, 500, 500})->GetGameObject()->AddComponent<TouchArea>();
+  TouchArea* area =
+      Element("area", {100, 100, 500, 500})->GetGameObject()->AddComponent<TouchArea>();
   CanvasDrawList list;
   BuildDrawList(*canvas, list);
   ASSERT_EQ(list.vertices.size(), 3u);  // the wedge only
   EXPECT_EQ(list.vertices[1].position, Vector3(150, 300, 0));
   EXPECT_EQ(EventSystem::RaycastTopmost({200, 200}), area);  // invisible, yet on top
-  EXPECT_EQ(EventSystem::RaycastTopmost({5, 250}), wedge);  // its rect, not its shape, is hit
+  EXPECT_EQ(EventSystem::RaycastTopmost({5, 250}), wedge);   // its rect, not its shape, is hit
 }
 
 TEST_F(ImageTest, CanvasGroupsAndGraphicsFadeThroughTweens) {

@@ -50,8 +50,8 @@ TEST_F(RectTransformTest, TemplatesCopyUiChildrenAsUi) {
 }  // namespace platform
 
 #include "platform/core/log.h"
-#include "platform/ui/canvas.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/screen.h"
 #include "tests/platform/support/expect_near.h"
 #include "tests/platform/ui/ui_fixture.h"
@@ -77,7 +77,13 @@ TEST_F(RectLayoutTest, AnchorsPivotSizeAndPositionPlaceTheRectInItsParent) {
   parent->SetSizeDelta({-80, -80});
   const LayoutCase cases[] = {
       // Centred point anchor, centred pivot.
-      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}, {-100, -50, 200, 100}, {540, 960}},
+      {{0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {200, 100},
+       {0, 0},
+       {-100, -50, 200, 100},
+       {540, 960}},
       // Bottom-left corner, pivot at the corner, offset inward.
       {{0, 0}, {0, 0}, {0, 0}, {200, 100}, {10, 20}, {0, 0, 200, 100}, {50, 60}},
       // Stretched across the top with a 30-unit inset each side, pivot top-centre.
@@ -140,9 +146,9 @@ struct ScaleCase {
 
 TEST_F(RectLayoutTest, CanvasScalesFromTheReferenceResolutionBlendingWidthAndHeight) {
   const ScaleCase cases[] = {
-      {1080, 1920, 0.0f, 1.0f},  {540, 960, 0.0f, 0.5f},   {1080, 2340, 0.0f, 1.0f},
-      {1080, 2340, 1.0f, 2340.0f / 1920.0f},                 {2160, 1920, 0.5f, 1.41421356f},
-      {1536, 2048, 0.0f, 1536.0f / 1080.0f},
+      {1080, 1920, 0.0f, 1.0f},        {540, 960, 0.0f, 0.5f},
+      {1080, 2340, 0.0f, 1.0f},        {1080, 2340, 1.0f, 2340.0f / 1920.0f},
+      {2160, 1920, 0.5f, 1.41421356f}, {1536, 2048, 0.0f, 1536.0f / 1080.0f},
   };
   for (const ScaleCase& c : cases) {
     host.SetScreenSize(c.width, c.height);
@@ -155,7 +161,8 @@ TEST_F(RectLayoutTest, CanvasScalesFromTheReferenceResolutionBlendingWidthAndHei
     Vector3 corners[4];
     CanvasRect()->GetWorldCorners(corners);
     ExpectNear(corners[0], Vector3(0, 0, 0), 1e-2f);
-    ExpectNear(corners[2], Vector3(static_cast<float>(c.width), static_cast<float>(c.height), 0), 1e-2f);
+    ExpectNear(corners[2], Vector3(static_cast<float>(c.width), static_cast<float>(c.height), 0),
+               1e-2f);
   }
   canvas->SetScaleMode(CanvasScaleMode::ConstantPixelSize);
   canvas->SetConstantScaleFactor(2.0f);

@@ -19,12 +19,16 @@ TEST(Utf8Test, DecodesValidTextAndReplacesEachBadSequence) {
   const Case cases[] = {
       {"Niveau é", U"Niveau \u00E9", true},
       {"\xE4\xB8\xAD\xF0\x9F\x98\x80", U"\u4E2D\U0001F600", true},
-      {"a\x80" "b", U"a\uFFFDb", false},               // stray continuation byte
-      {"\xC3", U"\uFFFD", false},                       // truncated at the end
-      {"\xC3" "A", U"\uFFFDA", false},                  // truncated before the next character
-      {"\xC0\xAF", U"\uFFFD", false},                   // overlong
-      {"\xED\xA0\x80", U"\uFFFD", false},               // a surrogate
-      {"\xF4\x90\x80\x80", U"\uFFFD", false},           // beyond U+10FFFF
+      {"a\x80"
+       "b",
+       U"a\uFFFDb", false},        // stray continuation byte
+      {"\xC3", U"\uFFFD", false},  // truncated at the end
+      {"\xC3"
+       "A",
+       U"\uFFFDA", false},                     // truncated before the next character
+      {"\xC0\xAF", U"\uFFFD", false},          // overlong
+      {"\xED\xA0\x80", U"\uFFFD", false},      // a surrogate
+      {"\xF4\x90\x80\x80", U"\uFFFD", false},  // beyond U+10FFFF
   };
   for (const Case& c : cases) {
     bool valid = !c.valid;
@@ -60,7 +64,8 @@ TEST_F(TextTest, TheDefaultFontRasterizesGlyphsIntoItsAtlas) {
   const GlyphMetrics& eAcute = font->Glyph(U'\u00E9', 40);
   EXPECT_GT(e.width, 10);
   EXPECT_GT(eAcute.height, e.height);  // the accent stands above the letter
-  EXPECT_NE(eAcute.atlasX + eAcute.atlasY * Font::kAtlasSize, e.atlasX + e.atlasY * Font::kAtlasSize);
+  EXPECT_NE(eAcute.atlasX + eAcute.atlasY * Font::kAtlasSize,
+            e.atlasX + e.atlasY * Font::kAtlasSize);
   FontLineMetrics m = font->LineMetrics(40);
   EXPECT_GT(m.ascender, 30.0f);
   EXPECT_LT(m.descender, 0.0f);
@@ -126,7 +131,9 @@ TEST_F(TextTest, GlyphsKeepTheirSizeInUnitsAtAnyCanvasScale) {
 TEST_F(TextTest, BadInputIsReportedAndDrawsAFallbackOrNothing) {
   {
     LogCapture capture;
-    Text* text = TextAt({0, 0, 600, 100}, "a\xFF" "b");
+    Text* text = TextAt({0, 0, 600, 100},
+                        "a\xFF"
+                        "b");
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "[text] is not valid UTF-8"));
     EXPECT_EQ(text->Layout().quads.size(), 3u);  // the bad byte shows as U+FFFD
   }

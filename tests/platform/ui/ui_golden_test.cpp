@@ -62,19 +62,26 @@ class UiGoldenTest : public testing::GlTest {
 TEST_F(UiGoldenTest, TextInEnglishAndFrench) {
   Canvas* canvas = MakeCanvas("Canvas");
   Transform* root = canvas->GetTransform();
-  Image* header = Stretched("header", root, {0, 0.75f}, {1, 1})->GetGameObject()->AddComponent<Image>();
+  Image* header =
+      Stretched("header", root, {0, 0.75f}, {1, 1})->GetGameObject()->AddComponent<Image>();
   header->SetColor(Color(0.95f, 0.75f, 0.7f, 1));
-  Text* english = Stretched("english", root, {0.05f, 0.4f}, {0.95f, 0.7f})->GetGameObject()->AddComponent<Text>();
+  Text* english = Stretched("english", root, {0.05f, 0.4f}, {0.95f, 0.7f})
+                      ->GetGameObject()
+                      ->AddComponent<Text>();
   english->SetText("Level 12\nShave the stray hairs");
   english->SetFontSize(90);
   english->SetColor(Color(1, 1, 1, 1));
   english->SetAlignment(TextAnchor::UpperCenter);
-  Text* french = Stretched("french", root, {0.05f, 0.05f}, {0.95f, 0.38f})->GetGameObject()->AddComponent<Text>();
+  Text* french = Stretched("french", root, {0.05f, 0.05f}, {0.95f, 0.38f})
+                     ->GetGameObject()
+                     ->AddComponent<Text>();
   french->SetText("Épilez les poils rebelles, très légèrement à côté");
   french->SetFontSize(80);
   french->SetColor(Color(1, 0.85f, 0.3f, 1));
   french->SetAlignment(TextAnchor::MiddleLeft);
-  Text* title = Stretched("title", header->GetTransform(), {0, 0}, {1, 1})->GetGameObject()->AddComponent<Text>();
+  Text* title = Stretched("title", header->GetTransform(), {0, 0}, {1, 1})
+                    ->GetGameObject()
+                    ->AddComponent<Text>();
   title->SetText("Brow Salon");
   title->SetFontSize(120);
   title->SetColor(Color(0.3f, 0.1f, 0.15f, 1));
@@ -121,7 +128,9 @@ TEST_F(UiGoldenTest, RadialFillAtThreeTenthsOnACameraCanvas) {
 
 TEST_F(UiGoldenTest, CanvasGroupAtHalfAlpha) {
   Canvas* canvas = MakeCanvas("Canvas");
-  Image* back = Stretched("back", canvas->GetTransform(), {0, 0}, {1, 1})->GetGameObject()->AddComponent<Image>();
+  Image* back = Stretched("back", canvas->GetTransform(), {0, 0}, {1, 1})
+                    ->GetGameObject()
+                    ->AddComponent<Image>();
   back->SetColor(Color(0.8f, 0.1f, 0.1f, 1));
   RectTransform* popup = Stretched("popup", canvas->GetTransform(), {0.1f, 0.3f}, {0.9f, 0.7f});
   CanvasGroup* group = popup->GetGameObject()->AddComponent<CanvasGroup>();
