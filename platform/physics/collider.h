@@ -1,0 +1,68 @@
+// Colliders: the shapes that ray casts, box sweeps, trigger notifications and collider pointer
+// events see.
+//
+// A collider takes part while it is enabled and its object is active in the hierarchy (from its
+// OnEnable to its OnDisable); at any other time no query sees it. It follows its object's world
+// position, rotation and scale and its layer; changes show in the next query or fixed step.
+// Scale: a box scales per axis; a sphere's radius by the largest of the three; a capsule's
+// radius by the larger of the two scales across its axis and its height by the scale along it;
+// a mesh by all three. Primitives take negative scales by their size; a negative scale mirrors
+// a mesh.
+//
+// A trigger collider is found by queries only when they ask for triggers (Physics::Raycast's
+// QueryTriggerInteraction) and reports overlaps to the behaviours of both objects
+// (TriggerListener).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/physics/collider_shape.h"
+#include "platform/physics/raycast_hit.h"
+#include "platform/scene/component.h"
+
+namespace platform {
+
+class PhysicsWorld;
+
+class Collider : public Component {
+ public:
+  Collider() = default;
+  // Copies the settings; the copy joins the physics world when it is enabled.
+  Collider(const Collider& other);
+  ~Collider() override;
+
+  bool IsTrigger() const { return isTrigger_; }
+  void SetIsTrigger(bool isTrigger);
+
+  // The nearest hit of a ray against this collider alone, whatever its layer or trigger flag;
+  // none while it does not take part. `direction` need not be unit length; a zero direction
+  // is an error and gives none.
+  std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance) const;
+
+  // The collider's shape in its object's current world pose.
+  virtual ColliderShape WorldShape() const = 0;
+
+  // True while the collider takes part in queries.
+  bool InPhysicsWorld() const { return physics_ != nullptr; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Subclasses call this when a setting that changes the shape changed.
+  void ShapeChanged() { ++shapeVersion_; }
+  // The physics world this collider is in, or null.
+  PhysicsWorld* Physics() const { return physics_; }
+  // The object's name, for messages.
+  std::string ObjectName() const;
+
+ private:
+  friend class PhysicsWorld;
+
+  bool isTrigger_ = false;
+  PhysicsWorld* physics_ = nullptr;
+  uint64_t shapeVersion_ = 1;
+};
+
+}  // namespace platform
