@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/format.h"
 #include "platform/core/log.h"
+#include "platform/physics/mesh_shape.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/game_object.h"
 
@@ -23,6 +26,40 @@ void Collider::SetIsTrigger(bool isTrigger) {
 
 std::string Collider::ObjectName() const {
   return GetGameObject() ? GetGameObject()->Name() : std::string("(no object)");
+}
+
+Bounds Collider::GetBounds() const {
+  Bounds bounds;
+  if (physics_ == nullptr) return bounds;
+  const ColliderShape s = WorldShape();
+  switch (s.kind) {
+    case ColliderShape::Kind::Box: {
+      const glm::mat3 r = glm::mat3_cast(s.rotation);
+      bounds.center = s.center;
+      for (int axis = 0; axis < 3; ++axis) bounds.extents += glm::abs(r[axis]) * s.halfExtents[axis];
+      break;
+    }
+    case ColliderShape::Kind::Sphere:
+      bounds.center = s.center;
+      bounds.extents = Vector3(s.radius);
+      break;
+    case ColliderShape::Kind::Capsule: {
+      const Vector3 a = s.SegmentStart(), b = s.SegmentEnd();
+      bounds.SetMinMax(glm::min(a, b) - s.radius, glm::max(a, b) + s.radius);
+      break;
+    }
+    case ColliderShape::Kind::Mesh: {
+      Bounds local;
+      local.SetMinMax(s.mesh->LocalMin(), s.mesh->LocalMax());
+      Matrix4x4 m = glm::translate(Matrix4x4(1.0f), s.center) * glm::mat4_cast(s.rotation) *
+                    glm::scale(Matrix4x4(1.0f), s.scale);
+      bounds = local.Transformed(m);
+      break;
+    }
+    case ColliderShape::Kind::None:
+      break;
+  }
+  return bounds;
 }
 
 void Collider::OnEnable() {

@@ -19,6 +19,7 @@
 
 #include "platform/physics/collider_shape.h"
 #include "platform/physics/raycast_hit.h"
+#include "platform/render/bounds.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -34,6 +35,10 @@ class Collider : public Component {
 
   bool IsTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool isTrigger);
+
+  // The world axis-aligned box around the collider; empty (centre and size zero) while it does
+  // not take part. A mesh collider's box is the box around its turned and scaled local box.
+  Bounds GetBounds() const;
 
   // The nearest hit of a ray against this collider alone, whatever its layer or trigger flag;
   // none while it does not take part. `direction` need not be unit length; a zero direction

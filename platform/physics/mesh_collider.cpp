@@ -10,9 +10,10 @@ namespace platform {
 
 MeshCollider::MeshCollider() = default;
 
-MeshCollider::MeshCollider(const MeshCollider& other) : Collider(other) {
+MeshCollider::MeshCollider(const MeshCollider& other)
+    : Collider(other), sharedMesh_(other.sharedMesh_) {
   if (other.shape_) {
-    TriangleMeshData data{other.shape_->Positions(), other.shape_->Triangles(), other.shape_->Uv()};
+    TriangleMeshView data(other.shape_->Positions(), other.shape_->Triangles(), other.shape_->Uv());
     std::string error;
     shape_ = MeshShape::Build(data, error);
   }
@@ -20,9 +21,16 @@ MeshCollider::MeshCollider(const MeshCollider& other) : Collider(other) {
 
 MeshCollider::~MeshCollider() = default;
 
-bool MeshCollider::SetTriangles(const TriangleMeshData& data) {
+bool MeshCollider::SetTriangles(TriangleMeshView data) {
+  if (!Assign(data)) return false;
+  sharedMesh_.Reset();
+  return true;
+}
+
+bool MeshCollider::Assign(TriangleMeshView data) {
   if (shape_ && shape_->SameTopology(data)) {
-    std::string error = ValidateTriangles(data);
+    // The triangles equal ones already checked.
+    std::string error = ValidateVertices(data);
     if (!error.empty()) {
       Log::Error(Format("MeshCollider: refused the triangles for [{0}]: {1}", ObjectName(), error));
       return false;
@@ -43,7 +51,29 @@ bool MeshCollider::SetTriangles(const TriangleMeshData& data) {
   return true;
 }
 
-void MeshCollider::ClearTriangles() { ReplaceShape(nullptr); }
+void MeshCollider::ClearTriangles() {
+  sharedMesh_.Reset();
+  ReplaceShape(nullptr);
+}
+
+bool MeshCollider::SetSharedMesh(Mesh* mesh) {
+  if (mesh == nullptr) {
+    ClearTriangles();
+    return true;
+  }
+  // One sub-mesh (the usual case) is read in place; several are joined.
+  std::vector<int> joined;
+  std::span<const int> triangles;
+  if (mesh->SubMeshCount() == 1) {
+    triangles = mesh->GetTriangles(0);
+  } else {
+    joined = mesh->Triangles();
+    triangles = joined;
+  }
+  if (!Assign(TriangleMeshView(mesh->Vertices(), triangles, mesh->Uv()))) return false;
+  sharedMesh_ = mesh;
+  return true;
+}
 
 void MeshCollider::ReplaceShape(std::unique_ptr<MeshShape> shape) {
   // The physics world's object points at the old tree: take it out before the tree goes.

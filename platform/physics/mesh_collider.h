@@ -10,6 +10,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/triangle_mesh_data.h"
+#include "platform/render/mesh.h"
 
 namespace platform {
 
@@ -29,9 +30,15 @@ class MeshCollider : public Collider {
   // MeshShape::Build) is refused with an error naming the object, and the collider keeps what
   // it had. The collider keeps its own copy: later changes to `data` do not show until it is
   // assigned again.
-  bool SetTriangles(const TriangleMeshData& data);
+  bool SetTriangles(TriangleMeshView data);
   // No shape; no query sees the collider.
   void ClearTriangles();
+
+  // Assigns a mesh: SetTriangles with its vertices, the triangles of all its sub-meshes in order
+  // (hits count triangles in that order) and its uv. Null clears the shape. As with
+  // SetTriangles, the collider keeps a copy: assign the mesh again after changing it.
+  bool SetSharedMesh(Mesh* mesh);
+  Mesh* SharedMesh() const { return sharedMesh_.Get(); }
 
   // The current shape, or null.
   const MeshShape* Shape() const { return shape_.get(); }
@@ -42,9 +49,11 @@ class MeshCollider : public Collider {
   ColliderShape WorldShape() const override;
 
  private:
+  bool Assign(TriangleMeshView data);
   void ReplaceShape(std::unique_ptr<MeshShape> shape);
 
   std::unique_ptr<MeshShape> shape_;
+  Handle<Mesh> sharedMesh_;
   int builds_ = 0;
   int refits_ = 0;
 };

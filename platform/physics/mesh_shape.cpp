@@ -2,6 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -9,17 +10,21 @@
 
 namespace platform {
 
-std::string ValidateTriangles(const TriangleMeshData& data) {
+// Bullet's tree over our arrays. Bullet's own refitTree also recomputes the shape's bounds, by
+// six support-point passes over every triangle, which costs several times the refit itself; the
+// bounds are known here, so the tree is refitted and given them directly.
+class MeshTree : public btBvhTriangleMeshShape {
+ public:
+  using btBvhTriangleMeshShape::btBvhTriangleMeshShape;
+  void RefitTo(const btVector3& min, const btVector3& max) {
+    getOptimizedBvh()->refit(m_meshInterface, min, max);
+    m_localAabbMin = min;
+    m_localAabbMax = max;
+  }
+};
+
+std::string ValidateVertices(TriangleMeshView data) {
   const size_t vertexCount = data.positions.size();
-  if (data.triangles.size() % 3 != 0) {
-    return Format("{0} triangle indices, not a multiple of 3", data.triangles.size());
-  }
-  for (size_t i = 0; i < data.triangles.size(); ++i) {
-    int index = data.triangles[i];
-    if (index < 0 || static_cast<size_t>(index) >= vertexCount) {
-      return Format("triangle index {0} at {1} is outside the {2} vertices", index, i, vertexCount);
-    }
-  }
   if (!data.uv.empty() && data.uv.size() != vertexCount) {
     return Format("{0} texture coordinates for {1} vertices", data.uv.size(), vertexCount);
   }
@@ -32,13 +37,27 @@ std::string ValidateTriangles(const TriangleMeshData& data) {
   return {};
 }
 
-std::unique_ptr<MeshShape> MeshShape::Build(const TriangleMeshData& data, std::string& error) {
+std::string ValidateTriangles(TriangleMeshView data) {
+  const size_t vertexCount = data.positions.size();
+  if (data.triangles.size() % 3 != 0) {
+    return Format("{0} triangle indices, not a multiple of 3", data.triangles.size());
+  }
+  for (size_t i = 0; i < data.triangles.size(); ++i) {
+    int index = data.triangles[i];
+    if (index < 0 || static_cast<size_t>(index) >= vertexCount) {
+      return Format("triangle index {0} at {1} is outside the {2} vertices", index, i, vertexCount);
+    }
+  }
+  return ValidateVertices(data);
+}
+
+std::unique_ptr<MeshShape> MeshShape::Build(TriangleMeshView data, std::string& error) {
   error = ValidateTriangles(data);
   if (!error.empty() || data.triangles.empty()) return nullptr;
   std::unique_ptr<MeshShape> shape(new MeshShape());
-  shape->positions_ = data.positions;
-  shape->triangles_ = data.triangles;
-  shape->uv_ = data.uv;
+  shape->positions_.assign(data.positions.begin(), data.positions.end());
+  shape->triangles_.assign(data.triangles.begin(), data.triangles.end());
+  shape->uv_.assign(data.uv.begin(), data.uv.end());
   shape->UpdateBounds();
   static_assert(sizeof(Vector3) == 3 * sizeof(float), "positions are read as packed floats");
   shape->arrays_ = std::make_unique<btTriangleIndexVertexArray>(
@@ -48,9 +67,11 @@ std::unique_ptr<MeshShape> MeshShape::Build(const TriangleMeshData& data, std::s
   // Quantized bounds: without them a refit leaves the tree as it was.
   btVector3 min(shape->min_.x, shape->min_.y, shape->min_.z);
   btVector3 max(shape->max_.x, shape->max_.y, shape->max_.z);
-  shape->tree_ = std::make_unique<btBvhTriangleMeshShape>(shape->arrays_.get(), true, min, max);
+  shape->tree_ = std::make_unique<MeshTree>(shape->arrays_.get(), true, min, max);
   return shape;
 }
+
+btBvhTriangleMeshShape* MeshShape::Tree() const { return tree_.get(); }
 
 MeshShape::~MeshShape() {
   // The tree refers to the arrays object, which refers to our vectors: tree first.
@@ -58,21 +79,23 @@ MeshShape::~MeshShape() {
   arrays_.reset();
 }
 
-bool MeshShape::SameTopology(const TriangleMeshData& data) const {
-  return data.positions.size() == positions_.size() && data.triangles == triangles_;
+bool MeshShape::SameTopology(TriangleMeshView data) const {
+  return data.positions.size() == positions_.size() &&
+         std::equal(data.triangles.begin(), data.triangles.end(), triangles_.begin(),
+                    triangles_.end());
 }
 
-void MeshShape::Refit(const TriangleMeshData& data) {
+void MeshShape::Refit(TriangleMeshView data) {
   assert(SameTopology(data) && "MeshShape::Refit: topology changed; build a new shape");
   // In place: Bullet holds pointers into these arrays.
   std::copy(data.positions.begin(), data.positions.end(), positions_.begin());
   if (data.uv.size() == uv_.size()) {
     std::copy(data.uv.begin(), data.uv.end(), uv_.begin());
   } else {
-    uv_ = data.uv;  // not read by Bullet, so it may be reallocated
+    uv_.assign(data.uv.begin(), data.uv.end());  // not read by Bullet: may be reallocated
   }
   UpdateBounds();
-  tree_->refitTree(btVector3(min_.x, min_.y, min_.z), btVector3(max_.x, max_.y, max_.z));
+  tree_->RefitTo(btVector3(min_.x, min_.y, min_.z), btVector3(max_.x, max_.y, max_.z));
 }
 
 void MeshShape::UpdateBounds() {

@@ -18,21 +18,23 @@ class btTriangleIndexVertexArray;
 
 namespace platform {
 
+class MeshTree;
+
 class MeshShape {
  public:
   // The shape over `data`; null with `error` saying what is wrong when the data is unusable
   // (indices outside the vertices, a count that is not a multiple of 3, a uv array of another
   // length, a non-finite position) or empty (no triangles; `error` stays empty).
-  static std::unique_ptr<MeshShape> Build(const TriangleMeshData& data, std::string& error);
+  static std::unique_ptr<MeshShape> Build(TriangleMeshView data, std::string& error);
   ~MeshShape();
   MeshShape(const MeshShape&) = delete;
   MeshShape& operator=(const MeshShape&) = delete;
 
   // True when `data` has as many vertices and the same triangles, so Refit applies.
-  bool SameTopology(const TriangleMeshData& data) const;
+  bool SameTopology(TriangleMeshView data) const;
   // Copies the new positions and uv in place and refits the tree. Requires SameTopology and
   // data that Build would accept.
-  void Refit(const TriangleMeshData& data);
+  void Refit(TriangleMeshView data);
 
   const std::vector<Vector3>& Positions() const { return positions_; }
   const std::vector<int>& Triangles() const { return triangles_; }
@@ -42,7 +44,7 @@ class MeshShape {
   Vector3 LocalMax() const { return max_; }
 
   // The unscaled tree; colliders wrap it in a scaled shape of their own.
-  btBvhTriangleMeshShape* Tree() const { return tree_.get(); }
+  btBvhTriangleMeshShape* Tree() const;
 
   // The corners of triangle `index` and its front normal (not normalised; zero if degenerate).
   void Corners(int index, Vector3& a, Vector3& b, Vector3& c) const;
@@ -61,10 +63,12 @@ class MeshShape {
   std::vector<Vector2> uv_;
   Vector3 min_{0, 0, 0}, max_{0, 0, 0};
   std::unique_ptr<btTriangleIndexVertexArray> arrays_;
-  std::unique_ptr<btBvhTriangleMeshShape> tree_;
+  std::unique_ptr<MeshTree> tree_;
 };
 
 // Validates `data` as Build does; empty when it is usable.
-std::string ValidateTriangles(const TriangleMeshData& data);
+std::string ValidateTriangles(TriangleMeshView data);
+// The checks that remain when the triangles are known good: uv count and finite positions.
+std::string ValidateVertices(TriangleMeshView data);
 
 }  // namespace platform

@@ -92,6 +92,16 @@ std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDi
   return world->Raycast(*query);
 }
 
+std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                  QueryTriggerInteraction triggers) {
+  return Raycast(ray.origin, ray.direction, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                   QueryTriggerInteraction triggers) {
+  return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, triggers);
+}
+
 std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                    uint32_t layerMask, QueryTriggerInteraction triggers) {
   PhysicsWorld* world = nullptr;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/math/ray.h"
 #include "platform/math/rotation.h"
 #include "platform/physics/raycast_hit.h"
 
@@ -27,14 +28,8 @@ enum class QueryTriggerInteraction {
   Collide,
 };
 
-// A ray in world space; the direction need not be unit length.
-struct PointerRay {
-  Vector3 origin{0, 0, 0};
-  Vector3 direction{0, 0, 1};
-};
-
 // The ray through a screen point (pixels, bottom-left origin), or none when there is no camera.
-using PointerRayProvider = std::function<std::optional<PointerRay>(Vector2 screenPoint)>;
+using PointerRayProvider = std::function<std::optional<Ray>(Vector2 screenPoint)>;
 
 namespace Physics {
 
@@ -50,9 +45,15 @@ std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction,
                                   float maxDistance = kInfinity,
                                   uint32_t layerMask = kDefaultRaycastLayers,
                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = kInfinity,
+                                  uint32_t layerMask = kDefaultRaycastLayers,
+                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 // Every collider the ray enters within `maxDistance`, nearest first.
 std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction,
                                    float maxDistance = kInfinity,
+                                   uint32_t layerMask = kDefaultRaycastLayers,
+                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
                                    uint32_t layerMask = kDefaultRaycastLayers,
                                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
@@ -78,8 +79,9 @@ void SetQueriesHitTriggers(bool hit);
 bool QueriesHitBackfaces();
 void SetQueriesHitBackfaces(bool hit);
 
-// The camera code sets the function that turns the pointer into a ray for collider pointer
-// events (see PhysicsWorld).
+// The function that turns the pointer into a ray for collider pointer events (see
+// PhysicsWorld). The default is the main camera's ray through the screen point
+// (MainCameraPointerRay); null turns collider pointer events off.
 void SetPointerRayProvider(PointerRayProvider provider);
 
 }  // namespace Physics

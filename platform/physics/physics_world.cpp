@@ -7,6 +7,7 @@
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
+#include "platform/physics/main_camera_pointer_ray.h"
 #include "platform/physics/mesh_shape.h"
 #include "platform/physics/physics_world_impl.h"
 #include "platform/physics/trigger_listener.h"
@@ -170,7 +171,8 @@ bool PhysicsWorld::Impl::SceneBox(btVector3& min, btVector3& max) const {
 
 // ---- PhysicsWorld
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine), impl_(std::make_unique<Impl>()), pointerRay_(MainCameraPointerRay) {
   fixedHook_ = engine_.AddPhaseHook(FramePhase::FixedStep, [this] { FixedStep(); });
   pointerHook_ = engine_.AddPhaseHook(FramePhase::ColliderPointer, [this] { PointerStep(); });
 }
@@ -302,7 +304,7 @@ void PhysicsWorld::PointerStep() {
   if (input.GetMouseButtonDown(0)) {
     if (pressed_) NotifyPointer(pressed_, PointerPhase::Released);  // an up we never saw
     pressed_.Reset();
-    std::optional<PointerRay> ray;
+    std::optional<Ray> ray;
     if (pointerRay_) ray = pointerRay_(input.MousePosition());
     if (ray && glm::length(ray->direction) > 0.0f) {
       RayQuery query;

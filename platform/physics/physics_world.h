@@ -6,7 +6,7 @@
 // it in OnDisable. It survives scene loads.
 //
 // Each frame, in the collider pointer phase: when mouse button 0 goes down, the pointer ray
-// provider's ray through the pointer picks the nearest collider on any layer but "Ignore
+// provider's ray (by default the main camera's) through the pointer picks the nearest collider on any layer but "Ignore
 // Raycast" (2), triggers included as QueriesHitTriggers says; the active and enabled behaviours
 // of that collider's object get OnPointerPressed. In each later frame while the button stays
 // down they get OnPointerDragged, and in the frame it goes up OnPointerReleased (also when the

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "physics_scene.h"
+#include "platform/render/camera.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/world.h"
 
@@ -21,8 +22,8 @@ struct PointerLog : Behaviour {
 };
 
 // Stands in for the main camera: a ray along +z through (x / 100, y / 100) for pixel (x, y).
-std::optional<PointerRay> StraightAhead(Vector2 pixel) {
-  return PointerRay{{pixel.x / 100.0f, pixel.y / 100.0f, -10.0f}, {0, 0, 1}};
+std::optional<Ray> StraightAhead(Vector2 pixel) {
+  return Ray({pixel.x / 100.0f, pixel.y / 100.0f, -10.0f}, {0, 0, 1});
 }
 
 class ColliderPointerTest : public PhysicsScene {
@@ -90,6 +91,26 @@ TEST_F(ColliderPointerTest, OnlyActiveEnabledBehavioursHearAndADestroyedToolEnds
   EXPECT_EQ(Frames(1), Lines{});
   host.PointerUp({0, 0});
   EXPECT_EQ(Frames(1), Lines{});
+}
+
+TEST_F(PhysicsScene, ThePointerRayComesFromTheMainCameraByDefault) {
+  std::vector<std::string> log;
+  Box("tool", {0, 0, 0})->GetGameObject()->AddComponent<PointerLog>(&log);
+  host.PointerDown({540, 960});  // the middle of the 1080 x 1920 screen
+  host.Step(1);
+  EXPECT_EQ(log, std::vector<std::string>{});  // no camera yet
+  host.PointerUp({540, 960});
+  host.Step(1);
+
+  GameObject* eye = Object("camera", {0, 0, -10});
+  eye->AddComponent<Camera>()->SetMainTagged(true);
+  host.PointerDown({540, 960});
+  host.Step(1);
+  host.PointerUp({540, 960});
+  host.Step(1);
+  host.PointerDown({0, 0});  // a corner of the screen: beside the tool
+  host.Step(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"tool pressed", "tool released"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "physics_scene.h"
 #include "platform/core/log.h"
 #include "platform/physics/mesh_shape.h"
+#include "platform/render/mesh.h"
 
 namespace platform::testing {
 namespace {
@@ -162,6 +163,40 @@ TEST_F(MeshColliderTest, ACopyHasItsOwnTriangles) {
   auto hit = Physics::Raycast({10, 0.5f, 0}, kForward);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider->GetGameObject(), other);
+}
+
+TEST_F(MeshColliderTest, TakesAMeshAndRefitsWhenOnlyItsVerticesMoved) {
+  TriangleMeshData quad = Quad();
+  Mesh mesh("face mesh");
+  mesh.SetVertices(quad.positions);
+  mesh.SetUv(quad.uv);
+  mesh.SetSubMeshCount(2);  // one triangle in each sub-mesh: hits count across them
+  mesh.SetTriangles({0, 1, 2}, 0);
+  mesh.SetTriangles({0, 2, 3}, 1);
+  auto* collider = Object("face", {0, 0, 5})->AddComponent<MeshCollider>();
+  ASSERT_TRUE(collider->SetSharedMesh(&mesh));
+  EXPECT_EQ(collider->SharedMesh(), &mesh);
+  auto hit = Physics::Raycast({0.5f, -0.5f, 0}, kForward);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->triangleIndex, 1);
+  EXPECT_NEAR(hit->textureCoord.x, 0.75f, 1e-5f);
+  EXPECT_NEAR(hit->textureCoord.y, 0.25f, 1e-5f);
+
+  // Raise the right edge towards the viewer: a ray that missed the flat quad now hits.
+  std::vector<Vector3> raised = quad.positions;
+  raised[2] = {3, 1, -1};
+  raised[3] = {3, -1, -1};
+  mesh.SetVertices(raised);
+  EXPECT_FALSE(Physics::Raycast({2, 0, 0}, kForward));  // not assigned again yet
+  ASSERT_TRUE(collider->SetSharedMesh(&mesh));
+  EXPECT_EQ(collider->RefitCount(), 1);
+  EXPECT_EQ(collider->BuildCount(), 1);
+  hit = Physics::Raycast({2, 0, 0}, kForward);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 5.0f - 0.75f, 1e-4f);
+
+  ASSERT_TRUE(collider->SetSharedMesh(nullptr));
+  EXPECT_FALSE(Physics::Raycast({0.5f, -0.5f, 0}, kForward));
 }
 
 }  // namespace
