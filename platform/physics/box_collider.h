@@ -18,6 +18,9 @@ class BoxCollider : public Collider {
 
   ColliderShape WorldShape() const override;
 
+ protected:
+  void FitTo(Mesh& mesh, Vector3 min, Vector3 max) override;
+
  private:
   Vector3 center_{0, 0, 0};
   Vector3 size_{1, 1, 1};

@@ -25,6 +25,9 @@ class CapsuleCollider : public Collider {
 
   ColliderShape WorldShape() const override;
 
+ protected:
+  void FitTo(Mesh& mesh, Vector3 min, Vector3 max) override;
+
  private:
   Vector3 center_{0, 0, 0};
   float radius_ = 0.5f;

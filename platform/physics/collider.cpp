@@ -8,11 +8,14 @@
 #include "platform/core/log.h"
 #include "platform/physics/mesh_shape.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/scene/game_object.h"
 
 namespace platform {
 
-Collider::Collider(const Collider& other) : Component(other), isTrigger_(other.isTrigger_) {}
+Collider::Collider(const Collider& other)
+    : Component(other), isTrigger_(other.isTrigger_), fitPending_(false) {}
 
 Collider::~Collider() {
   // OnDisable normally took it out already; the physics world outlives every collider.
@@ -60,6 +63,25 @@ Bounds Collider::GetBounds() const {
       break;
   }
   return bounds;
+}
+
+void Collider::Awake() {
+  if (!fitPending_) return;
+  fitPending_ = false;
+  GameObject* go = GetGameObject();
+  Mesh* mesh = nullptr;
+  if (auto* filter = go->GetComponent<MeshFilter>()) mesh = filter->GetMesh();
+  if (mesh == nullptr) {
+    if (auto* skinned = go->GetComponent<SkinnedMeshRenderer>()) mesh = skinned->SharedMesh();
+  }
+  if (mesh == nullptr || mesh->VertexCount() == 0) return;
+  Vector3 min = mesh->Vertices()[0], max = min;
+  for (const Vector3& p : mesh->Vertices()) {
+    min = glm::min(min, p);
+    max = glm::max(max, p);
+  }
+  FitTo(*mesh, min, max);
+  fitPending_ = false;
 }
 
 void Collider::OnEnable() {

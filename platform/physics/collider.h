@@ -9,6 +9,12 @@
 // a mesh by all three. Primitives take negative scales by their size; a negative scale mirrors
 // a mesh.
 //
+// Fitting: a collider added to an object that has a mesh (its MeshFilter's, else its
+// SkinnedMeshRenderer's) fits itself to the mesh when it wakes, unless its shape was set first:
+// a box takes the mesh's local bounds, a sphere their centre and largest half extent, a capsule
+// their centre, longest axis and the larger half extent across it, a mesh collider the mesh.
+// Copies (instantiation) keep the settings they were copied with.
+//
 // A trigger collider is found by queries only when they ask for triggers (Physics::Raycast's
 // QueryTriggerInteraction) and reports overlaps to the behaviours of both objects
 // (TriggerListener).
@@ -24,6 +30,7 @@
 
 namespace platform {
 
+class Mesh;
 class PhysicsWorld;
 
 class Collider : public Component {
@@ -52,11 +59,16 @@ class Collider : public Component {
   bool InPhysicsWorld() const { return physics_ != nullptr; }
 
  protected:
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 
   // Subclasses call this when a setting that changes the shape changed.
   void ShapeChanged() { ++shapeVersion_; }
+  // Subclasses call this when the shape is set explicitly: no fitting at wake-up.
+  void ShapeSet() { fitPending_ = false; }
+  // Fits the shape to the object's mesh (see above); `min`..`max` are the mesh's local bounds.
+  virtual void FitTo(Mesh& mesh, Vector3 min, Vector3 max) = 0;
   // The physics world this collider is in, or null.
   PhysicsWorld* Physics() const { return physics_; }
   // The object's name, for messages.
@@ -66,6 +78,7 @@ class Collider : public Component {
   friend class PhysicsWorld;
 
   bool isTrigger_ = false;
+  bool fitPending_ = true;
   PhysicsWorld* physics_ = nullptr;
   uint64_t shapeVersion_ = 1;
 };

@@ -21,7 +21,10 @@ MeshCollider::MeshCollider(const MeshCollider& other)
 
 MeshCollider::~MeshCollider() = default;
 
+void MeshCollider::FitTo(Mesh& mesh, Vector3, Vector3) { SetSharedMesh(&mesh); }
+
 bool MeshCollider::SetTriangles(TriangleMeshView data) {
+  ShapeSet();
   if (!Assign(data)) return false;
   sharedMesh_.Reset();
   return true;
@@ -52,11 +55,13 @@ bool MeshCollider::Assign(TriangleMeshView data) {
 }
 
 void MeshCollider::ClearTriangles() {
+  ShapeSet();
   sharedMesh_.Reset();
   ReplaceShape(nullptr);
 }
 
 bool MeshCollider::SetSharedMesh(Mesh* mesh) {
+  ShapeSet();
   if (mesh == nullptr) {
     ClearTriangles();
     return true;

@@ -48,6 +48,9 @@ class MeshCollider : public Collider {
 
   ColliderShape WorldShape() const override;
 
+ protected:
+  void FitTo(Mesh& mesh, Vector3 min, Vector3 max) override;
+
  private:
   bool Assign(TriangleMeshView data);
   void ReplaceShape(std::unique_ptr<MeshShape> shape);

@@ -7,6 +7,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/render/mesh.h"
 #include "platform/scene/game_object.h"
 
 namespace platform {
@@ -30,6 +31,7 @@ void Refuse(const char* type, const Component& c, const char* what, const std::s
 void BoxCollider::SetCenter(Vector3 center) {
   center_ = center;
   ShapeChanged();
+  ShapeSet();
 }
 
 void BoxCollider::SetSize(Vector3 size) {
@@ -38,6 +40,13 @@ void BoxCollider::SetSize(Vector3 size) {
     return;
   }
   size_ = size;
+  ShapeChanged();
+  ShapeSet();
+}
+
+void BoxCollider::FitTo(Mesh&, Vector3 min, Vector3 max) {
+  center_ = (min + max) * 0.5f;
+  size_ = max - min;
   ShapeChanged();
 }
 
@@ -56,6 +65,7 @@ ColliderShape BoxCollider::WorldShape() const {
 void SphereCollider::SetCenter(Vector3 center) {
   center_ = center;
   ShapeChanged();
+  ShapeSet();
 }
 
 void SphereCollider::SetRadius(float radius) {
@@ -64,6 +74,14 @@ void SphereCollider::SetRadius(float radius) {
     return;
   }
   radius_ = radius;
+  ShapeChanged();
+  ShapeSet();
+}
+
+void SphereCollider::FitTo(Mesh&, Vector3 min, Vector3 max) {
+  Vector3 extents = (max - min) * 0.5f;
+  center_ = (min + max) * 0.5f;
+  radius_ = std::max({extents.x, extents.y, extents.z});
   ShapeChanged();
 }
 
@@ -83,6 +101,7 @@ ColliderShape SphereCollider::WorldShape() const {
 void CapsuleCollider::SetCenter(Vector3 center) {
   center_ = center;
   ShapeChanged();
+  ShapeSet();
 }
 
 void CapsuleCollider::SetRadius(float radius) {
@@ -92,6 +111,7 @@ void CapsuleCollider::SetRadius(float radius) {
   }
   radius_ = radius;
   ShapeChanged();
+  ShapeSet();
 }
 
 void CapsuleCollider::SetHeight(float height) {
@@ -101,6 +121,7 @@ void CapsuleCollider::SetHeight(float height) {
   }
   height_ = height;
   ShapeChanged();
+  ShapeSet();
 }
 
 void CapsuleCollider::SetDirection(int direction) {
@@ -110,6 +131,16 @@ void CapsuleCollider::SetDirection(int direction) {
     return;
   }
   direction_ = direction;
+  ShapeChanged();
+  ShapeSet();
+}
+
+void CapsuleCollider::FitTo(Mesh&, Vector3 min, Vector3 max) {
+  Vector3 size = max - min;
+  center_ = (min + max) * 0.5f;
+  direction_ = size.x > size.y ? (size.x > size.z ? 0 : 2) : (size.y >= size.z ? 1 : 2);
+  height_ = size[direction_];
+  radius_ = 0.5f * std::max(size[(direction_ + 1) % 3], size[(direction_ + 2) % 3]);
   ShapeChanged();
 }
 
