@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cassert>
 #include <cmath>
+#include <string_view>
 
 #include "platform/audio/audio_format.h"
 #include "platform/audio/audio_resources.h"
@@ -66,6 +67,16 @@ void AudioEngine::OpenDevice(int bufferFrames) {
     return;
   }
   audioSubsystem_ = true;
+  // SDL's dummy driver consumes sound on a wall-clock thread; running on the frame clock
+  // instead keeps a headless run reproducible.
+  if (const char* driver = SDL_GetCurrentAudioDriver();
+      driver != nullptr && std::string_view(driver) == "dummy") {
+    Log::Info("AudioEngine: the dummy audio driver has no device; running silent");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioSubsystem_ = false;
+    output_ = AudioOutput::Silent;
+    return;
+  }
   SDL_AudioSpec want{};
   want.freq = kMixSampleRate;
   want.format = AUDIO_F32SYS;

@@ -4,6 +4,7 @@
 // keeps it for the run; while it lives it is the current one (Current()), which AudioSource
 // components talk to. Create it after the Engine and destroy it before, so its per-frame step
 // (added to the Engine current at construction, in the input phase) comes and goes with it.
+// With no Engine current at construction there is no hook, and the owner calls Update itself.
 // Constructing it registers the audio resource types (audio_resources.h).
 //
 // Threads. Game code and AudioSource run on the main thread; the mix runs on SDL's audio thread
@@ -20,7 +21,8 @@
 // and the audio thread for "ended" (seen at the first Update after the mix passed the end).
 //
 // No device: with AudioOutput::Device, a failure to open SDL's audio (no driver, no device, CI)
-// logs one warning and the engine runs Silent: Update mixes the frame's unscaled time into a
+// logs one warning, and SDL's dummy driver (SDL_AUDIODRIVER=dummy) one information line, and the
+// engine runs Silent: Update mixes the frame's unscaled time into a
 // scratch buffer and discards it, so sounds start, loop and end on the frame clock exactly as
 // with a device. AudioOutput::Manual never advances by itself: the owner pulls samples with Mix.
 #pragma once

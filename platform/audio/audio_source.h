@@ -33,6 +33,7 @@ class AudioSource : public Behaviour {
   ~AudioSource() override;
   std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
 
+  // The clip Play plays; changing it leaves the voices already playing alone.
   const Handle<AudioClip>& Clip() const { return clip_; }
   void SetClip(Handle<AudioClip> clip) { clip_ = std::move(clip); }
   // Applies to the main voice, also while it plays (turning it off lets the current pass end).

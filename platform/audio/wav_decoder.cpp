@@ -64,11 +64,16 @@ float ReadSample(const uint8_t* p, int bits, bool isFloat) {
   }
 }
 
-// Interleaved stereo at kMixSampleRate from `frames` frames of `channels` channels at `rate`.
-std::vector<float> ToMixFormat(const std::vector<float>& in, size_t frames, int channels,
-                               int rate) {
+// Interleaved stereo at kMixSampleRate from `frames` frames of the file's data, read in place
+// (no intermediate copy, so a long clip costs only its decoded size).
+std::vector<float> ToMixFormat(const uint8_t* data, size_t frames, int channels, int bits,
+                               bool isFloat, int rate) {
+  const size_t sampleBytes = static_cast<size_t>(bits / 8);
+  const size_t frameBytes = sampleBytes * static_cast<size_t>(channels);
   auto at = [&](size_t frame, int channel) {
-    return in[frame * static_cast<size_t>(channels) + static_cast<size_t>(channel % channels)];
+    const int c = channels == 1 ? 0 : channel;
+    return ReadSample(data + frame * frameBytes + static_cast<size_t>(c) * sampleBytes, bits,
+                      isFloat);
   };
   std::vector<float> out;
   if (rate == kMixSampleRate) {
@@ -89,7 +94,8 @@ std::vector<float> ToMixFormat(const std::vector<float>& in, size_t frames, int 
     const size_t i1 = std::min(i0 + 1, frames - 1);
     const float t = static_cast<float>(position - static_cast<double>(i0));
     for (int c = 0; c < kMixChannels; ++c) {
-      out[f * 2 + static_cast<size_t>(c)] = at(i0, c) + (at(i1, c) - at(i0, c)) * t;
+      const float a = at(i0, c);
+      out[f * 2 + static_cast<size_t>(c)] = a + (at(i1, c) - a) * t;
     }
   }
   return out;
@@ -182,14 +188,9 @@ WavDecodeResult DecodeWav(std::span<const uint8_t> bytes) {
     return Refuse(Format("longer than {0} seconds", kMaxSeconds));
   }
 
-  const size_t sampleBytes = static_cast<size_t>(fmt.bits / 8);
-  std::vector<float> raw(frames * static_cast<size_t>(fmt.channels));
-  for (size_t i = 0; i < raw.size(); ++i) {
-    raw[i] = ReadSample(data + i * sampleBytes, fmt.bits, isFloat);
-  }
   WavDecodeResult result;
   result.ok = true;
-  result.samples = ToMixFormat(raw, frames, fmt.channels, fmt.rate);
+  result.samples = ToMixFormat(data, frames, fmt.channels, fmt.bits, isFloat, fmt.rate);
   result.sourceRate = fmt.rate;
   result.sourceChannels = fmt.channels;
   result.sourceBits = fmt.bits;

@@ -312,14 +312,24 @@ class EnvironmentVariable {
   std::string old_;
 };
 
-TEST(AudioWithoutDevice, RunsSilentlyOnTheFrameClock) {
+TEST(AudioWithoutDevice, AMissingDriverAndTheDummyDriverRunSilent) {
+  for (const char* name : {"browsalon_no_such_driver", "dummy"}) {
+    SCOPED_TRACE(name);
+    LogCapture log;
+    EnvironmentVariable driver("SDL_AUDIODRIVER", name);
+    AudioEngine audio;
+    EXPECT_EQ(audio.Output(), AudioOutput::Silent);
+    EXPECT_FALSE(audio.HasDevice());
+    EXPECT_TRUE(log.Contains("running silent"));
+  }
+}
+
+TEST(AudioWithoutDevice, SoundsStartLoopAndEndOnTheFrameClock) {
   LogCapture log;
   EnvironmentVariable driver("SDL_AUDIODRIVER", "browsalon_no_such_driver");
   HeadlessHost host;
   AudioEngine audio;
-  EXPECT_EQ(audio.Output(), AudioOutput::Silent);
-  EXPECT_FALSE(audio.HasDevice());
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "running silent"));
+  ASSERT_EQ(audio.Output(), AudioOutput::Silent);
 
   auto tenth = Constant(0.5f, kMixSampleRate / 10);
   auto loop = Constant(0.5f, kMixSampleRate / 10);
