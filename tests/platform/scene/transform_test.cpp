@@ -75,3 +75,30 @@ TEST_F(TransformTest, FindsChildrenByNameOrPathAndOrdersSiblings) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+struct Marker : Behaviour {};
+
+TEST(ComponentLookup, SearchesChildrenAndParentsWithOrWithoutInactiveObjects) {
+  HeadlessHost host;
+  GameObject* root = GameObject::Create("root");
+  GameObject* middle = GameObject::Create("middle", root->GetTransform());
+  GameObject* leaf = GameObject::Create("leaf", middle->GetTransform());
+  Marker* marker = leaf->AddComponent<Marker>();
+  EXPECT_EQ(root->GetComponentInChildren<Marker>(), marker);
+  EXPECT_EQ(leaf->GetComponentInParent<Transform>(), leaf->GetTransform());
+  middle->SetActive(false);
+  EXPECT_EQ(root->GetComponentInChildren<Marker>(), nullptr);
+  EXPECT_EQ(root->GetComponentInChildren<Marker>(true), marker);
+  EXPECT_EQ(root->GetComponentsInChildren<Marker>(true).size(), 1u);
+  EXPECT_EQ(marker->GetComponent<Marker>(), marker);
+  Marker* rootMarker = root->AddComponent<Marker>();
+  // The inactive leaf is skipped on the way up; the active root answers.
+  EXPECT_EQ(leaf->GetComponentInParent<Marker>(), rootMarker);
+  EXPECT_EQ(leaf->GetComponentInParent<Marker>(true), marker);
+}
+
+}  // namespace
+}  // namespace platform
