@@ -115,15 +115,19 @@ CsvParser::ParserContext::ParserContext(int maxColumnsToRead)
     : MaxColumnsToRead(maxColumnsToRead) {}
 
 void CsvParser::ParserContext::AddValue() {
+  // A copy of exactly the value's size; the buffer keeps its capacity for the next value.
   if (static_cast<long long>(_currentLine.size()) < MaxColumnsToRead) {
-    _currentLine.push_back(std::move(_currentValue));
+    _currentLine.emplace_back(_currentValue);
   }
   _currentValue.clear();
 }
 
 void CsvParser::ParserContext::AddLine() {
+  const size_t width = _currentLine.size();
   _lines.push_back(std::move(_currentLine));
-  _currentLine.clear();
+  _currentLine = CsvRow();
+  // Rows of a table tend to have the same width.
+  _currentLine.reserve(width);
 }
 
 CsvRows CsvParser::ParserContext::GetAllLines() {
@@ -136,17 +140,25 @@ void CsvParser::Run(LineReader& reader, ParserContext& context) {
   const ParserState* state = ParserState::LineStartState;
   std::string_view line;
   while (reader.ReadLine(line)) {
-    for (const char ch : line) {
-      switch (ch) {
-        case QuoteCharacter:
-          state = state->Quote(context);
-          break;
-        case CommaCharacter:
-          state = state->Comma(context);
-          break;
-        default:
-          state = state->AnyChar(ch, context);
-          break;
+    for (size_t i = 0; i < line.size(); ++i) {
+      const char ch = line[i];
+      if (ch == QuoteCharacter) {
+        state = state->Quote(context);
+      } else if (ch == CommaCharacter) {
+        state = state->Comma(context);
+      } else {
+        state = state->AnyChar(ch, context);
+        // Value and QuotedValue append every ordinary character and stay where they are, so
+        // the rest of a run of ordinary characters is taken at once: the same as calling
+        // AnyChar for each, without a call per character.
+        if (state == ParserState::ValueState || state == ParserState::QuotedValueState) {
+          size_t end = i + 1;
+          while (end < line.size() && line[end] != QuoteCharacter && line[end] != CommaCharacter) {
+            ++end;
+          }
+          context.AddChars(line.substr(i + 1, end - i - 1));
+          i = end - 1;
+        }
       }
     }
     state = state->EndOfLine(context);

@@ -45,6 +45,8 @@ class CsvParser {
     int MaxColumnsToRead;
 
     void AddChar(char ch) { _currentValue.push_back(ch); }
+    // The same as AddChar for each character of `text`, in order.
+    void AddChars(std::string_view text) { _currentValue.append(text); }
     // Appends the pending value as a cell (while the row has room) and empties it.
     void AddValue();
     // Appends the pending row, also when it has no cells, and empties it.

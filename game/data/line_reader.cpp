@@ -4,8 +4,9 @@ namespace game {
 
 bool LineReader::ReadLine(std::string_view& line) {
   if (position_ >= text_.size()) return false;
-  const size_t end = text_.find_first_of("\r\n", position_);
-  if (end == std::string_view::npos) {
+  size_t end = position_;
+  while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+  if (end == text_.size()) {
     line = text_.substr(position_);
     position_ = text_.size();
     return true;
