@@ -1,5 +1,6 @@
 #include "game/data/game_gld_base.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 #include "game/data/threshold.h"
@@ -103,7 +104,19 @@ int GameGLDBase::GetEndIndex(int pStartIndex, int pColumn) const {
 int GameGLDBase::GetMaxIndexBetweenStartAndEnd(int pStartIndex, int pEndIndex, int pColumn,
                                                int pLimitValue) const {
   int result = pStartIndex;
-  for (long long r = pStartIndex; r <= pEndIndex; ++r) {
+  if (pStartIndex > pEndIndex) return result;
+  // Rows outside the table cannot qualify: read only the part of the range inside it, and say
+  // once that the range was wider.
+  const long long rows = static_cast<long long>(csv.size());
+  if (pStartIndex < 0 || pEndIndex >= rows) {
+    platform::Log::Error(platform::Format(
+        "GameGLDBase->GetMaxIndexBetweenStartAndEnd: [{0}] rows [{1}..{2}] leave the table of {3} "
+        "rows; only rows inside it are read.",
+        TableName(), pStartIndex, pEndIndex, rows));
+  }
+  const long long first = std::max<long long>(pStartIndex, 0);
+  const long long last = std::min<long long>(pEndIndex, rows - 1);
+  for (long long r = first; r <= last; ++r) {
     const std::string* found = FindCell(static_cast<int>(r), pColumn, "GetMaxIndexBetweenStartAndEnd");
     if (!found) continue;
     const std::optional<int32_t> value = ParseToMinInt2(*found);

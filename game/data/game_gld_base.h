@@ -43,7 +43,8 @@ class GameGLDBase {
   // first cell is empty.
   int GetEndIndex(int pStartIndex, int pColumn) const;
   // The last row in [pStartIndex, pEndIndex] whose threshold in `pColumn` is at most
-  // `pLimitValue`; `pStartIndex` when there is none.
+  // `pLimitValue`; `pStartIndex` when there is none. Of a range reaching outside the table only
+  // the rows inside are read, after one error.
   int GetMaxIndexBetweenStartAndEnd(int pStartIndex, int pEndIndex, int pColumn,
                                     int pLimitValue) const;
   // "a,1;b,2;" -> {a: 1, b: 2}. Nullopt, with an error, for a piece without a comma, a value

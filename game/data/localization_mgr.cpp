@@ -1,5 +1,8 @@
 #include "game/data/localization_mgr.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "game/data/language_settings.h"
 #include "game/data/localization_utils.h"
 #include "platform/resources/resources.h"
@@ -35,9 +38,14 @@ std::string LocalizationMgr::GetLocalization(const std::string& key) const {
 
 std::string LocalizationMgr::ParseLocalLanguageContent(std::string value) {
   // The matches are taken from the value as passed in; each replacement then works on the
-  // value as changed so far.
+  // value as changed so far. A placeholder written several times is resolved once: its first
+  // replacement already covers every occurrence, and going again would only re-replace a
+  // function's own text if that text held the placeholder (growing the value quadratically).
   const std::string original = value;
+  std::vector<std::string_view> done;
   for (const std::string_view match : FindPlaceholders(original)) {
+    if (std::find(done.begin(), done.end(), match) != done.end()) continue;
+    done.push_back(match);
     const std::string_view name = match.substr(8, match.size() - 9);
     const LocalizationUtils::TextFunction* function = LocalizationUtils::Find(name);
     if (!function) continue;

@@ -67,8 +67,10 @@ void ReadRecord(const json& record, int index, Problems& problems, LevelData& da
   for (size_t i = 0; i < steps->size(); ++i) {
     const std::optional<GameStep> step = ReadStep((*steps)[i]);
     if (!step) {
-      problems.Report(platform::Format("record {0}: step {1} ({2}) is not a step", index, i,
-                                       (*steps)[i].dump()));
+      // Shown as JSON, cut short; never throws on text that is not UTF-8.
+      std::string shown = (*steps)[i].dump(-1, ' ', false, json::error_handler_t::replace);
+      if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+      problems.Report(platform::Format("record {0}: step {1} ({2}) is not a step", index, i, shown));
       return;
     }
     data.Steps.push_back(*step);

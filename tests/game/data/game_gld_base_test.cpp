@@ -78,7 +78,10 @@ TEST_F(GameGLDBaseTest, MaxIndexSkipsBadCellsWithAnError) {
   table.InitGLD("unused", "0\nlots\n3\n");
   EXPECT_EQ(table.GetMaxIndexBetweenStartAndEnd(0, 3, 0, 7), 2);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "[ShopTable] row [1] column [0] is not a threshold"));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "[ShopTable] has no row [3]"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "[ShopTable] rows [0..3] leave the table of 3 rows"));
+  log.Clear();
+  EXPECT_EQ(table.GetMaxIndexBetweenStartAndEnd(-5, 2147483647, 0, 7), 2);
+  EXPECT_EQ(log.Count(LogLevel::Error), 2);  // the range, and row 1 again
 }
 
 TEST_F(GameGLDBaseTest, RowAndCellOutsideTheTableAreEmptyWithAnError) {

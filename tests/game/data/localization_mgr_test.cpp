@@ -95,11 +95,18 @@ TEST_F(LocalizationTest, PlaceholdersCallRegisteredFunctionsAndOthersStay) {
   });
   const auto manager = Create();
   EXPECT_EQ(manager->GetLocalization("name"), "Je suis Ana (Ana)");
-  // Each match calls the function once and replaces every occurrence of its text.
-  EXPECT_EQ(calls, 2);
+  // The first match replaces every occurrence of its text, so the function runs once.
+  EXPECT_EQ(calls, 1);
   EXPECT_EQ(manager->GetLocalization("unknown"), "{script=Nobody}");
   LocalizationUtils::Unregister("Player");
   EXPECT_EQ(manager->GetLocalization("name"), "Je suis {script=Player} ({script=Player})");
+}
+
+TEST_F(LocalizationTest, AFunctionTextHoldingItsOwnPlaceholderIsReplacedOnce) {
+  LocalizationUtils::Register("Self", [] { return std::string("<{script=Self}>"); });
+  EXPECT_EQ(LocalizationMgr::ParseLocalLanguageContent("{script=Self}{script=Self}"),
+            "<{script=Self}><{script=Self}>");
+  LocalizationUtils::Unregister("Self");
 }
 
 TEST_F(LocalizationTest, ReplacementTextIsNotSearchedAgainButItsEscapesBecomeLineBreaks) {
