@@ -1,6 +1,6 @@
 // The game's glue to the advertising service: banner readiness, show operations and
 // rewarded-video requests. It adds no ad logic of its own: no frequency caps, no timers, no
-// retries. Process-wide; on creation it subscribes to the banner events (promotion events only
+// retries. Process-wide (Instance()); on creation it subscribes to the banner events (promotion events only
 // when RegisterPromotionEvents is called).
 #pragma once
 
@@ -9,19 +9,22 @@
 #include <string>
 #include <string_view>
 
+#include "core/singleton/general_singleton.h"
+#include "core/singleton/singleton_handlers.h"
 #include "game/ads/rv_event.h"
 
 namespace game::VeltworksAds {
 
-class AdsManager {
+class AdsManager : public core::singleton::GeneralDefaultSingleton<AdsManager>,
+                   public core::singleton::ISingletonCreateHandler {
  public:
   AdsManager() = default;
-  ~AdsManager();
+  ~AdsManager() override;
   AdsManager(const AdsManager&) = delete;
   AdsManager& operator=(const AdsManager&) = delete;
 
   // Creation hook: RegisterBannerEvents().
-  void OnSingletonCreated();
+  void OnSingletonCreated() override;
 
   // Shows an interstitial at `location` unless `conditions` (when given) returns false or none
   // is ready; in those cases `callback` (when given) runs at once. Otherwise the callback goes

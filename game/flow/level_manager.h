@@ -5,18 +5,18 @@
 // play never runs out of levels while the number shown keeps growing.
 //
 // The scene's level manager registers at creation; a second one in the same scene destroys
-// itself. Config is set by the scene.
+// itself (SingletonBehaviour). Config is set by the scene.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "game/common/singleton_behaviour.h"
 #include "game/flow/level_data.h"
-#include "platform/scene/behaviour.h"
 
 namespace game {
 
-class LevelManager : public platform::Behaviour {
+class LevelManager : public SingletonBehaviour<LevelManager> {
  public:
   static constexpr const char* LevelKey = "Level";
 

@@ -137,6 +137,18 @@ TEST_F(AdsManagerTest, PromotionEventsOnlyWhenRegistered) {
   manager.ShowPromotion();
 }
 
+TEST(AdsManagerInstanceTest, TheInstanceListensToBannersFromItsCreation) {
+  AdService::Reset();
+  LogCapture log;
+  AdsManager* manager = AdsManager::Instance();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(AdsManager::Instance(), manager);
+  AdService::Initialize();
+  AdService::Advance(1);
+  EXPECT_TRUE(manager->BannerIsReady());
+  AdService::Reset();
+}
+
 TEST(AdsManagerLifetimeTest, ADestroyedManagerLeavesNoHandlers) {
   AdService::Reset();
   {

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/instance_container.h"
 #include "game/data/language_settings.h"
 #include "game/data/localization_utils.h"
 #include "platform/app/app.h"
@@ -84,6 +85,15 @@ TEST_F(LocalizationTest, DeviceLanguageChoosesTheTableWithoutAStoredChoice) {
   EXPECT_EQ(manager->GetLocalization("no\\nentry"), "no\\nentry");
   EXPECT_EQ(log.Entries().size(), 0u);
   EXPECT_FALSE(PlayerPrefs::HasKey(LanguageSettings::SAVEKEY));
+}
+
+TEST_F(LocalizationTest, TheInstanceLoadsItsTableOnceOnFirstRequest) {
+  App::SetSystemLanguage("German");
+  LocalizationMgr* manager = LocalizationMgr::Instance();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(LocalizationMgr::Instance(), manager);
+  EXPECT_EQ(core::InstanceContainer::Get<LocalizationMgr>(), manager);
+  EXPECT_EQ(manager->GetLocalization("hello"), "Hallo");
 }
 
 TEST_F(LocalizationTest, PlaceholdersCallRegisteredFunctionsAndOthersStay) {

@@ -91,6 +91,19 @@ TEST_F(LevelManagerTest, StoredLevelPicksTheWrappedRecordAndSurvivesAReopen) {
   EXPECT_EQ(LevelManager::Level(), 8);
 }
 
+TEST_F(LevelManagerTest, TheSceneRegistersItsFirstLevelManager) {
+  auto config = ThreeLevels();
+  auto* first = platform::GameObject::Create("levels")->AddComponent<LevelManager>();
+  first->Config = config.get();
+  platform::GameObject* other = platform::GameObject::Create("other");
+  other->AddComponent<LevelManager>();
+  host.Step();
+  EXPECT_EQ(LevelManager::instance(), first);
+  EXPECT_EQ(other->GetComponent<LevelManager>(), nullptr);
+  int32_t level = 0;
+  EXPECT_EQ(LevelManager::instance()->GetLevelData(level), &config->LevelDatas[0]);
+}
+
 TEST_F(LevelManagerTest, NoLevelsIsAnErrorNamingTheList) {
   auto* manager = platform::GameObject::Create("levels")->AddComponent<LevelManager>();
   LogCapture log;
@@ -202,6 +215,16 @@ TEST(GameDataBaseTest, KnifeColours) {
   EXPECT_FLOAT_EQ(table.GetItemColor(ItemType::Knife, 1).r, 0.40392157f);
   EXPECT_FLOAT_EQ(table.GetItemColor(ItemType::Knife, 5).g, 0.9490196f);
   EXPECT_EQ(table.ItemDateBase.at(ItemType::Knife).size(), 5u);
+}
+
+TEST(GameDataBaseTest, TheInstanceIsBuiltOnFirstRequest) {
+  GameDataBase* table = GameDataBase::GetInstance();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(GameDataBase::GetInstance(), table);
+  EXPECT_EQ(table->ItemDateBase.at(ItemType::Knife).size(), 5u);
+  const platform::Color black = table->GetItemColor(ItemType::Knife, 4);
+  EXPECT_EQ(black.r + black.g + black.b, 0.0f);
+  EXPECT_EQ(black.a, 1.0f);
 }
 
 TEST(GameDataBaseTest, OutsideTheTableIsTransparentWithAnError) {
