@@ -4,7 +4,12 @@
 
 #include "game/data/game_gld_define.h"
 #include "game/data/threshold.h"
+#include <filesystem>
+#include <fstream>
+
 #include "platform/core/log.h"
+#include "platform/resources/resources.h"
+#include "tests/platform/support/temp_folder.h"
 
 namespace game {
 namespace {
@@ -101,6 +106,18 @@ TEST_F(GameGLDBaseTest, MissingTableAssetGivesAnEmptyTable) {
   EXPECT_TRUE(table.all().empty());
   EXPECT_TRUE(log.Contains(LogLevel::Error,
                            "GameGLDBase->InitGLD: can NOT load table [ShopTable] from [GLD/NoSuchTable]"));
+}
+
+TEST_F(GameGLDBaseTest, EmptyContentLoadsTheTableAsset) {
+  platform::testing::TempFolder folder;
+  std::filesystem::create_directories(folder / "GLD");
+  std::ofstream(folder / "GLD" / "Shop.csv") << "shop,1\r\n,2+\r\n";
+  platform::Resources::SetRoot(folder.Path());
+  table.InitGLD(GameGLDDefine::GetGLDResourcePath("Shop"));
+  platform::Resources::SetRoot({});
+  EXPECT_EQ(table.GetStartIndexByName("shop"), 0);
+  EXPECT_EQ(table.GetEndIndex(0, 1), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 TEST_F(GameGLDBaseTest, ParseStringToDic) {

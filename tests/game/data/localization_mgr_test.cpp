@@ -16,6 +16,8 @@
 #include "game/data/localization_utils.h"
 #include "platform/app/app.h"
 #include "platform/core/log.h"
+#include "platform/host/headless_host.h"
+#include "platform/scene/world.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/text_asset.h"
 #include "platform/storage/player_prefs.h"
@@ -220,6 +222,21 @@ TEST(ConcurrentEventTest, SubscriptionsFromManyThreadsAreAllKept) {
   EXPECT_EQ(event.HandlerCount(), 400u);
   event.Raise();
   EXPECT_EQ(raised.load(), 400);
+}
+
+TEST(ConcurrentEventTest, HandlersOfDestroyedObjectsAreSkipped) {
+  platform::HeadlessHost host;
+  ConcurrentEvent event;
+  platform::GameObject* view = platform::GameObject::Create("view");
+  int calls = 0;
+  event.Subscribe(view, [&] { ++calls; });
+  const ConcurrentEvent::Id free = event.Subscribe([&] { calls += 10; });
+  event.Raise();
+  platform::DestroyImmediate(view);
+  event.Raise();
+  event.Unsubscribe(free);
+  event.Raise();
+  EXPECT_EQ(calls, 21);
 }
 
 // --- The language choice across two starts of the app -------------------------------------
