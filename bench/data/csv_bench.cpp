@@ -18,9 +18,15 @@ std::string MakeTable(size_t bytes) {
     text += "item_" + std::to_string(row) + "," + std::to_string(row * 7 % 1000) + ",";
     text += std::to_string(row % 50) + "+,\"a," + std::to_string(row % 9) + ";b,2\",";
     switch (row % 4) {
-      case 0: text += "\"says \"\"hi\"\", twice\""; break;
-      case 1: text += "\"two\nlines\""; break;
-      default: text += "plain text cell"; break;
+      case 0:
+        text += "\"says \"\"hi\"\", twice\"";
+        break;
+      case 1:
+        text += "\"two\nlines\"";
+        break;
+      default:
+        text += "plain text cell";
+        break;
     }
     text += ",,end\r\n";
   }
@@ -39,7 +45,8 @@ void BM_CsvParse(benchmark::State& state, size_t bytes) {
     game::CsvRows rows = game::CsvParser2::Parse(text);
     benchmark::DoNotOptimize(rows.data());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
 }
 
 void BM_LineSplitBaseline(benchmark::State& state, size_t bytes) {
@@ -52,7 +59,8 @@ void BM_LineSplitBaseline(benchmark::State& state, size_t bytes) {
     while (reader.ReadLine(line)) lines.push_back(line);
     benchmark::DoNotOptimize(lines.data());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
 }
 
 }  // namespace

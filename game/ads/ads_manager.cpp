@@ -20,7 +20,9 @@ AdsManager::~AdsManager() {
   platform::AdPromotion::ReadyEvent.UnsubscribeAll(this);
 }
 
-void AdsManager::OnSingletonCreated() { RegisterBannerEvents(); }
+void AdsManager::OnSingletonCreated() {
+  RegisterBannerEvents();
+}
 
 void AdsManager::RegisterBannerEvents() {
   platform::AdBanners::StatusChanged.Subscribe(this, &AdsManager::OnBannerStatusChange);
@@ -42,7 +44,9 @@ void AdsManager::OnBannerReady() {
   platform::Log::Info("OnBannerReady");
 }
 
-void AdsManager::OnBannersModalViewShownEvent() { platform::Log::Info("OnBannersModalViewShownEvent"); }
+void AdsManager::OnBannersModalViewShownEvent() {
+  platform::Log::Info("OnBannersModalViewShownEvent");
+}
 
 void AdsManager::OnBannersModalViewClosedEvent() {
   platform::Log::Info("OnBannersModalViewClosedEvent");
@@ -50,11 +54,17 @@ void AdsManager::OnBannersModalViewClosedEvent() {
 
 void AdsManager::QarnPromotion_ReadyEvent(bool) {}
 
-bool AdsManager::ShowBanner() { return platform::AdBanners::Show(); }
+bool AdsManager::ShowBanner() {
+  return platform::AdBanners::Show();
+}
 
-bool AdsManager::HideBanner() { return platform::AdBanners::Hide(); }
+bool AdsManager::HideBanner() {
+  return platform::AdBanners::Hide();
+}
 
-int AdsManager::GetBannerHeight() { return platform::AdBanners::GetAdHeight(); }
+int AdsManager::GetBannerHeight() {
+  return platform::AdBanners::GetAdHeight();
+}
 
 void AdsManager::ShowInterstitials(std::string_view location, std::function<void()> callback,
                                    std::function<bool()> conditions) {

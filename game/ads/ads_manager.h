@@ -1,7 +1,7 @@
 // The game's glue to the advertising service: banner readiness, show operations and
 // rewarded-video requests. It adds no ad logic of its own: no frequency caps, no timers, no
-// retries. Process-wide (Instance()); on creation it subscribes to the banner events (promotion events only
-// when RegisterPromotionEvents is called).
+// retries. Process-wide (Instance()); on creation it subscribes to the banner events (promotion
+// events only when RegisterPromotionEvents is called).
 #pragma once
 
 #include <functional>

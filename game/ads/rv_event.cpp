@@ -11,7 +11,9 @@ RVEvent::RVEvent(std::string location, std::function<void(bool)> resultCallBack)
       m_resultCallBack(std::move(resultCallBack)),
       self_(std::make_shared<RVEvent*>(this)) {}
 
-RVEvent::~RVEvent() { UnRegisterRVStateChange(); }
+RVEvent::~RVEvent() {
+  UnRegisterRVStateChange();
+}
 
 void RVEvent::RegisterRVStateChange(std::function<void(bool)> stateChangeCallBack) {
   m_stateChangeCallBack = std::move(stateChangeCallBack);

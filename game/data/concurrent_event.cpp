@@ -15,7 +15,9 @@ void ConcurrentEvent::Update(Change change) {
   }
 }
 
-ConcurrentEvent::Id ConcurrentEvent::Subscribe(Function fn) { return Subscribe(nullptr, std::move(fn)); }
+ConcurrentEvent::Id ConcurrentEvent::Subscribe(Function fn) {
+  return Subscribe(nullptr, std::move(fn));
+}
 
 ConcurrentEvent::Id ConcurrentEvent::Subscribe(const platform::Object* owner, Function fn) {
   const Id id = nextId_.fetch_add(1);
@@ -36,6 +38,8 @@ void ConcurrentEvent::Raise() const {
   }
 }
 
-size_t ConcurrentEvent::HandlerCount() const { return handlers_.load()->size(); }
+size_t ConcurrentEvent::HandlerCount() const {
+  return handlers_.load()->size();
+}
 
 }  // namespace game

@@ -1,10 +1,9 @@
 // A multicast event without arguments whose subscription list may be changed from any thread.
 //
 // Subscribe and Unsubscribe build a new handler list and swap it in with compare-and-swap,
-// retrying when another thread changed the list in between; no caller ever blocks another for
-// longer than one swap. Raise (main thread) runs the list it finds, in subscription order; a
-// change during a raise affects only later raises. A handler bound to an engine object is
-// skipped once the object is destroyed.
+// retrying when another thread changed the list in between, so no change is ever lost. Raise (main
+// thread) runs the list it finds, in subscription order; a change during a raise affects only later
+// raises. A handler bound to an engine object is skipped once the object is destroyed.
 #pragma once
 
 #include <atomic>

@@ -209,6 +209,8 @@ CsvRows CsvParser2::Parse(LineReader& reader) const {
   return rows;
 }
 
-CsvRows CsvParser2::Parse(std::string_view input) { return CsvParser::Parse(input); }
+CsvRows CsvParser2::Parse(std::string_view input) {
+  return CsvParser::Parse(input);
+}
 
 }  // namespace game

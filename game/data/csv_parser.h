@@ -1,14 +1,15 @@
 // The CSV dialect of the game's data tables, read by a five-state machine.
 //
 // Per line (lines as LineReader splits them), a double quote calls Quote, a comma Comma, any other
-// character AnyChar; after each line's last character, EndOfLine. Transitions (action; next):
+// character AnyChar; after each line's last character, EndOfLine. Transitions (action; next
+// state), with append = AddChar, value = AddValue, row = AddLine:
 //
-//   state        | other char c       | comma               | double quote        | end of line
-//   LineStart    | append c; Value    | add value; ValueSt. | -; QuotedValue      | add row; LineStart
-//   ValueStart   | append c; Value    | add value; ValueSt. | -; QuotedValue      | add value, add row; LineStart
-//   Value        | append c; Value    | add value; ValueSt. | append "; Value     | add value, add row; LineStart
-//   QuotedValue  | append c; QuotedV. | append ,; QuotedV.  | -; Quote            | append CR LF; QuotedValue
-//   Quote        | append c; QuotedV. | add value; ValueSt. | append "; QuotedV.  | add value, add row; LineStart
+//   state        other char c       comma              double quote       end of line
+//   LineStart    append c; Value    value; ValueStart  -; QuotedValue     row; LineStart
+//   ValueStart   append c; Value    value; ValueStart  -; QuotedValue     value, row; LineStart
+//   Value        append c; Value    value; ValueStart  append "; Value    value, row; LineStart
+//   QuotedValue  append c; QuotedV  append ,; QuotedV  -; Quote           append CR LF; QuotedV
+//   Quote        append c; QuotedV  value; ValueStart  append "; QuotedV  value, row; LineStart
 //
 // So an empty line is a row without cells, a quoted value may hold commas, doubled quotes and line
 // breaks (always CR LF inside the value, whatever the file used), and a quote inside an unquoted

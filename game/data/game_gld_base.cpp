@@ -117,7 +117,8 @@ int GameGLDBase::GetMaxIndexBetweenStartAndEnd(int pStartIndex, int pEndIndex, i
   const long long first = std::max<long long>(pStartIndex, 0);
   const long long last = std::min<long long>(pEndIndex, rows - 1);
   for (long long r = first; r <= last; ++r) {
-    const std::string* found = FindCell(static_cast<int>(r), pColumn, "GetMaxIndexBetweenStartAndEnd");
+    const std::string* found =
+        FindCell(static_cast<int>(r), pColumn, "GetMaxIndexBetweenStartAndEnd");
     if (!found) continue;
     const std::optional<int32_t> value = ParseToMinInt2(*found);
     if (!value) {

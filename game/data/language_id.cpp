@@ -6,22 +6,57 @@ namespace game {
 namespace {
 
 constexpr std::array<std::string_view, kLanguageIdCount> kNames = {
-    "Afrikaans",  "Arabic",     "Basque",        "Belarusian",        "Bulgarian",
-    "Catalan",    "Chinese",    "Czech",         "Danish",            "Dutch",
-    "English",    "Estonian",   "Faroese",       "Finnish",           "French",
-    "German",     "Greek",      "Hebrew",        "Hungarian",         "Icelandic",
-    "Indonesian", "Italian",    "Japanese",      "Korean",            "Latvian",
-    "Lithuanian", "Norwegian",  "Polish",        "Portuguese",        "Romanian",
-    "Russian",    "SerboCroatian", "Slovak",     "Slovenian",         "Spanish",
-    "Swedish",    "Thai",       "Turkish",       "Ukrainian",         "Vietnamese",
-    "ChineseSimplified", "ChineseTraditional", "Unknown",
+    "Afrikaans",
+    "Arabic",
+    "Basque",
+    "Belarusian",
+    "Bulgarian",
+    "Catalan",
+    "Chinese",
+    "Czech",
+    "Danish",
+    "Dutch",
+    "English",
+    "Estonian",
+    "Faroese",
+    "Finnish",
+    "French",
+    "German",
+    "Greek",
+    "Hebrew",
+    "Hungarian",
+    "Icelandic",
+    "Indonesian",
+    "Italian",
+    "Japanese",
+    "Korean",
+    "Latvian",
+    "Lithuanian",
+    "Norwegian",
+    "Polish",
+    "Portuguese",
+    "Romanian",
+    "Russian",
+    "SerboCroatian",
+    "Slovak",
+    "Slovenian",
+    "Spanish",
+    "Swedish",
+    "Thai",
+    "Turkish",
+    "Ukrainian",
+    "Vietnamese",
+    "ChineseSimplified",
+    "ChineseTraditional",
+    "Unknown",
 };
 
 }  // namespace
 
 std::string ToText(LanguageId language) {
   const auto index = static_cast<int32_t>(language);
-  if (index >= 0 && index < kLanguageIdCount) return std::string(kNames[static_cast<size_t>(index)]);
+  if (index >= 0 && index < kLanguageIdCount)
+    return std::string(kNames[static_cast<size_t>(index)]);
   return std::to_string(index);
 }
 

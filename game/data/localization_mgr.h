@@ -1,9 +1,9 @@
 // The localized texts of the current language.
 //
-// The manager is a process-wide singleton made on first request (Instance()). On creation it reads the table
-// of the language current at that moment (LanguageSettings) from the text asset named like the
-// language ("English", "French", ...) and keeps it for the run; see localization_table.h for the
-// format. A lookup answers from the table of the current language and falls back to the key
+// The manager is a process-wide singleton made on first request (Instance()). On creation it reads
+// the table of the language current at that moment (LanguageSettings) from the text asset named
+// like the language ("English", "French", ...) and keeps it for the run; see localization_table.h
+// for the format. A lookup answers from the table of the current language and falls back to the key
 // itself: no table for the language (nothing is logged), or no entry for the key. There is no
 // fallback to another language.
 #pragma once

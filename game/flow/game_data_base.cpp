@@ -30,9 +30,10 @@ platform::Color GameDataBase::GetItemColor(ItemType pType, int32_t pIndex) const
       return colour->second;
     }
   }
-  platform::Log::Error(platform::Format(
-      "GameDataBase->GetItemColor: no colour for item [{0}] index [{1}]; transparent black instead.",
-      ToText(pType), pIndex));
+  platform::Log::Error(
+      platform::Format("GameDataBase->GetItemColor: no colour for item [{0}] index [{1}]; "
+                       "transparent black instead.",
+                       ToText(pType), pIndex));
   return platform::Color(0, 0, 0, 0);
 }
 

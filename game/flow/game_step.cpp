@@ -7,7 +7,7 @@ namespace game {
 namespace {
 
 constexpr std::array<std::string_view, 6> kStepNames = {"Start",        "GuideLine", "Culling",
-                                                         "Microblading", "Cream",     "Final"};
+                                                        "Microblading", "Cream",     "Final"};
 
 }  // namespace
 

@@ -19,8 +19,8 @@ class Problems {
   void Report(const std::string& what) {
     if (any_) return;
     any_ = true;
-    platform::Log::Error(
-        platform::Format("LevelConfig->FromJson: [{0}] {1}; the level list is refused.", path_, what));
+    platform::Log::Error(platform::Format(
+        "LevelConfig->FromJson: [{0}] {1}; the level list is refused.", path_, what));
   }
 
  private:
@@ -70,7 +70,8 @@ void ReadRecord(const json& record, int index, Problems& problems, LevelData& da
       // Shown as JSON, cut short; never throws on text that is not UTF-8.
       std::string shown = (*steps)[i].dump(-1, ' ', false, json::error_handler_t::replace);
       if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
-      problems.Report(platform::Format("record {0}: step {1} ({2}) is not a step", index, i, shown));
+      problems.Report(
+          platform::Format("record {0}: step {1} ({2}) is not a step", index, i, shown));
       return;
     }
     data.Steps.push_back(*step);
@@ -104,7 +105,9 @@ void ReadRecord(const json& record, int index, Problems& problems, LevelData& da
 
 }  // namespace
 
-void LevelConfig::Register() { platform::Resources::RegisterDataAsset<LevelConfig>(AssetTypeName); }
+void LevelConfig::Register() {
+  platform::Resources::RegisterDataAsset<LevelConfig>(AssetTypeName);
+}
 
 platform::Handle<LevelConfig> LevelConfig::Load(std::string_view path) {
   Register();

@@ -8,9 +8,13 @@
 
 namespace game {
 
-int32_t LevelManager::Level() { return platform::PlayerPrefs::GetInt(LevelKey, 1); }
+int32_t LevelManager::Level() {
+  return platform::PlayerPrefs::GetInt(LevelKey, 1);
+}
 
-void LevelManager::SetLevel(int32_t level) { platform::PlayerPrefs::SetInt(LevelKey, level); }
+void LevelManager::SetLevel(int32_t level) {
+  platform::PlayerPrefs::SetInt(LevelKey, level);
+}
 
 size_t LevelManager::LevelIndex(int32_t level, size_t count) {
   assert(count > 0 && "LevelIndex needs a list with records");

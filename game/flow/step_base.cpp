@@ -4,9 +4,13 @@
 
 namespace game {
 
-void StepBase::Awake() { GameAction::GameStep.Subscribe(this, &StepBase::OnTriggerStep); }
+void StepBase::Awake() {
+  GameAction::GameStep.Subscribe(this, &StepBase::OnTriggerStep);
+}
 
-void StepBase::OnDestroy() { GameAction::GameStep.Unsubscribe(this, &StepBase::OnTriggerStep); }
+void StepBase::OnDestroy() {
+  GameAction::GameStep.Unsubscribe(this, &StepBase::OnTriggerStep);
+}
 
 void StepBase::OnTriggerStep(GameStep mStep) {
   if (mStep == Step()) {

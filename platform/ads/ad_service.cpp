@@ -98,11 +98,17 @@ void AdService::Initialize() {
   });
 }
 
-bool AdService::IsInitialized() { return State().initialized; }
+bool AdService::IsInitialized() {
+  return State().initialized;
+}
 
-void AdService::Configure(const AdServiceSettings& settings) { State().settings = settings; }
+void AdService::Configure(const AdServiceSettings& settings) {
+  State().settings = settings;
+}
 
-const AdServiceSettings& AdService::Settings() { return State().settings; }
+const AdServiceSettings& AdService::Settings() {
+  return State().settings;
+}
 
 void AdService::Advance(double seconds) {
   ServiceState& s = State();
@@ -120,7 +126,9 @@ void AdService::Advance(double seconds) {
   }
 }
 
-double AdService::Now() { return State().now; }
+double AdService::Now() {
+  return State().now;
+}
 
 void AdService::Reset() {
   ServiceState& s = State();
@@ -134,7 +142,9 @@ void AdService::Reset() {
   AdPromotion::ReadyEvent.Clear();
 }
 
-const AdServiceCalls& AdService::Calls() { return State().calls; }
+const AdServiceCalls& AdService::Calls() {
+  return State().calls;
+}
 
 bool AdBanners::Show() {
   ServiceState& s = State();
@@ -197,7 +207,9 @@ bool AdInterstitials::Show(std::string_view placement, std::function<void()> onC
   return true;
 }
 
-void AdInterstitials::SetReady(bool ready) { State().interstitialReady = ready; }
+void AdInterstitials::SetReady(bool ready) {
+  State().interstitialReady = ready;
+}
 
 bool AdRewardedVideos::IsReady() {
   const ServiceState& s = State();

@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string name = rows > 0 && !table.all().back().empty() ? table.all().back()[0] : "";
   table.GetStartIndexByName(name);
   const int end = table.GetEndIndex(start, column);
-  table.GetMaxIndexBetweenStartAndEnd(start, end + (pick & 3), column, static_cast<int>(options) - 128);
+  table.GetMaxIndexBetweenStartAndEnd(start, end + (pick & 3), column,
+                                      static_cast<int>(options) - 128);
   table.cell(start, column);
   table.row(start);
   for (const game::CsvRow& row : table.all()) {

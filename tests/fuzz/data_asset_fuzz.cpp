@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       game::LevelConfig::FromJson(*json, request.resourcePath);
   if (config) {
     for (const game::LevelData& level : config->LevelDatas) {
-      if (level.Steps.size() < 2 || level.EyeBrowRatio < 0 || level.EyeBrowRatio > 1) __builtin_trap();
+      if (level.Steps.size() < 2 || level.EyeBrowRatio < 0 || level.EyeBrowRatio > 1)
+        __builtin_trap();
     }
   }
   return 0;

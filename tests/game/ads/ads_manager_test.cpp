@@ -57,7 +57,8 @@ TEST_F(AdsManagerTest, BannerIsReadyOnlyAfterTheReadyEventAndStatusIsLogged) {
 TEST_F(AdsManagerTest, VetoedInterstitialNeverAsksTheServiceAndCallsBackOnce) {
   SetUpService();
   int calls = 0;
-  AdsManager::ShowInterstitials("end", [&] { ++calls; }, [] { return false; });
+  AdsManager::ShowInterstitials(
+      "end", [&] { ++calls; }, [] { return false; });
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(AdService::Calls().interstitialReadyQueries, 0);
   EXPECT_EQ(AdService::Calls().interstitialShows, 0);
@@ -80,10 +81,12 @@ TEST_F(AdsManagerTest, NoReadyInterstitialCallsBackAtOnceAndLogsNothing) {
 TEST_F(AdsManagerTest, ShownInterstitialCallsBackWhenItIsOver) {
   SetUpService();
   int calls = 0;
-  AdsManager::ShowInterstitials("end", [&] { ++calls; }, [] { return true; });
+  AdsManager::ShowInterstitials(
+      "end", [&] { ++calls; }, [] { return true; });
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(log.Contains(LogLevel::Info, "<color=#00ff00>QarnInterstitials.Show</color>"));
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "<color=#00ff00>QarnInterstitials.Show-end;</color>True"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Info, "<color=#00ff00>QarnInterstitials.Show-end;</color>True"));
   EXPECT_EQ(AdService::Calls().lastPlacement, "end");
   AdService::Advance(AdService::Settings().interstitialSeconds);
   EXPECT_EQ(calls, 1);
@@ -93,8 +96,8 @@ TEST_F(AdsManagerTest, RewardedVideoFailsThenSucceedsAndStopsListeningAfterSucce
   AdService::Initialize();
   std::vector<bool> results;
   std::vector<bool> states;
-  auto task = AdsManager::SubmitShowRVTask("bonus", [&](bool ok) { results.push_back(ok); },
-                                           [&](bool s) { states.push_back(s); });
+  auto task = AdsManager::SubmitShowRVTask(
+      "bonus", [&](bool ok) { results.push_back(ok); }, [&](bool s) { states.push_back(s); });
   EXPECT_EQ(AdService::Calls().rewardedShows, 0);  // nothing is shown yet
   task->ShowRV();                                  // no video loaded: fails
   AdService::Advance(0);
@@ -120,7 +123,8 @@ TEST_F(AdsManagerTest, ADroppedRequestHearsNothingMore) {
   SetUpService();
   int results = 0;
   int states = 0;
-  auto task = AdsManager::SubmitShowRVTask("bonus", [&](bool) { ++results; }, [&](bool) { ++states; });
+  auto task = AdsManager::SubmitShowRVTask(
+      "bonus", [&](bool) { ++results; }, [&](bool) { ++states; });
   task->ShowRV();
   task.reset();
   AdService::Advance(100);

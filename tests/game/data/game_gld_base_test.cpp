@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/data/game_gld_define.h"
-#include "game/data/threshold.h"
 #include <filesystem>
 #include <fstream>
+#include "game/data/game_gld_define.h"
+#include "game/data/threshold.h"
 
 #include "platform/core/log.h"
 #include "platform/resources/resources.h"
@@ -50,11 +50,11 @@ TEST_F(GameGLDBaseTest, EndIndexFollowsTheColumnToAnEmptyOrPlusCell) {
     int start;
     int expected;
   } cases[] = {
-      {"n,x\n,y+\n,z", 0, 1},   // the plus cell closes the block and belongs to it
-      {"n,x\n,\n,z", 0, 0},     // an empty cell ends it
-      {"n,x\n,y\n,\n,w", 2, 0}, // an empty start cell gives 0, not the start
-      {"n,x\n,y\n,z", 0, 2},    // running off the end gives the last row
-      {"n,x\n,y", 5, 0},        // a start past the end reads nothing
+      {"n,x\n,y+\n,z", 0, 1},    // the plus cell closes the block and belongs to it
+      {"n,x\n,\n,z", 0, 0},      // an empty cell ends it
+      {"n,x\n,y\n,\n,w", 2, 0},  // an empty start cell gives 0, not the start
+      {"n,x\n,y\n,z", 0, 2},     // running off the end gives the last row
+      {"n,x\n,y", 5, 0},         // a start past the end reads nothing
   };
   for (const auto& c : cases) {
     table.InitGLD("unused", c.content);
@@ -104,8 +104,9 @@ TEST_F(GameGLDBaseTest, MissingTableAssetGivesAnEmptyTable) {
   table.InitGLD("unused", "a");
   table.InitGLD(GameGLDDefine::GetGLDResourcePath("NoSuchTable"));
   EXPECT_TRUE(table.all().empty());
-  EXPECT_TRUE(log.Contains(LogLevel::Error,
-                           "GameGLDBase->InitGLD: can NOT load table [ShopTable] from [GLD/NoSuchTable]"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Error,
+                   "GameGLDBase->InitGLD: can NOT load table [ShopTable] from [GLD/NoSuchTable]"));
 }
 
 TEST_F(GameGLDBaseTest, EmptyContentLoadsTheTableAsset) {
@@ -147,10 +148,20 @@ TEST(ThresholdTest, ParseToMinInt2) {
     const char* text;
     std::optional<int32_t> value;
   } cases[] = {
-      {"12+", 12}, {"-3+", -3}, {" 7 ", 7}, {"+4", 4}, {" 5 +", 5}, {"++9", 9},
-      {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-      {"2147483648", std::nullopt}, {"x+", std::nullopt}, {"", std::nullopt},
-      {"+", std::nullopt}, {"1 2", std::nullopt}, {"--1", std::nullopt},
+      {"12+", 12},
+      {"-3+", -3},
+      {" 7 ", 7},
+      {"+4", 4},
+      {" 5 +", 5},
+      {"++9", 9},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"2147483648", std::nullopt},
+      {"x+", std::nullopt},
+      {"", std::nullopt},
+      {"+", std::nullopt},
+      {"1 2", std::nullopt},
+      {"--1", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseToMinInt2(c.text), c.value) << c.text;
 }

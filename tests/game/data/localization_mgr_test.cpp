@@ -1,7 +1,7 @@
 #include "game/data/localization_mgr.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,9 +17,9 @@
 #include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
-#include "platform/scene/world.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/text_asset.h"
+#include "platform/scene/world.h"
 #include "platform/storage/player_prefs.h"
 #include "tests/platform/support/temp_folder.h"
 
@@ -53,9 +53,10 @@ class LocalizationTest : public ::testing::Test {
     PlayerPrefs::Reopen();
     Resources::SetRoot(folder / "assets");
     LanguageSettings::Unload();
-    WriteFile(folder / "assets" / "French.txt",
-              "hello = Bonjour\nlines = un\\ndeux\nname = Je suis {script=Player} ({script=Player})\n"
-              "unknown = {script=Nobody}\ncr = fin\r\n");
+    WriteFile(
+        folder / "assets" / "French.txt",
+        "hello = Bonjour\nlines = un\\ndeux\nname = Je suis {script=Player} ({script=Player})\n"
+        "unknown = {script=Nobody}\ncr = fin\r\n");
     WriteFile(folder / "assets" / "German.txt", "hello = Hallo\n");
   }
   ~LocalizationTest() override {
@@ -158,9 +159,9 @@ TEST_F(LocalizationTest, StoredTextThatNamesNoLanguageFallsBackToTheDevice) {
     PlayerPrefs::SetString(LanguageSettings::SAVEKEY, stored);
     LogCapture log;
     EXPECT_EQ(LanguageSettings::Language(), LanguageId::French) << stored;
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             std::string("LanguageSettings->LoadLanguage: stored language [") +
-                                 stored + "] under [VeltLanguageSetting_SAVEKEY] names no language"))
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Warning, std::string("LanguageSettings->LoadLanguage: stored language [") +
+                               stored + "] under [VeltLanguageSetting_SAVEKEY] names no language"))
         << stored;
     EXPECT_EQ(PlayerPrefs::GetString(LanguageSettings::SAVEKEY), stored);
   }
@@ -242,8 +243,8 @@ TEST(ConcurrentEventTest, HandlersOfDestroyedObjectsAreSkipped) {
 // --- The language choice across two starts of the app -------------------------------------
 //
 // Each start is this test binary run again in a new process, which runs only the disabled case
-// below with BROWSALON_LANGUAGE_RUN="<data folder>;<device language>;<language to choose or empty>".
-// The run writes what it saw to <data folder>/seen.txt.
+// below with BROWSALON_LANGUAGE_RUN="<data folder>;<device language>;<language to choose or
+// empty>". The run writes what it saw to <data folder>/seen.txt.
 
 TEST(LanguageStartTest, DISABLED_OneRun) {
   const char* run = std::getenv("BROWSALON_LANGUAGE_RUN");
@@ -259,10 +260,12 @@ TEST(LanguageStartTest, DISABLED_OneRun) {
 
   LocalizationMgr manager;
   manager.OnSingletonCreated();
-  std::string seen = ToText(LanguageSettings::Language()) + "|" + manager.GetLocalization("button_next");
+  std::string seen =
+      ToText(LanguageSettings::Language()) + "|" + manager.GetLocalization("button_next");
   if (!choose.empty()) {
     LanguageSettings::SetLanguage(*ParseLanguageId(choose));
-    seen += "|" + ToText(LanguageSettings::Language()) + "|" + manager.GetLocalization("button_next");
+    seen +=
+        "|" + ToText(LanguageSettings::Language()) + "|" + manager.GetLocalization("button_next");
     ASSERT_TRUE(PlayerPrefs::Save());
   }
   WriteFile(data / "seen.txt", seen);

@@ -55,7 +55,8 @@ TEST(LocalizationTableTest, LineWithoutSeparatorIsReportedAndSkipped) {
   LogCapture log;
   EXPECT_EQ(Load("junk\nk=v\nok = yes"), (Entries{{"ok", "yes"}}));
   EXPECT_TRUE(log.Contains(
-      LogLevel::Error, "LocalizationMgr->InitLocalizationData: line 1 of [Test] has no \" = \", skipped."));
+      LogLevel::Error,
+      "LocalizationMgr->InitLocalizationData: line 1 of [Test] has no \" = \", skipped."));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "line 2 of [Test]"));
 }
 
@@ -66,10 +67,10 @@ TEST(LocalizationTableTest, PlaceholderMatches) {
   } cases[] = {
       {"Hi {script=Name}!", {"{script=Name}"}},
       {"{script=A}{script=B} {script=A}", {"{script=A}", "{script=B}", "{script=A}"}},
-      {"{script=}", {}},                       // at least one character
-      {"{script=}}", {"{script=}}"}},          // ...which may be a brace
-      {"{script=a\n}", {}},                    // no line feed inside
-      {"{script=a\r}", {"{script=a\r}"}},      // a CR is an ordinary character
+      {"{script=}", {}},                   // at least one character
+      {"{script=}}", {"{script=}}"}},      // ...which may be a brace
+      {"{script=a\n}", {}},                // no line feed inside
+      {"{script=a\r}", {"{script=a\r}"}},  // a CR is an ordinary character
       {"{script={script=x}", {"{script={script=x}"}},
       {"{script=open {script=b}", {"{script=open {script=b}"}},
       {"{script=a\n{script=b}", {"{script=b}"}},

@@ -27,11 +27,11 @@ TEST(LevelIndexTest, TheListWraps) {
     size_t count;
     size_t index;
   } cases[] = {
-      {1, 5, 0}, {5, 5, 4}, {6, 5, 0}, {12, 5, 1},   // five records
-      {3, 3, 2}, {4, 3, 0}, {7, 3, 0},               // three records
-      {1, 1, 0}, {1000000, 1, 0},
-      {INT_MAX, 5, (static_cast<size_t>(INT_MAX) - 1) % 5},
-      {0, 5, 4}, {-1, 5, 3}, {INT_MIN, 3, 0},        // never stored, still inside the list
+      {1, 5, 0},  {5, 5, 4},       {6, 5, 0},
+      {12, 5, 1},                              // five records
+      {3, 3, 2},  {4, 3, 0},       {7, 3, 0},  // three records
+      {1, 1, 0},  {1000000, 1, 0}, {INT_MAX, 5, (static_cast<size_t>(INT_MAX) - 1) % 5},
+      {0, 5, 4},  {-1, 5, 3},      {INT_MIN, 3, 0},  // never stored, still inside the list
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LevelManager::LevelIndex(c.level, c.count), c.index) << c.level << " of " << c.count;
@@ -110,11 +110,13 @@ TEST_F(LevelManagerTest, NoLevelsIsAnErrorNamingTheList) {
   int32_t level = 0;
   EXPECT_EQ(manager->GetLevelData(level), nullptr);
   EXPECT_EQ(level, 1);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "LevelManager->GetLevelData: level list [none] holds no level"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "LevelManager->GetLevelData: level list [none] holds no level"));
   auto empty = std::make_unique<LevelConfig>("empty_list");
   manager->Config = empty.get();
   EXPECT_EQ(manager->GetLevelData(level), nullptr);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "level list [empty_list] holds no level; level 1 has no record."));
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "level list [empty_list] holds no level; level 1 has no record."));
 }
 
 TEST(LevelConfigTest, ReadsRecordsWithLazyAssetPaths) {
@@ -127,7 +129,8 @@ TEST(LevelConfigTest, ReadsRecordsWithLazyAssetPaths) {
   ASSERT_NE(config, nullptr);
   ASSERT_EQ(config->LevelDatas.size(), 2u);
   const LevelData& first = config->LevelDatas[0];
-  EXPECT_EQ(first.Steps, (std::vector<GameStep>{GameStep::Start, GameStep::Culling, GameStep::Final}));
+  EXPECT_EQ(first.Steps,
+            (std::vector<GameStep>{GameStep::Start, GameStep::Culling, GameStep::Final}));
   EXPECT_EQ(first.HairMaterial.Path(), "materials/hair");
   EXPECT_TRUE(first.SkinMaterial.IsEmpty());
   EXPECT_FLOAT_EQ(first.EyeBrowRatio, 0.25f);
@@ -148,12 +151,15 @@ TEST(LevelConfigTest, MalformedFilesAreRefusedWithTheirPlace) {
       {R"({"LevelDatas": [{"Steps": "Start"}]})", "record 0: Steps is not a list"},
       {R"({"LevelDatas": [{"Steps": ["Start", "Final"]}, {"Steps": ["Start", "Shave", "Final"]}]})",
        "record 1: step 1 (\"Shave\") is not a step"},
-      {R"({"LevelDatas": [{"Steps": ["Start", 9, "Final"]}]})", "record 0: step 1 (9) is not a step"},
-      {R"({"LevelDatas": [{"Steps": ["Final"]}]})", "record 0: Steps must hold at least Start and Final"},
+      {R"({"LevelDatas": [{"Steps": ["Start", 9, "Final"]}]})",
+       "record 0: step 1 (9) is not a step"},
+      {R"({"LevelDatas": [{"Steps": ["Final"]}]})",
+       "record 0: Steps must hold at least Start and Final"},
       {R"({"LevelDatas": [{"Steps": ["Culling", "Final"]}]})", "run from Start to Final"},
       {R"({"LevelDatas": [{"Steps": ["Start", "Final"], "EyeBrowRatio": 1.5}]})",
        "record 0: EyeBrowRatio is not a number in 0..1"},
-      {R"({"LevelDatas": [{"Steps": ["Start", "Final"], "EyeBrowRatio": "half"}]})", "EyeBrowRatio"},
+      {R"({"LevelDatas": [{"Steps": ["Start", "Final"], "EyeBrowRatio": "half"}]})",
+       "EyeBrowRatio"},
       {R"({"LevelDatas": [{"Steps": ["Start", "Final"], "SkinMaterial": 4}]})",
        "record 0: SkinMaterial is not a resource path"},
   };
@@ -193,7 +199,8 @@ TEST(LevelConfigTest, MissingOrMistypedFileGivesNoList) {
   EXPECT_FALSE(LevelConfig::Load("wrong"));
   EXPECT_FALSE(LevelConfig::Load("broken"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "can NOT find [missing] of type [LevelConfig]"));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "[wrong] has type [DebugSettings], expected type [LevelConfig]"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "[wrong] has type [DebugSettings], expected type [LevelConfig]"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "[broken] is not valid JSON"));
   platform::Resources::SetRoot({});
 }
@@ -230,14 +237,15 @@ TEST(GameDataBaseTest, TheInstanceIsBuiltOnFirstRequest) {
 TEST(GameDataBaseTest, OutsideTheTableIsTransparentWithAnError) {
   GameDataBase table;
   table.Init();
-  for (const auto& [type, index] : {std::pair{ItemType::Knife, 0}, {ItemType::Knife, 6},
-                                    {static_cast<ItemType>(3), 1}}) {
+  for (const auto& [type, index] :
+       {std::pair{ItemType::Knife, 0}, {ItemType::Knife, 6}, {static_cast<ItemType>(3), 1}}) {
     LogCapture log;
     const platform::Color colour = table.GetItemColor(type, index);
     EXPECT_EQ(colour.a, 0.0f);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "GameDataBase->GetItemColor: no colour for item [" +
-                                                  ToText(type) + "] index [" + std::to_string(index) + "]"));
+                                                  ToText(type) + "] index [" +
+                                                  std::to_string(index) + "]"));
   }
 }
 

@@ -23,7 +23,8 @@ struct FakeVirtualCamera : platform::Component {
 // A step that records its calls, as every real step calls the base inside its override.
 class RecordingStep : public StepBase {
  public:
-  RecordingStep(GameStep step, std::vector<std::string>* journal) : step_(step), journal_(journal) {}
+  RecordingStep(GameStep step, std::vector<std::string>* journal)
+      : step_(step), journal_(journal) {}
   std::unique_ptr<platform::Component> Clone() const override { return CloneAs(*this); }
   GameStep Step() const override { return step_; }
   void OnStepInvoke() override {

@@ -24,7 +24,8 @@ class AdServiceTest : public ::testing::Test {
     settings.rewardedLoadSeconds = 2;
     settings.rewardedSeconds = 5;
     AdService::Configure(settings);
-    AdBanners::StatusChanged.Subscribe([this](int h) { journal.push_back("status " + std::to_string(h)); });
+    AdBanners::StatusChanged.Subscribe(
+        [this](int h) { journal.push_back("status " + std::to_string(h)); });
     AdBanners::Ready.Subscribe([this] { journal.push_back("banners ready"); });
     AdRewardedVideos::ReadyEvent.Subscribe(
         [this](bool r) { journal.push_back(std::string("rv ready ") + (r ? "true" : "false")); });
@@ -54,7 +55,8 @@ TEST_F(AdServiceTest, SetUpLoadsEachKindAfterItsDelay) {
   EXPECT_EQ(journal, (std::vector<std::string>{"banners ready"}));
   EXPECT_FALSE(AdInterstitials::IsReady());
   AdService::Advance(1);
-  EXPECT_EQ(journal, (std::vector<std::string>{"banners ready", "rv ready true", "promotion ready"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"banners ready", "rv ready true", "promotion ready"}));
   EXPECT_TRUE(AdInterstitials::IsReady());
   EXPECT_TRUE(AdRewardedVideos::IsReady());
 }
@@ -78,7 +80,8 @@ TEST_F(AdServiceTest, BannerStatusCarriesTheHeightWhenShownAndZeroWhenHidden) {
 
 TEST_F(AdServiceTest, NoFillMeansNoReadyEvents) {
   AdServiceSettings settings = AdService::Settings();
-  settings.bannerFill = settings.rewardedFill = settings.interstitialFill = settings.promotionFill = false;
+  settings.bannerFill = settings.rewardedFill = settings.interstitialFill = settings.promotionFill =
+      false;
   AdService::Configure(settings);
   AdService::Initialize();
   AdService::Advance(10);
