@@ -301,9 +301,18 @@ void PhysicsWorld::FixedStep() {
 
 void PhysicsWorld::PointerStep() {
   const InputState& input = engine_.Input();
-  if (input.GetMouseButtonDown(0)) {
-    if (pressed_) NotifyPointer(pressed_, PointerPhase::Released);  // an up we never saw
+  const bool down = input.GetMouseButtonDown(0);
+  const bool up = input.GetMouseButtonUp(0);
+  const bool held = input.GetMouseButton(0);
+  // Both in one frame: held at the end means up came first (the old press ends, a new one
+  // starts); otherwise the new press is released within the frame.
+  const bool upEndsOldPress = up && (!down || held);
+  if (pressed_ && (upEndsOldPress || down)) {
+    Handle<GameObject> released = pressed_;
     pressed_.Reset();
+    NotifyPointer(released, PointerPhase::Released);
+  }
+  if (down) {
     std::optional<Ray> ray;
     if (pointerRay_) ray = pointerRay_(input.MousePosition());
     if (ray && glm::length(ray->direction) > 0.0f) {
@@ -317,10 +326,10 @@ void PhysicsWorld::PointerStep() {
         NotifyPointer(pressed_, PointerPhase::Pressed);
       }
     }
-  } else if (pressed_ && input.GetMouseButton(0)) {
+  } else if (pressed_ && held) {
     NotifyPointer(pressed_, PointerPhase::Dragged);
   }
-  if (input.GetMouseButtonUp(0) && pressed_) {
+  if (up && !upEndsOldPress && pressed_) {
     Handle<GameObject> released = pressed_;
     pressed_.Reset();
     NotifyPointer(released, PointerPhase::Released);

@@ -11,6 +11,8 @@
 // of that collider's object get OnPointerPressed. In each later frame while the button stays
 // down they get OnPointerDragged, and in the frame it goes up OnPointerReleased (also when the
 // pointer has left the collider). A press that finds nothing, or no provider, starts nothing.
+// Down then up within one frame: pressed, then released. Up then down: the old press is
+// released and the new one pressed.
 //
 // At each fixed step: trigger notifications (trigger_listener.h).
 #pragma once

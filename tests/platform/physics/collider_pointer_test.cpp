@@ -69,6 +69,16 @@ TEST_F(ColliderPointerTest, OnlyTheNearestColliderUnderThePointerIsPressed) {
   EXPECT_EQ(Frames(1), Lines{"behind pressed"});
 }
 
+TEST_F(ColliderPointerTest, AnUpAndADownInOneFrameEndTheOldPressAndStartANewOne) {
+  Box("other", {3, 0, 0})->GetGameObject()->AddComponent<PointerLog>(&log);
+  host.PointerDown({0, 0});
+  Frames(2);
+  host.PointerUp({0, 0});
+  host.PointerDown({300, 0});
+  EXPECT_EQ(Frames(1), (Lines{"tool released", "other pressed"}));
+  EXPECT_EQ(Frames(1), Lines{"other dragged"});
+}
+
 TEST_F(ColliderPointerTest, APressOnNothingStartsNothing) {
   host.PointerDown({500, 0});
   EXPECT_EQ(Frames(2), Lines{});
