@@ -65,6 +65,13 @@ Bounds Collider::GetBounds() const {
   return bounds;
 }
 
+bool Collider::UsableLength(float value) { return std::isfinite(value) && value >= 0.0f; }
+
+void Collider::RefuseLength(const char* type, const char* what, const std::string& value) const {
+  Log::Error(Format("{0}: {1} {2} on [{3}] must be finite and not negative; kept the old value",
+                    type, what, value, ObjectName()));
+}
+
 void Collider::Awake() {
   if (!fitPending_) return;
   fitPending_ = false;

@@ -73,6 +73,9 @@ class Collider : public Component {
   PhysicsWorld* Physics() const { return physics_; }
   // The object's name, for messages.
   std::string ObjectName() const;
+  // Sizes are usable when finite and not negative; RefuseLength logs the refusal of one.
+  static bool UsableLength(float value);
+  void RefuseLength(const char* type, const char* what, const std::string& value) const;
 
  private:
   friend class PhysicsWorld;
