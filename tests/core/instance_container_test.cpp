@@ -38,6 +38,7 @@ TEST(InstanceContainerBindTest, ARefusedBindingKeepsTheFirstInstance) {
   EXPECT_TRUE(InstanceContainer::TypesOf(&b).empty());
   InstanceContainer::UnbindAll(&b);
   EXPECT_FALSE(InstanceContainer::HasEntry(&b));
+  InstanceContainer::UnbindAll(&a);  // plain objects must be unbound before they go away
 }
 
 TEST(InstanceContainerBindTest, TheWarningNamesTheTypeThenTheNewThenTheBoundClass) {
