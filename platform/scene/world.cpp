@@ -202,31 +202,35 @@ void World::RunStarts() {
   }
 }
 
-void World::RunUpdates() {
+// `call` runs the hook on one behaviour and says whether it stays listed (its hook is
+// overridden). A lambda rather than a member pointer, so the hook call stays a plain virtual
+// call in the hot loop.
+template <class Call>
+void World::Walk(FrameList& list, uint32_t Behaviour::*slot, Call call) {
   ++walking_;
   // Behaviours added during the walk are appended and wait for the next frame.
-  const size_t count = updateList_.items.size();
+  const size_t count = list.items.size();
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* behaviour = updateList_.items[i];
+    Behaviour* behaviour = list.items[i];
     if (behaviour == nullptr) continue;
-    behaviour->Update();
-    if (!behaviour->hasUpdate_) updateList_.Remove(behaviour, &Behaviour::updateSlot_);
+    if (!call(*behaviour)) list.Remove(behaviour, slot);
   }
   --walking_;
   CompactFrameLists();
 }
 
+void World::RunUpdates() {
+  Walk(updateList_, &Behaviour::updateSlot_, [](Behaviour& b) {
+    b.Update();
+    return b.hasUpdate_;
+  });
+}
+
 void World::RunLateUpdates() {
-  ++walking_;
-  const size_t count = lateUpdateList_.items.size();
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour* behaviour = lateUpdateList_.items[i];
-    if (behaviour == nullptr) continue;
-    behaviour->LateUpdate();
-    if (!behaviour->hasLateUpdate_) lateUpdateList_.Remove(behaviour, &Behaviour::lateUpdateSlot_);
-  }
-  --walking_;
-  CompactFrameLists();
+  Walk(lateUpdateList_, &Behaviour::lateUpdateSlot_, [](Behaviour& b) {
+    b.LateUpdate();
+    return b.hasLateUpdate_;
+  });
 }
 
 void World::Destroy(Object* object, float delay) {

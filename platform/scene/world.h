@@ -86,6 +86,9 @@ class World {
     bool holes = false;
   };
   void AddToFrameLists(Behaviour& behaviour);
+  // Runs a per-frame hook on every behaviour of `list` (defined in world.cpp).
+  template <class Call>
+  void Walk(FrameList& list, uint32_t Behaviour::*slot, Call call);
   void CompactFrameLists();
 
   const FrameClock& clock_;

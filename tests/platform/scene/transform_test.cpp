@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/support/expect_near.h"
+
 #include "platform/host/headless_host.h"
 
 namespace platform {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
+using testing::ExpectNear;
 
 class TransformTest : public ::testing::Test {
  protected:
