@@ -10,7 +10,9 @@
 
 namespace core {
 
-BuildConfig::BuildConfig() { allPlatformItems.emplace_back(MultiPlatformType::Android); }
+BuildConfig::BuildConfig() {
+  allPlatformItems.emplace_back(MultiPlatformType::Android);
+}
 
 BuildConfig* BuildConfig::Instance() {
   if (!instance) {
@@ -55,7 +57,8 @@ void TakePassword(std::string& field, const std::string& variable, std::string_v
 
 }  // namespace
 
-void BuildConfig::ApplyPasswordSettings(MultiPlatformConfig& config, std::string_view resourcePath) {
+void BuildConfig::ApplyPasswordSettings(MultiPlatformConfig& config,
+                                        std::string_view resourcePath) {
   const std::string prefix = std::string("BROWSALON_") + PlatformKey(config.curPlatform);
   TakePassword(config.keystorePass, prefix + "_KEYSTORE_PASS", "key store password", resourcePath);
   TakePassword(config.keyaliasPass, prefix + "_KEYALIAS_PASS", "key alias password", resourcePath);
@@ -107,7 +110,8 @@ std::unique_ptr<BuildConfig> BuildConfig::FromJson(const nlohmann::json& json,
     for (const Text& text : texts) {
       const auto value = item.find(text.name);
       if (value == item.end()) continue;
-      if (!value->is_string()) return fail(platform::Format("{0}: \"{1}\" is not text", at, text.name));
+      if (!value->is_string())
+        return fail(platform::Format("{0}: \"{1}\" is not text", at, text.name));
       entry.*text.field = value->get<std::string>();
     }
     struct Flag {

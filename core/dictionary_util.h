@@ -28,8 +28,8 @@ class DictionaryUtil {
   DictionaryUtil() = delete;
 
   template <class T, class KeyFunc>
-  static auto Create(const std::vector<T>* values, KeyFunc keyFunc)
-      -> std::optional<std::unordered_map<std::decay_t<std::invoke_result_t<KeyFunc, const T&>>, T>> {
+  static auto Create(const std::vector<T>* values, KeyFunc keyFunc) -> std::optional<
+      std::unordered_map<std::decay_t<std::invoke_result_t<KeyFunc, const T&>>, T>> {
     using Key = std::decay_t<std::invoke_result_t<KeyFunc, const T&>>;
     if (values == nullptr) return std::nullopt;
     std::unordered_map<Key, T> map(values->size());
@@ -38,8 +38,9 @@ class DictionaryUtil {
   }
   template <class T, class KeyFunc, class ValueFunc>
   static auto Create(const std::vector<T>* contents, KeyFunc keyFunc, ValueFunc valueFunc)
-      -> std::optional<std::unordered_map<std::decay_t<std::invoke_result_t<KeyFunc, const T&>>,
-                                          std::decay_t<std::invoke_result_t<ValueFunc, const T&>>>> {
+      -> std::optional<
+          std::unordered_map<std::decay_t<std::invoke_result_t<KeyFunc, const T&>>,
+                             std::decay_t<std::invoke_result_t<ValueFunc, const T&>>>> {
     using Key = std::decay_t<std::invoke_result_t<KeyFunc, const T&>>;
     using Value = std::decay_t<std::invoke_result_t<ValueFunc, const T&>>;
     if (contents == nullptr) return std::nullopt;

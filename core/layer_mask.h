@@ -12,7 +12,9 @@ struct LayerMask {
   constexpr LayerMask() = default;
   constexpr explicit LayerMask(uint32_t bits) : value(bits) {}
   // A plain 32-bit int taken as the mask's bits.
-  static constexpr LayerMask FromInt(int32_t bits) { return LayerMask(static_cast<uint32_t>(bits)); }
+  static constexpr LayerMask FromInt(int32_t bits) {
+    return LayerMask(static_cast<uint32_t>(bits));
+  }
 
   constexpr bool Contains(int layer) const {
     return layer >= 0 && layer < 32 && (value & (1u << layer)) != 0;

@@ -16,11 +16,11 @@ class Sprite;
 
 namespace core {
 
-#define CORE_OPTIONAL_VALUE(Name, ValueType)                              \
-  class Name : public OptionalValue<ValueType> {                          \
-   public:                                                                \
-    Name() = default;                                                     \
-    explicit Name(ValueType value) : OptionalValue(std::move(value)) {}   \
+#define CORE_OPTIONAL_VALUE(Name, ValueType)                            \
+  class Name : public OptionalValue<ValueType> {                        \
+   public:                                                              \
+    Name() = default;                                                   \
+    explicit Name(ValueType value) : OptionalValue(std::move(value)) {} \
   }
 
 CORE_OPTIONAL_VALUE(OptionalInt, int32_t);

@@ -41,11 +41,11 @@ class RangeValue : public RangeValueBase {
   }
 };
 
-#define CORE_RANGE_VALUE(Name, ValueType)                                      \
-  class Name : public RangeValue<ValueType> {                                  \
-   public:                                                                     \
-    Name() = default;                                                          \
-    Name(ValueType from, ValueType to) : RangeValue(from, to) {}               \
+#define CORE_RANGE_VALUE(Name, ValueType)                        \
+  class Name : public RangeValue<ValueType> {                    \
+   public:                                                       \
+    Name() = default;                                            \
+    Name(ValueType from, ValueType to) : RangeValue(from, to) {} \
   }
 
 CORE_RANGE_VALUE(RangeInt, int32_t);

@@ -51,6 +51,6 @@ class SerializableHashSet : public std::unordered_set<T> {
 
 namespace cereal {
 template <class Archive, class T>
-struct specialize<Archive, core::SerializableHashSet<T>,
-                  cereal::specialization::member_load_save> {};
+struct specialize<Archive, core::SerializableHashSet<T>, cereal::specialization::member_load_save> {
+};
 }  // namespace cereal

@@ -20,18 +20,30 @@ bool Switch(Getter getter) {
 
 }  // namespace
 
-bool CommonDebugData::InGodMode() { return Switch(&Settings::GodMode); }
-bool CommonDebugData::SkipRVPopupEnabled() { return Switch(&Settings::IsSkipRVPopupEnabled); }
-bool CommonDebugData::FpsHUDEable() { return Switch(&Settings::IsFpsHudEnable); }
+bool CommonDebugData::InGodMode() {
+  return Switch(&Settings::GodMode);
+}
+bool CommonDebugData::SkipRVPopupEnabled() {
+  return Switch(&Settings::IsSkipRVPopupEnabled);
+}
+bool CommonDebugData::FpsHUDEable() {
+  return Switch(&Settings::IsFpsHudEnable);
+}
 bool CommonDebugData::NotificationTestModeEnabled() {
   return Switch(&Settings::IsNotificationTestModeEnabled);
 }
 bool CommonDebugData::SkipInterstitialEnabled() {
   return Switch(&Settings::IsSkipInterstitialEnabled);
 }
-bool CommonDebugData::DebugStoreMode() { return Switch(&Settings::IsDebugStoreMode); }
-bool CommonDebugData::FlurryEnableEnabled() { return Switch(&Settings::IsFlurryLogEnabled); }
-bool CommonDebugData::DebugLogEnabled() { return Switch(&Settings::IsDebugLogEnabled); }
+bool CommonDebugData::DebugStoreMode() {
+  return Switch(&Settings::IsDebugStoreMode);
+}
+bool CommonDebugData::FlurryEnableEnabled() {
+  return Switch(&Settings::IsFlurryLogEnabled);
+}
+bool CommonDebugData::DebugLogEnabled() {
+  return Switch(&Settings::IsDebugLogEnabled);
+}
 
 platform::Vector2 CommonDebugData::FpsStartPos() {
   const Settings* settings = SettingsInstance();
@@ -88,7 +100,8 @@ std::unique_ptr<CommonDebugData> CommonDebugData::FromJson(const nlohmann::json&
   for (const Flag& flag : flags) {
     const auto value = found->find(flag.name);
     if (value == found->end()) continue;
-    if (!value->is_boolean()) return fail(platform::Format("\"{0}\" is not true or false", flag.name));
+    if (!value->is_boolean())
+      return fail(platform::Format("\"{0}\" is not true or false", flag.name));
     s.*flag.field = value->get<bool>();
   }
   if (const auto pos = found->find("m_FPSHudStartPos"); pos != found->end()) {

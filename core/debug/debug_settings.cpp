@@ -29,7 +29,8 @@ bool ReadList(const nlohmann::json& json, const char* field, std::string_view pa
   const auto list = json.find(field);
   if (list == json.end()) return true;
   if (!list->is_array()) {
-    platform::Log::Error(platform::Format("DebugSettings [{0}]: \"{1}\" is not a list", path, field));
+    platform::Log::Error(
+        platform::Format("DebugSettings [{0}]: \"{1}\" is not a list", path, field));
     return false;
   }
   for (size_t i = 0; i < list->size(); ++i) {
@@ -79,8 +80,8 @@ std::unique_ptr<DebugSettings> DebugSettings::FromJson(const nlohmann::json& jso
   auto settings = std::make_unique<DebugSettings>();
   if (const auto enabled = json.find("isEnabled"); enabled != json.end()) {
     if (!enabled->is_boolean()) {
-      platform::Log::Error(
-          platform::Format("DebugSettings [{0}]: \"isEnabled\" is not true or false", resourcePath));
+      platform::Log::Error(platform::Format(
+          "DebugSettings [{0}]: \"isEnabled\" is not true or false", resourcePath));
       return nullptr;
     }
     settings->isEnabled = enabled->get<bool>();

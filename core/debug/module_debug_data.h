@@ -65,9 +65,8 @@ class DebugDataWithSettings : public Base {
 }  // namespace detail
 
 template <class TData, class TSettings>
-class ModuleDebugData
-    : public detail::DebugDataWithSettings<ModuleDebugDataBase, TData, TSettings,
-                                           ModuleDebugDataProvider> {
+class ModuleDebugData : public detail::DebugDataWithSettings<ModuleDebugDataBase, TData, TSettings,
+                                                             ModuleDebugDataProvider> {
   static_assert(std::is_base_of_v<ModuleDebugDataBase::SettingsBase, TSettings>,
                 "module settings derive from ModuleDebugDataBase::SettingsBase");
 

@@ -26,7 +26,9 @@
 namespace game {
 
 template <class T>
-concept HasReflectedFields = requires { T::ReflectedFields(); };
+concept HasReflectedFields = requires {
+  T::ReflectedFields();
+};
 
 class DeepCloneTool {
  public:
@@ -93,9 +95,11 @@ class DeepCloneTool {
     } else if constexpr (IsUnique<T>::value) {
       target = source ? CopyPointee<typename T::element_type, T>(*source) : nullptr;
     } else if constexpr (IsShared<T>::value) {
-      target = source ? T(CopyPointee<typename T::element_type,
-                                      std::unique_ptr<typename T::element_type>>(*source))
-                      : nullptr;
+      target =
+          source
+              ? T(CopyPointee<typename T::element_type, std::unique_ptr<typename T::element_type>>(
+                    *source))
+              : nullptr;
     } else {
       target = source;
     }

@@ -38,7 +38,9 @@ platform::Vector2 ToolUnit::TouchPosition() {
 
 namespace {
 
-bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeap(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysIn(int year, int month) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -97,9 +99,11 @@ std::optional<DateTime> ToolUnit::DecodeTime(std::string_view value, std::string
           break;
         }
         ok = ReadNumber(value, pos, run == 2 ? 2 : 1, 2, number);
-        (c == 'M' ? result.month : c == 'd' ? result.day : c == 'H' ? result.hour
-                                                        : c == 'm' ? result.minute
-                                                                   : result.second) = number;
+        (c == 'M'   ? result.month
+         : c == 'd' ? result.day
+         : c == 'H' ? result.hour
+         : c == 'm' ? result.minute
+                    : result.second) = number;
         i += run;
         continue;
       case 'f':

@@ -25,18 +25,42 @@ void Change(Transform* trans, float value) {
 }
 }  // namespace
 
-void TransformExtensions::Set_X(Transform* t, float v) { Change<0, true, false>(t, v); }
-void TransformExtensions::Set_Y(Transform* t, float v) { Change<1, true, false>(t, v); }
-void TransformExtensions::Set_Z(Transform* t, float v) { Change<2, true, false>(t, v); }
-void TransformExtensions::SetLocal_X(Transform* t, float v) { Change<0, false, false>(t, v); }
-void TransformExtensions::SetLocal_Y(Transform* t, float v) { Change<1, false, false>(t, v); }
-void TransformExtensions::SetLocal_Z(Transform* t, float v) { Change<2, false, false>(t, v); }
-void TransformExtensions::Add_X(Transform* t, float v) { Change<0, true, true>(t, v); }
-void TransformExtensions::Add_Y(Transform* t, float v) { Change<1, true, true>(t, v); }
-void TransformExtensions::Add_Z(Transform* t, float v) { Change<2, true, true>(t, v); }
-void TransformExtensions::AddLocal_X(Transform* t, float v) { Change<0, false, true>(t, v); }
-void TransformExtensions::AddLocal_Y(Transform* t, float v) { Change<1, false, true>(t, v); }
-void TransformExtensions::AddLocal_Z(Transform* t, float v) { Change<2, false, true>(t, v); }
+void TransformExtensions::Set_X(Transform* t, float v) {
+  Change<0, true, false>(t, v);
+}
+void TransformExtensions::Set_Y(Transform* t, float v) {
+  Change<1, true, false>(t, v);
+}
+void TransformExtensions::Set_Z(Transform* t, float v) {
+  Change<2, true, false>(t, v);
+}
+void TransformExtensions::SetLocal_X(Transform* t, float v) {
+  Change<0, false, false>(t, v);
+}
+void TransformExtensions::SetLocal_Y(Transform* t, float v) {
+  Change<1, false, false>(t, v);
+}
+void TransformExtensions::SetLocal_Z(Transform* t, float v) {
+  Change<2, false, false>(t, v);
+}
+void TransformExtensions::Add_X(Transform* t, float v) {
+  Change<0, true, true>(t, v);
+}
+void TransformExtensions::Add_Y(Transform* t, float v) {
+  Change<1, true, true>(t, v);
+}
+void TransformExtensions::Add_Z(Transform* t, float v) {
+  Change<2, true, true>(t, v);
+}
+void TransformExtensions::AddLocal_X(Transform* t, float v) {
+  Change<0, false, true>(t, v);
+}
+void TransformExtensions::AddLocal_Y(Transform* t, float v) {
+  Change<1, false, true>(t, v);
+}
+void TransformExtensions::AddLocal_Z(Transform* t, float v) {
+  Change<2, false, true>(t, v);
+}
 
 void TransformExtensions::Add(Transform* trans, Vector3 add) {
   assert(trans != nullptr && "TransformExtensions needs a transform");

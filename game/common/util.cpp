@@ -32,7 +32,9 @@ platform::GameObject* Util::GetActiveGameObject(const platform::Transform* pTran
 }
 
 int32_t Util::ConvertStringToInt32(std::string_view pMsg) {
-  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+  auto isSpace = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  };
   while (!pMsg.empty() && isSpace(pMsg.front())) pMsg.remove_prefix(1);
   while (!pMsg.empty() && isSpace(pMsg.back())) pMsg.remove_suffix(1);
   if (pMsg.starts_with('+')) {

@@ -15,7 +15,9 @@ float AnimationState::NormalizedTime() const {
 }
 
 Animation::Animation(const Animation& other)
-    : Behaviour(other), playAutomatically(other.playAutomatically), defaultClip_(other.defaultClip_) {
+    : Behaviour(other),
+      playAutomatically(other.playAutomatically),
+      defaultClip_(other.defaultClip_) {
   for (const auto& state : other.states_) {
     auto copy = std::make_unique<AnimationState>(state->name_, state->Clip());
     copy->speed = state->speed;

@@ -22,7 +22,8 @@ namespace platform {
 
 class AnimationState {
  public:
-  AnimationState(std::string name, const AnimationClip* clip) : name_(std::move(name)), clip_(clip) {}
+  AnimationState(std::string name, const AnimationClip* clip)
+      : name_(std::move(name)), clip_(clip) {}
 
   const std::string& Name() const { return name_; }
   // The clip, or null once it is destroyed.

@@ -40,7 +40,9 @@ std::optional<AnimatedProperty> ParseAnimatedProperty(std::string_view text,
   return std::nullopt;
 }
 
-void AnimationClip::AddChannel(AnimationChannel channel) { channels_.push_back(std::move(channel)); }
+void AnimationClip::AddChannel(AnimationChannel channel) {
+  channels_.push_back(std::move(channel));
+}
 
 void AnimationClip::AddTransformCurve(std::string path, AnimatedProperty property,
                                       AnimationCurve curve) {
@@ -56,7 +58,8 @@ void AnimationClip::AddBlendShapeCurve(std::string rendererPath, std::string sha
 float AnimationClip::Length() const {
   if (length_) return *length_;
   float length = 0;
-  for (const AnimationChannel& channel : channels_) length = std::max(length, channel.curve.EndTime());
+  for (const AnimationChannel& channel : channels_)
+    length = std::max(length, channel.curve.EndTime());
   return length;
 }
 
@@ -97,8 +100,8 @@ ClipBinding::ClipBinding(const AnimationClip& clip, GameObject& root) : clip_(&c
   const auto& channels = clip.Channels();
   for (int i = 0; i < static_cast<int>(channels.size()); ++i) {
     const AnimationChannel& channel = channels[i];
-    Transform* transform = channel.path.empty() ? root.GetTransform()
-                                                : root.GetTransform()->Find(channel.path);
+    Transform* transform =
+        channel.path.empty() ? root.GetTransform() : root.GetTransform()->Find(channel.path);
     if (transform == nullptr) continue;
     if (channel.property == AnimatedProperty::BlendShapeWeight) {
       for (const auto& component : transform->GetGameObject()->Components()) {
@@ -110,9 +113,9 @@ ClipBinding::ClipBinding(const AnimationClip& clip, GameObject& root) : clip_(&c
       }
       continue;
     }
-    auto found = std::find_if(transforms_.begin(), transforms_.end(), [&](const TransformTarget& t) {
-      return t.transform.Get() == transform;
-    });
+    auto found =
+        std::find_if(transforms_.begin(), transforms_.end(),
+                     [&](const TransformTarget& t) { return t.transform.Get() == transform; });
     if (found == transforms_.end()) {
       TransformTarget target;
       target.transform = transform;
@@ -144,7 +147,8 @@ void ClipBinding::Apply(float time) const {
   for (const TransformTarget& target : transforms_) {
     Transform* transform = target.transform.Get();
     if (transform == nullptr) continue;
-    const bool hasPosition = target.position[0] >= 0 || target.position[1] >= 0 || target.position[2] >= 0;
+    const bool hasPosition =
+        target.position[0] >= 0 || target.position[1] >= 0 || target.position[2] >= 0;
     const bool hasEuler = target.euler[0] >= 0 || target.euler[1] >= 0 || target.euler[2] >= 0;
     const bool hasScale = target.scale[0] >= 0 || target.scale[1] >= 0 || target.scale[2] >= 0;
     if (hasPosition) {

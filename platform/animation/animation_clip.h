@@ -29,9 +29,15 @@ class GameObject;
 class Transform;
 
 enum class AnimatedProperty {
-  LocalPositionX, LocalPositionY, LocalPositionZ,
-  LocalEulerX, LocalEulerY, LocalEulerZ,
-  LocalScaleX, LocalScaleY, LocalScaleZ,
+  LocalPositionX,
+  LocalPositionY,
+  LocalPositionZ,
+  LocalEulerX,
+  LocalEulerY,
+  LocalEulerZ,
+  LocalScaleX,
+  LocalScaleY,
+  LocalScaleZ,
   BlendShapeWeight,
 };
 

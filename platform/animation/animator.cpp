@@ -44,7 +44,9 @@ Animator::Animator(const Animator& other)
   for (const LayerRun& run : other.layers_) layers_.push_back({run.state, run.time, {}});
 }
 
-float Animator::Time() { return platform::Time::DeltaTime(); }
+float Animator::Time() {
+  return platform::Time::DeltaTime();
+}
 
 void Animator::SetController(const AnimatorController* controller) {
   controller_ = controller;

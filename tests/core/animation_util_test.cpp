@@ -15,8 +15,8 @@ class AnimationUtilTest : public ::testing::Test {
  protected:
   AnimationUtilTest() {
     face = GameObject::Create("face");
-    shapes = face->AddComponent<platform::testing::FakeBlendShapes>(
-        std::vector<std::string>{"open"});
+    shapes =
+        face->AddComponent<platform::testing::FakeBlendShapes>(std::vector<std::string>{"open"});
     open.AddBlendShapeCurve("", "open", AnimationCurve::Linear(0, 0, 2, 100));
     other.AddBlendShapeCurve("", "open", AnimationCurve::Constant(7));
     anim = face->AddComponent<platform::Animation>();
@@ -55,7 +55,8 @@ TEST_F(AnimationUtilTest, ClipsAreFoundByNameAndMissingOnesDoNothing) {
 
 TEST_F(AnimationUtilTest, SamplingAnAnimatorShowsThePoseAtOnce) {
   platform::AnimatorController controller;
-  controller.layers.push_back({"Base", {{"opening", platform::Handle<platform::AnimationClip>(&open), 1, {}}}, ""});
+  controller.layers.push_back(
+      {"Base", {{"opening", platform::Handle<platform::AnimationClip>(&open), 1, {}}}, ""});
   auto* animator = face->AddComponent<platform::Animator>();
   animator->SetController(&controller);
   AnimationUtil::Sample(animator, 0.5f, "opening", true);

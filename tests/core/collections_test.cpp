@@ -24,8 +24,8 @@ TEST(DictionaryUtilTest, CreateKeepsTheFirstElementOfAKey) {
   ASSERT_TRUE(byName);
   EXPECT_EQ(byName->size(), 2u);
   EXPECT_EQ(byName->at("a").value, 1);
-  auto values = DictionaryUtil::Create(&entries, [](const Entry& e) { return e.name; },
-                                       [](const Entry& e) { return e.value * 10; });
+  auto values = DictionaryUtil::Create(
+      &entries, [](const Entry& e) { return e.name; }, [](const Entry& e) { return e.value * 10; });
   EXPECT_EQ(values->at("a"), 10);
   EXPECT_FALSE(DictionaryUtil::Create(static_cast<const std::vector<Entry>*>(nullptr),
                                       [](const Entry& e) { return e.name; }));
@@ -84,7 +84,8 @@ TEST(TransformRotateTest, SpinsAboutTheChosenAxisByGameTime) {
   EXPECT_EQ(rotate->speed, 10.0f);
   rotate->speed = 40;
   host.Step(5);  // 5 updates of 0.25 s at 40 degrees per second
-  const float turned = platform::QuatAngle(go->GetTransform()->Rotation(), platform::Quaternion(1, 0, 0, 0));
+  const float turned =
+      platform::QuatAngle(go->GetTransform()->Rotation(), platform::Quaternion(1, 0, 0, 0));
   EXPECT_NEAR(turned, 50, 0.01f);
   EXPECT_NEAR(go->GetTransform()->EulerAngles().y, 50, 0.01f);
   rotate->axis = TransformRotate::AroundAxis::Non;

@@ -36,7 +36,8 @@ TEST(NonRepeatRandomTest, ManyDrawsKeepThePassRules) {
         ASSERT_NE(draws[i], draws[i - 1]) << "at draw " << i;
       }
     }
-    EXPECT_EQ(std::set<int>(draws.begin(), draws.begin() + count).size(), static_cast<size_t>(count));
+    EXPECT_EQ(std::set<int>(draws.begin(), draws.begin() + count).size(),
+              static_cast<size_t>(count));
     for (int start = count; start + count - 1 <= total; start += count - 1) {
       const std::set<int> pass(draws.begin() + start, draws.begin() + start + count - 1);
       ASSERT_EQ(pass.size(), static_cast<size_t>(count - 1)) << "pass at " << start;

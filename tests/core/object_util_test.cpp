@@ -36,9 +36,7 @@ class ObjectUtilTest : public ::testing::Test {
     parent = GameObject::Create("tray")->GetTransform();
     parent->SetPosition(Vector3(0, 10, 0));
   }
-  int SceneObjects() {
-    return static_cast<int>(host.Engine().GetWorld().Scene().Objects().size());
-  }
+  int SceneObjects() { return static_cast<int>(host.Engine().GetWorld().Scene().Objects().size()); }
   platform::HeadlessHost host;
   GameObject* tmpl;
   platform::Transform* parent;
@@ -75,7 +73,7 @@ TEST_F(ObjectUtilTest, TypedInstantiateCopiesNothingWhenTheTemplateLacksTheType)
 
 TEST_F(ObjectUtilTest, InstantiateOrCreateMakesAnEmptyObjectForNoTemplate) {
   Missing* made = ObjectUtil::InstantiateOrCreate<Missing>(static_cast<const Missing*>(nullptr),
-                                                          parent, Stay::Reset);
+                                                           parent, Stay::Reset);
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->GetGameObject()->Name(), "GameObject");
   EXPECT_EQ(made->GetTransform()->Parent(), parent);

@@ -87,7 +87,8 @@ TEST(OptionalValueTest, EqualityCases) {
   for (const Case& c : cases) {
     EXPECT_EQ(OptionalValue<int32_t>::ValueIsEquals(c.a, c.b), c.equal) << c.name;
   }
-  OptionalSprite noneA(platform::Handle<platform::Sprite>{}), noneB(platform::Handle<platform::Sprite>{});
+  OptionalSprite noneA(platform::Handle<platform::Sprite>{}),
+      noneB(platform::Handle<platform::Sprite>{});
   EXPECT_TRUE(noneA.ValueIsEquals(&noneB));  // null references in use are equal
 }
 

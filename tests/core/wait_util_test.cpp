@@ -14,7 +14,9 @@ namespace {
 
 struct Runner : platform::Behaviour {};
 
-platform::Routine ScaledPause(double seconds) { co_await platform::WaitForSeconds(seconds); }
+platform::Routine ScaledPause(double seconds) {
+  co_await platform::WaitForSeconds(seconds);
+}
 
 struct Case {
   const char* name;
@@ -26,15 +28,16 @@ struct Case {
 
 TEST(WaitUtilTest, EachHelperUnderTimeScaleOneAndZero) {
   const Case cases[] = {
-      {"WaitForTime 0.5", [](const bool*, auto a) { return WaitUtil::WaitForTime(0.5f, a); }, 4, -1},
+      {"WaitForTime 0.5", [](const bool*, auto a) { return WaitUtil::WaitForTime(0.5f, a); }, 4,
+       -1},
       {"WaitForRealTime 0.5",
        [](const bool*, auto a) { return WaitUtil::WaitForRealTime(0.5f, a); }, 4, 4},
       {"WaitForFrame 0", [](const bool*, auto a) { return WaitUtil::WaitForFrame(0, a); }, 0, 0},
       {"WaitForFrame -3", [](const bool*, auto a) { return WaitUtil::WaitForFrame(-3, a); }, 0, 0},
       {"WaitForFrame 2", [](const bool*, auto a) { return WaitUtil::WaitForFrame(2, a); }, 2, 2},
       {"WaitUntil",
-       [](const bool* flag, auto a) { return WaitUtil::WaitUntil([flag] { return *flag; }, a); },
-       3, 3},
+       [](const bool* flag, auto a) { return WaitUtil::WaitUntil([flag] { return *flag; }, a); }, 3,
+       3},
       {"WaitWhile",
        [](const bool* flag, auto a) { return WaitUtil::WaitWhile([flag] { return !*flag; }, a); },
        3, 3},

@@ -75,10 +75,9 @@ TEST_F(DebugSettingsTest, WithTheMasterSwitchOnEachSwitchReadsItsField) {
   };
   for (const Case& on : cases) {
     SCOPED_TRACE(on.field);
-    WriteSettings(R"({"type": "DebugSettings", "isEnabled": true, "moduleDatas": [)" +
-                  Module(std::string(R"({"m_FPSHudStartPos": [3, 4], ")") + on.field +
-                         R"(": true})") +
-                  "]}");
+    WriteSettings(
+        R"({"type": "DebugSettings", "isEnabled": true, "moduleDatas": [)" +
+        Module(std::string(R"({"m_FPSHudStartPos": [3, 4], ")") + on.field + R"(": true})") + "]}");
     for (const Case& c : cases) EXPECT_EQ(c.read(), &c == &on) << c.field;
     EXPECT_EQ(CommonDebugData::FpsStartPos(), platform::Vector2(3, 4));
     // Later reads use the cached record of the bound module.

@@ -14,7 +14,8 @@ using platform::Vector3;
 TEST(ToolUnitTest, RandomSortNeverAppendsSoTheFirstItemEndsLast) {
   EXPECT_EQ(ToolUnit::RandomSort(std::vector<char>{'a'}), std::vector<char>{'a'});
   for (uint32_t seed = 0; seed < 50; ++seed) {
-    EXPECT_EQ(ToolUnit::RandomSort(std::vector<char>{'a', 'b'}, seed), (std::vector<char>{'b', 'a'}));
+    EXPECT_EQ(ToolUnit::RandomSort(std::vector<char>{'a', 'b'}, seed),
+              (std::vector<char>{'b', 'a'}));
     const std::vector<int> list = {1, 2, 3, 4, 5, 6};
     std::vector<int> sorted = ToolUnit::RandomSort(list, seed);
     EXPECT_EQ(sorted.back(), 1);
@@ -89,8 +90,9 @@ TEST(ToolUnitTest, DecodeTimeMatchesThePatternExactly) {
   }
   platform::LogCapture log;
   ToolUnit::DecodeTime("2024-13-01", "yyyy-MM-dd");
-  EXPECT_TRUE(log.Contains("ToolUnit->DecodeTime: [2024-13-01] does NOT match the date format "
-                           "[yyyy-MM-dd]"));
+  EXPECT_TRUE(
+      log.Contains("ToolUnit->DecodeTime: [2024-13-01] does NOT match the date format "
+                   "[yyyy-MM-dd]"));
 }
 
 }  // namespace

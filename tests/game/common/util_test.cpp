@@ -15,9 +15,12 @@ TEST(UtilTest, ConvertStringToInt32) {
     const char* text;
     int32_t value;
   };
-  const Case cases[] = {{"42", 42},          {"-17", -17},       {" +8 ", 8},  {"", 0},
-                        {"abc", 0},          {"12abc", 0},       {"1.5", 0},   {"2147483647", 2147483647},
-                        {"2147483648", 0},   {"-2147483648", INT32_MIN}, {"+-3", 0}, {"- 3", 0}};
+  const Case cases[] = {{"42", 42},        {"-17", -17},
+                        {" +8 ", 8},       {"", 0},
+                        {"abc", 0},        {"12abc", 0},
+                        {"1.5", 0},        {"2147483647", 2147483647},
+                        {"2147483648", 0}, {"-2147483648", INT32_MIN},
+                        {"+-3", 0},        {"- 3", 0}};
   for (const Case& c : cases) EXPECT_EQ(Util::ConvertStringToInt32(c.text), c.value) << c.text;
   EXPECT_TRUE(Util::IsNullOrEmpty(static_cast<const char*>(nullptr)));
   EXPECT_TRUE(Util::IsNullOrEmpty(""));
@@ -33,8 +36,9 @@ TEST(UtilTest, ActiveObjectLookups) {
   GameObject* underShown = GameObject::Create("underShown", shownParent->GetTransform());
   underShown->SetActive(false);  // its own flag is not looked at
   GameObject* root = GameObject::Create("root");
-  EXPECT_EQ(Util::GetActiveGameObject(std::vector<GameObject*>{nullptr, root, underHidden, underShown}),
-            underShown);
+  EXPECT_EQ(
+      Util::GetActiveGameObject(std::vector<GameObject*>{nullptr, root, underHidden, underShown}),
+      underShown);
   EXPECT_EQ(Util::GetActiveGameObject(std::vector<GameObject*>{underHidden}), nullptr);
 
   GameObject* off = GameObject::Create("off", root->GetTransform());
@@ -55,7 +59,8 @@ TEST(UtilTest, ClipLengthComesFromTheAnimatorsController) {
   platform::AnimationClip blink("blink");
   blink.SetLength(0.75f);
   platform::AnimatorController controller;
-  controller.layers.push_back({"Base", {{"Blink", platform::Handle<platform::AnimationClip>(&blink), 1, {}}}, ""});
+  controller.layers.push_back(
+      {"Base", {{"Blink", platform::Handle<platform::AnimationClip>(&blink), 1, {}}}, ""});
   auto* animator = GameObject::Create("face")->AddComponent<platform::Animator>();
   EXPECT_EQ(Util::animClipLength(animator, "blink"), 0.0f);  // no controller yet
   animator->SetController(&controller);

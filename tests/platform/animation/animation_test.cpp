@@ -19,8 +19,8 @@ TEST(AnimationCurveTest, InterpolatesLinearlyAndHoldsItsEnds) {
   struct Case {
     float time, value;
   };
-  for (const Case c : {Case{-1, 0}, Case{0, 0}, Case{0.25f, 2.5f}, Case{1, 10}, Case{1.5f, 10},
-                       Case{3, 10}}) {
+  for (const Case c :
+       {Case{-1, 0}, Case{0, 0}, Case{0.25f, 2.5f}, Case{1, 10}, Case{1.5f, 10}, Case{3, 10}}) {
     EXPECT_FLOAT_EQ(curve.Evaluate(c.time), c.value) << c.time;
   }
   EXPECT_EQ(AnimationCurve().Evaluate(1), 0.0f);
@@ -37,8 +37,10 @@ class AnimationTest : public ::testing::Test {
     shapes = face->AddComponent<FakeBlendShapes>(std::vector<std::string>{"blink", "smile"});
     // Blink closes the eyes over one second while the jaw drops.
     blink.AddBlendShapeCurve("Face", "blink", AnimationCurve::Linear(0, 0, 1, 100));
-    blink.AddTransformCurve("Jaw", AnimatedProperty::LocalPositionY, AnimationCurve::Linear(0, 0, 1, -1));
-    blink.AddTransformCurve("Jaw", AnimatedProperty::LocalEulerX, AnimationCurve::Linear(0, 0, 1, 150));
+    blink.AddTransformCurve("Jaw", AnimatedProperty::LocalPositionY,
+                            AnimationCurve::Linear(0, 0, 1, -1));
+    blink.AddTransformCurve("Jaw", AnimatedProperty::LocalEulerX,
+                            AnimationCurve::Linear(0, 0, 1, 150));
     blink.AddBlendShapeCurve("Face", "frown", AnimationCurve::Constant(5));  // no such shape
     blink.AddTransformCurve("Nose", AnimatedProperty::LocalScaleX, AnimationCurve::Constant(2));
     smile.AddBlendShapeCurve("Face", "smile", AnimationCurve::Linear(0, 0, 2, 100));
@@ -176,9 +178,11 @@ TEST_F(AnimatorTest, LaterLayersOverwriteEarlierOnesAndUnknownStatesWarn) {
   EXPECT_FLOAT_EQ(shapes->Weight("smile"), 90);
   LogCapture log;
   animator->Play("dance", 0, 0.0f);
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Animator->Play: no state [dance] on layer [0] of [head]"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Warning, "Animator->Play: no state [dance] on layer [0] of [head]"));
   EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("idle"));
-  EXPECT_EQ(controller.AnimationClips(), (std::vector<const AnimationClip*>{&blink, &smile, &wide}));
+  EXPECT_EQ(controller.AnimationClips(),
+            (std::vector<const AnimationClip*>{&blink, &smile, &wide}));
 }
 
 TEST(AnimationClipJsonTest, ReadsChannelsAndRejectsBadInput) {
@@ -204,7 +208,8 @@ TEST(AnimationClipJsonTest, ReadsChannelsAndRejectsBadInput) {
       {R"({"channels": {}})", "has no \"channels\" array"},
       {R"({"channels": [{"keys": []}]})", "channel 0: \"property\" is missing"},
       {R"({"channels": [{"property": "colour.r", "keys": []}]})", "unknown property [colour.r]"},
-      {R"({"channels": [{"property": "localScale.x", "keys": [[0]]}]})", "a key is not [time, value]"},
+      {R"({"channels": [{"property": "localScale.x", "keys": [[0]]}]})",
+       "a key is not [time, value]"},
       {R"({"channels": [{"property": "localScale.x", "keys": [[0, 1e300]]}]})", "not two finite"},
       {R"({"length": -1, "channels": []})", "\"length\" is not a number of seconds"},
       {R"({"wrapMode": 3, "channels": []})", "\"wrapMode\" is not Once, Loop or ClampForever"},
@@ -219,8 +224,9 @@ TEST(AnimationClipJsonTest, ReadsChannelsAndRejectsBadInput) {
 TEST(AnimationClipJsonTest, LoadsThroughResources) {
   testing::TempFolder folder;
   Resources::SetRoot(folder / "assets");
-  ASSERT_TRUE(WriteFileAtomically(folder / "assets/anim/wave.json",
-                                  R"({"channels": [{"property": "localPosition.x", "keys": [[0, 1]]}]})"));
+  ASSERT_TRUE(
+      WriteFileAtomically(folder / "assets/anim/wave.json",
+                          R"({"channels": [{"property": "localPosition.x", "keys": [[0, 1]]}]})"));
   AnimationClip::RegisterLoader();
   Handle<AnimationClip> clip = Resources::Load<AnimationClip>("anim/wave");
   ASSERT_TRUE(clip);
