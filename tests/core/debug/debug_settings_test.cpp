@@ -174,3 +174,45 @@ TEST(SafeAreaDebugSettingDataTest, IsOneObject) {
 
 }  // namespace
 }  // namespace core
+
+namespace core {
+namespace {
+
+// The editor-only family works like the module family, over its own list and readers.
+struct InspectorSettings : EditorOnlyDebugDataBase::SettingsBase {
+  int columns = 0;
+};
+class InspectorDebugData : public EditorOnlyDebugData<InspectorDebugData, InspectorSettings> {
+ public:
+  static std::unique_ptr<InspectorDebugData> FromJson(const nlohmann::json& json,
+                                                      std::string_view) {
+    auto data = std::make_unique<InspectorDebugData>();
+    if (json.contains("columns") && json["columns"].is_number_integer()) {
+      data->settings.columns = json["columns"].get<int>();
+    }
+    return data;
+  }
+};
+
+TEST_F(DebugSettingsTest, EditorOnlyDataIsFoundInItsOwnList) {
+  DebugDataTypes<EditorOnlyDebugDataBase>::Register<InspectorDebugData>("InspectorDebugData");
+  WriteSettings(R"({"type": "DebugSettings", "moduleDatas": [],
+                    "editorOnlyDatas": [{"type": "InspectorDebugData", "columns": 3}]})");
+  DebugSettings* settings = DebugSettings::Instance();
+  ASSERT_EQ(settings->EditorOnlyDatas().size(), 1u);
+  EXPECT_EQ(settings->GetEditorData<InspectorDebugData>(), settings->EditorOnlyDatas()[0].get());
+  EXPECT_EQ(settings->GetModuleData<CommonDebugData>(), nullptr);
+  const InspectorSettings* record = InspectorDebugData::SettingsInstance();
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->columns, 3);
+  // After the asset is gone the record is looked up again, not read from freed memory.
+  DebugSettings::ForgetInstance();
+  platform::Resources::UnloadAll();
+  WriteSettings(R"({"type": "DebugSettings",
+                    "editorOnlyDatas": [{"type": "InspectorDebugData", "columns": 5}]})");
+  ASSERT_NE(InspectorDebugData::SettingsInstance(), nullptr);
+  EXPECT_EQ(InspectorDebugData::SettingsInstance()->columns, 5);
+}
+
+}  // namespace
+}  // namespace core
