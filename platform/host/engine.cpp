@@ -19,6 +19,8 @@ Engine::~Engine() {
   // Objects are destroyed while the engine is still current, so their hooks can reach it.
   tweens_->KillAll(false);
   world_.reset();
+  // Newest first, after the objects that may refer to them are gone.
+  while (!systems_.empty()) systems_.pop_back();
   tweens_.reset();
   currentEngine = previous_;
   World::SetCurrent(previous_ ? &previous_->GetWorld() : nullptr);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/input/input.h"
@@ -25,6 +26,16 @@ struct ScreenInfo {
   // Safe area in pixels, bottom-left origin; defaults to the whole screen.
   float safeX = 0, safeY = 0, safeWidth = 1080, safeHeight = 1920;
   float dpi = 440.0f;
+};
+
+class Engine;
+
+// A platform system that the engine owns (physics, ...), made on first use. Systems outlive every
+// scene object: the engine destroys its world first, so components may leave a system in their
+// disable and destruction hooks. A system type is constructible from the Engine that owns it.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
 };
 
 class Engine {
@@ -52,6 +63,24 @@ class Engine {
   int AddPhaseHook(FramePhase phase, std::function<void()> hook);
   void RemovePhaseHook(int id);
 
+  // The engine's system of type T, made now if it has none; FindSystem does not make one.
+  template <class T>
+  T& System() {
+    static_assert(std::is_base_of_v<EngineSystem, T>);
+    if (T* found = FindSystem<T>()) return *found;
+    auto made = std::make_unique<T>(*this);
+    T& system = *made;
+    systems_.push_back(std::move(made));
+    return system;
+  }
+  template <class T>
+  T* FindSystem() const {
+    for (const auto& s : systems_) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    }
+    return nullptr;
+  }
+
   // Runs one frame that took `unscaledSeconds`.
   void Frame(float unscaledSeconds);
 
@@ -76,6 +105,7 @@ class Engine {
   std::unique_ptr<World> world_;
   std::vector<InputEvent> pendingInput_;
   std::vector<PhaseHook> hooks_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
   int nextHookId_ = 1;
   double fixedAccumulator_ = 0.0;
   bool quitRequested_ = false;

@@ -1,0 +1,141 @@
+#include "platform/physics/mesh_shape.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/core/format.h"
+
+namespace platform {
+
+// Bullet's tree over our arrays. Bullet's own refitTree also recomputes the shape's bounds, by
+// six support-point passes over every triangle, which costs several times the refit itself; the
+// bounds are known here, so the tree is refitted and given them directly.
+class MeshTree : public btBvhTriangleMeshShape {
+ public:
+  using btBvhTriangleMeshShape::btBvhTriangleMeshShape;
+  void RefitTo(const btVector3& min, const btVector3& max) {
+    getOptimizedBvh()->refit(m_meshInterface, min, max);
+    m_localAabbMin = min;
+    m_localAabbMax = max;
+  }
+};
+
+std::string ValidateVertices(TriangleMeshView data) {
+  const size_t vertexCount = data.positions.size();
+  if (!data.uv.empty() && data.uv.size() != vertexCount) {
+    return Format("{0} texture coordinates for {1} vertices", data.uv.size(), vertexCount);
+  }
+  for (size_t i = 0; i < vertexCount; ++i) {
+    const Vector3& p = data.positions[i];
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+      return Format("vertex {0} is not finite", i);
+    }
+  }
+  return {};
+}
+
+std::string ValidateTriangles(TriangleMeshView data) {
+  const size_t vertexCount = data.positions.size();
+  if (data.triangles.size() % 3 != 0) {
+    return Format("{0} triangle indices, not a multiple of 3", data.triangles.size());
+  }
+  for (size_t i = 0; i < data.triangles.size(); ++i) {
+    int index = data.triangles[i];
+    if (index < 0 || static_cast<size_t>(index) >= vertexCount) {
+      return Format("triangle index {0} at {1} is outside the {2} vertices", index, i, vertexCount);
+    }
+  }
+  return ValidateVertices(data);
+}
+
+std::unique_ptr<MeshShape> MeshShape::Build(TriangleMeshView data, std::string& error) {
+  error = ValidateTriangles(data);
+  if (!error.empty() || data.triangles.empty()) return nullptr;
+  std::unique_ptr<MeshShape> shape(new MeshShape());
+  shape->positions_.assign(data.positions.begin(), data.positions.end());
+  shape->triangles_.assign(data.triangles.begin(), data.triangles.end());
+  shape->uv_.assign(data.uv.begin(), data.uv.end());
+  shape->UpdateBounds();
+  static_assert(sizeof(Vector3) == 3 * sizeof(float), "positions are read as packed floats");
+  shape->arrays_ = std::make_unique<btTriangleIndexVertexArray>(
+      shape->TriangleCount(), shape->triangles_.data(), static_cast<int>(3 * sizeof(int)),
+      static_cast<int>(shape->positions_.size()),
+      reinterpret_cast<btScalar*>(shape->positions_.data()), static_cast<int>(sizeof(Vector3)));
+  // Quantized bounds: without them a refit leaves the tree as it was.
+  btVector3 min(shape->min_.x, shape->min_.y, shape->min_.z);
+  btVector3 max(shape->max_.x, shape->max_.y, shape->max_.z);
+  shape->tree_ = std::make_unique<MeshTree>(shape->arrays_.get(), true, min, max);
+  return shape;
+}
+
+btBvhTriangleMeshShape* MeshShape::Tree() const { return tree_.get(); }
+
+MeshShape::~MeshShape() {
+  // The tree refers to the arrays object, which refers to our vectors: tree first.
+  tree_.reset();
+  arrays_.reset();
+}
+
+bool MeshShape::SameTopology(TriangleMeshView data) const {
+  return data.positions.size() == positions_.size() &&
+         std::equal(data.triangles.begin(), data.triangles.end(), triangles_.begin(),
+                    triangles_.end());
+}
+
+void MeshShape::Refit(TriangleMeshView data) {
+  assert(SameTopology(data) && "MeshShape::Refit: topology changed; build a new shape");
+  // In place: Bullet holds pointers into these arrays.
+  std::copy(data.positions.begin(), data.positions.end(), positions_.begin());
+  if (data.uv.size() == uv_.size()) {
+    std::copy(data.uv.begin(), data.uv.end(), uv_.begin());
+  } else {
+    uv_.assign(data.uv.begin(), data.uv.end());  // not read by Bullet: may be reallocated
+  }
+  UpdateBounds();
+  tree_->RefitTo(btVector3(min_.x, min_.y, min_.z), btVector3(max_.x, max_.y, max_.z));
+}
+
+void MeshShape::UpdateBounds() {
+  min_ = max_ = positions_.empty() ? Vector3(0) : positions_[0];
+  for (const Vector3& p : positions_) {
+    min_ = glm::min(min_, p);
+    max_ = glm::max(max_, p);
+  }
+}
+
+void MeshShape::Corners(int index, Vector3& a, Vector3& b, Vector3& c) const {
+  a = positions_[triangles_[3 * index]];
+  b = positions_[triangles_[3 * index + 1]];
+  c = positions_[triangles_[3 * index + 2]];
+}
+
+Vector3 MeshShape::FaceNormal(int index) const {
+  Vector3 a, b, c;
+  Corners(index, a, b, c);
+  return glm::cross(b - a, c - a);
+}
+
+Vector3 MeshShape::Barycentric(int index, Vector3 point) const {
+  Vector3 a, b, c;
+  Corners(index, a, b, c);
+  glm::dvec3 v0 = glm::dvec3(b) - glm::dvec3(a), v1 = glm::dvec3(c) - glm::dvec3(a);
+  glm::dvec3 v2 = glm::dvec3(point) - glm::dvec3(a);
+  double d00 = glm::dot(v0, v0), d01 = glm::dot(v0, v1), d11 = glm::dot(v1, v1);
+  double d20 = glm::dot(v2, v0), d21 = glm::dot(v2, v1);
+  double denom = d00 * d11 - d01 * d01;
+  if (denom == 0.0) return Vector3(1, 0, 0);
+  double v = (d11 * d20 - d01 * d21) / denom;
+  double w = (d00 * d21 - d01 * d20) / denom;
+  return Vector3(static_cast<float>(1.0 - v - w), static_cast<float>(v), static_cast<float>(w));
+}
+
+Vector2 MeshShape::TextureCoord(int index, Vector3 weights) const {
+  if (uv_.empty()) return Vector2(0, 0);
+  return uv_[triangles_[3 * index]] * weights.x + uv_[triangles_[3 * index + 1]] * weights.y +
+         uv_[triangles_[3 * index + 2]] * weights.z;
+}
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+#include "platform/render/graphics_device.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/core/log.h"
+#include "platform/render/gl.h"
+
+namespace platform {
+namespace {
+
+struct DeviceState {
+  std::unique_ptr<RenderBackend> backend;
+  BackendKind kind = BackendKind::Offscreen;
+  int maxTextureSize = 16384;
+  int maxSamples = 1;
+  int generation = 1;
+};
+
+// Never destroyed: objects with GL names may outlive any static order; the process's exit takes
+// the context with it.
+DeviceState& State() {
+  static DeviceState* state = new DeviceState;
+  return *state;
+}
+
+const char* ErrorName(GLenum error) {
+  switch (error) {
+    case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
+    case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
+    case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
+    default: return "unknown GL error";
+  }
+}
+
+}  // namespace
+
+bool GraphicsDevice::Start(BackendKind kind, int width, int height) {
+  DeviceState& state = State();
+  if (state.backend) return true;
+  std::unique_ptr<RenderBackend> backend =
+      kind == BackendKind::Window ? MakeWindowBackend("Brow Salon") : MakeOffscreenBackend();
+  std::string error;
+  if (!backend->Create(width, height, error)) {
+    Log::Error("Renderer: no OpenGL ES 3.0 context (" + error +
+               "); headless runs need SDL_VIDEODRIVER=offscreen and Mesa's EGL");
+    return false;
+  }
+  state.backend = std::move(backend);
+  state.kind = kind;
+  GLint value = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &value);
+  state.maxTextureSize = value > 0 ? value : 2048;
+  glGetIntegerv(GL_MAX_SAMPLES, &value);
+  state.maxSamples = value > 0 ? value : 1;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  CheckErrors("starting the renderer");
+  return true;
+}
+
+void GraphicsDevice::RequireOffscreen() {
+  if (IsStarted()) return;
+  if (Start(BackendKind::Offscreen, 64, 64)) return;
+  std::fprintf(stderr,
+               "Renderer: this program renders and no OpenGL ES 3.0 context could be created; "
+               "run it with SDL_VIDEODRIVER=offscreen on a machine with Mesa (llvmpipe)\n");
+  std::exit(1);
+}
+
+void GraphicsDevice::Shutdown() {
+  DeviceState& state = State();
+  if (!state.backend) return;
+  state.backend.reset();
+  ++state.generation;
+  state.maxTextureSize = 16384;
+  state.maxSamples = 1;
+}
+
+bool GraphicsDevice::IsStarted() { return State().backend != nullptr; }
+RenderBackend* GraphicsDevice::Backend() { return State().backend.get(); }
+BackendKind GraphicsDevice::Kind() { return State().kind; }
+int GraphicsDevice::MaxTextureSize() { return State().maxTextureSize; }
+int GraphicsDevice::MaxSamples() { return State().maxSamples; }
+int GraphicsDevice::Generation() { return State().generation; }
+
+bool GraphicsDevice::CheckErrors(const char* where) {
+  if (!IsStarted()) return true;
+  bool clean = true;
+  // Bounded: a lost context may report errors forever.
+  for (int i = 0; i < 16; ++i) {
+    GLenum error = glGetError();
+    if (error == GL_NO_ERROR) break;
+    clean = false;
+    char text[160];
+    std::snprintf(text, sizeof text, "GL error 0x%04X (%s) after %s", error, ErrorName(error),
+                  where);
+    Log::Error(text);
+  }
+  return clean;
+}
+
+}  // namespace platform

@@ -1,0 +1,262 @@
+#include "platform/render/render_pipeline.h"
+
+#include <algorithm>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/log.h"
+#include "platform/host/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl.h"
+#include "platform/render/graphics.h"
+#include "platform/render/graphics_device.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sorting_layer.h"
+#include "platform/render/texture2d.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/world.h"
+
+namespace platform {
+namespace {
+
+Texture2D* SolidTexture(Color32 color, const char* name) {
+  auto texture = Texture2D::Create(1, 1, TextureFormat::RGBA32, false, name);
+  texture->SetPixel32(0, 0, color);
+  return texture.release();  // kept for the process, like the context
+}
+
+struct SortedDraw {
+  DrawItem item;
+  int layerValue;
+  int order;
+  int queue;
+  float distance;
+  size_t sequence;
+};
+
+void ApplyState(const RenderState& state) {
+  if (state.blend == BlendMode::Opaque) {
+    glDisable(GL_BLEND);
+  } else {
+    glEnable(GL_BLEND);
+    if (state.blend == BlendMode::Alpha) {
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    }
+  }
+  glDepthMask(state.zWrite ? GL_TRUE : GL_FALSE);
+  if (state.zTest) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  if (state.cull == CullMode::Back) {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+  } else {
+    glDisable(GL_CULL_FACE);
+  }
+}
+
+void SetMaterialUniforms(Shader& shader, const Material& material) {
+  int unit = 0;
+  for (const ShaderProperty& property : shader.Properties()) {
+    const int location = shader.UniformLocation(property.name);
+    if (location < 0) continue;
+    if (property.type == ShaderPropertyType::Texture) {
+      Texture* texture = material.TextureOf(property);
+      if (texture == nullptr) {
+        texture = property.defaultTexture == DefaultTexture::White ? RenderPipeline::WhiteTexture()
+                  : property.defaultTexture == DefaultTexture::Clear
+                      ? RenderPipeline::ClearTexture()
+                      : RenderPipeline::BumpTexture();
+      }
+      glActiveTexture(GL_TEXTURE0 + unit);
+      if (texture->GlTexture() == 0) glBindTexture(GL_TEXTURE_2D, 0);
+      glUniform1i(location, unit);
+      ++unit;
+      continue;
+    }
+    const Vector4 v = material.ValueOf(property);
+    if (property.type == ShaderPropertyType::Float) {
+      glUniform1f(location, v.x);
+    } else {
+      glUniform4f(location, v.x, v.y, v.z, v.w);
+    }
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+bool BindTarget(Camera& camera, int& targetWidth, int& targetHeight, float& scale) {
+  scale = 1.0f;
+  if (RenderTexture* target = camera.TargetTexture()) {
+    if (!target->BindForDrawing()) return false;
+    targetWidth = target->Width();
+    targetHeight = target->Height();
+    return true;
+  }
+  BindScreen(GL_FRAMEBUFFER, targetWidth, targetHeight);
+  // On high-density windows the drawable has more pixels than the screen layout uses.
+  if (Engine* engine = Engine::Current(); engine && engine->Screen().width > 0) {
+    scale = static_cast<float>(targetWidth) / static_cast<float>(engine->Screen().width);
+  }
+  return true;
+}
+
+}  // namespace
+
+Texture* RenderPipeline::WhiteTexture() {
+  static Texture2D* texture = SolidTexture(Color32(255, 255, 255, 255), "white");
+  return texture;
+}
+Texture* RenderPipeline::ClearTexture() {
+  static Texture2D* texture = SolidTexture(Color32(0, 0, 0, 0), "clear");
+  return texture;
+}
+Texture* RenderPipeline::BumpTexture() {
+  static Texture2D* texture = SolidTexture(Color32(128, 128, 255, 255), "bump");
+  return texture;
+}
+
+void RenderPipeline::Render(Camera& camera) {
+  const std::string cameraName = camera.GetGameObject() ? camera.GetGameObject()->Name() : camera.Name();
+  if (!GraphicsDevice::IsStarted()) {
+    Log::Error("Camera [" + cameraName + "]: cannot render: no GL context runs");
+    return;
+  }
+  GraphicsDevice::CheckErrors("before rendering a camera");
+  int targetWidth = 0, targetHeight = 0;
+  float scale = 1.0f;
+  if (!BindTarget(camera, targetWidth, targetHeight, scale)) return;
+  const Rect pixels = camera.PixelRect();
+  const int vx = static_cast<int>(pixels.x * scale), vy = static_cast<int>(pixels.y * scale);
+  const int vw = std::max(1, static_cast<int>(pixels.width * scale));
+  const int vh = std::max(1, static_cast<int>(pixels.height * scale));
+  glViewport(vx, vy, vw, vh);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(vx, vy, vw, vh);
+  glDepthMask(GL_TRUE);
+  if (camera.ClearFlags() == CameraClearFlags::SolidColor) {
+    const Color c = camera.BackgroundColor();
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (camera.ClearFlags() == CameraClearFlags::Depth) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+
+  // Collect.
+  std::vector<DrawItem> items;
+  if (World* world = World::Current()) {
+    const uint32_t mask = camera.CullingMask();
+    for (const auto& object : world->Scene().Objects()) {
+      if (!object->IsAlive() || !object->ActiveInHierarchy()) continue;
+      if ((mask & (1u << (object->Layer() & 31))) == 0) continue;
+      for (Renderer* renderer : object->GetComponents<Renderer>()) {
+        if (renderer->IsActiveAndEnabled()) renderer->CollectDraws(camera, items);
+      }
+    }
+  }
+  const Vector3 eye = camera.GetTransform()->Position();
+  std::vector<SortedDraw> draws;
+  draws.reserve(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& item = items[i];
+    const Vector3 centre =
+        item.mesh->GetBounds().Transformed(item.objectToWorld).center;
+    draws.push_back({item, SortingLayer::GetLayerValueFromID(item.renderer->SortingLayerID()),
+                     item.renderer->SortingOrder(), item.material->RenderQueue(),
+                     glm::length(centre - eye), i});
+  }
+  std::sort(draws.begin(), draws.end(), [](const SortedDraw& a, const SortedDraw& b) {
+    if (a.layerValue != b.layerValue) return a.layerValue < b.layerValue;
+    if (a.order != b.order) return a.order < b.order;
+    const bool aTransparent = a.queue >= 2500, bTransparent = b.queue >= 2500;
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.distance != b.distance) {
+      return aTransparent || bTransparent ? a.distance > b.distance : a.distance < b.distance;
+    }
+    return a.sequence < b.sequence;
+  });
+
+  // Draw.
+  const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
+  Vector3 lightDir(0, 1, 0), lightColor(0, 0, 0);
+  if (Light* light = Light::Directional()) {
+    lightDir = -light->GetTransform()->Forward();
+    const Color c = light->LightColor();
+    lightColor = Vector3(c.r, c.g, c.b) * light->Intensity();
+  }
+  const Color ambient = RenderSettings::AmbientLight();
+  glFrontFace(GL_CW);  // front faces wind clockwise as the camera sees them
+  for (const SortedDraw& draw : draws) {
+    Material& material = *draw.item.material;
+    Shader* shader = material.GetShader();
+    if (shader == nullptr) continue;
+    const unsigned program = shader->Program();
+    if (program == 0) continue;
+    if (!draw.item.mesh->BindForDrawing()) continue;
+    int first = 0, count = 0;
+    draw.item.mesh->SubMeshRange(draw.item.subMesh, first, count);
+    if (count == 0) continue;
+    glUseProgram(program);
+    ApplyState(shader->State());
+    const Matrix4x4& model = draw.item.objectToWorld;
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix4fv(shader->UniformLocation("u_ObjectToWorld"), 1, GL_FALSE,
+                       glm::value_ptr(model));
+    glUniformMatrix3fv(shader->UniformLocation("u_NormalMatrix"), 1, GL_FALSE,
+                       glm::value_ptr(normalMatrix));
+    glUniformMatrix4fv(shader->UniformLocation("u_MatrixVP"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    glUniform3f(shader->UniformLocation("u_CameraPos"), eye.x, eye.y, eye.z);
+    glUniform3f(shader->UniformLocation("u_LightDir"), lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(shader->UniformLocation("u_LightColor"), lightColor.x, lightColor.y, lightColor.z);
+    glUniform3f(shader->UniformLocation("u_Ambient"), ambient.r, ambient.g, ambient.b);
+    SetMaterialUniforms(*shader, material);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * 4));
+  }
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GraphicsDevice::CheckErrors(("rendering camera [" + cameraName + "]").c_str());
+}
+
+void RenderPipeline::RenderFrame() {
+  if (!GraphicsDevice::IsStarted()) return;
+  std::vector<Camera*> cameras = Camera::AllCameras();
+  bool screenDrawn = false;
+  for (Camera* camera : cameras) {
+    if (camera->TargetTexture() != nullptr) camera->Render();
+  }
+  for (Camera* camera : cameras) {
+    if (camera->TargetTexture() == nullptr) {
+      camera->Render();
+      screenDrawn = true;
+    }
+  }
+  if (!screenDrawn) {
+    int w = 0, h = 0;
+    BindScreen(GL_FRAMEBUFFER, w, h);
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  GraphicsDevice::Backend()->Present();
+}
+
+int RenderPipeline::Install(Engine& engine) {
+  return engine.AddPhaseHook(FramePhase::Render, [] { RenderFrame(); });
+}
+
+}  // namespace platform

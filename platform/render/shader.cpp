@@ -1,0 +1,117 @@
+#include "platform/render/shader.h"
+
+#include <memory>
+
+#include "platform/core/log.h"
+#include "platform/render/gl.h"
+#include "platform/render/graphics_device.h"
+
+namespace platform {
+namespace {
+
+// Built once and never destroyed, like the context the programs live in.
+std::vector<std::unique_ptr<Shader>>& Library() {
+  static auto* library = [] {
+    auto* shaders = new std::vector<std::unique_ptr<Shader>>;
+    shaders->push_back(std::make_unique<Shader>(SkinShaderDefinition()));
+    for (ShaderDefinition& d : BasicShaderDefinitions()) {
+      shaders->push_back(std::make_unique<Shader>(std::move(d)));
+    }
+    return shaders;
+  }();
+  return *library;
+}
+
+GLuint Compile(GLenum stage, const char* source, const std::string& shaderName) {
+  GLuint shader = glCreateShader(stage);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {0};
+    glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
+    Log::Error("Shader [" + shaderName + "]: " +
+               (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+               " stage does not compile: " + log);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+Shader::Shader(ShaderDefinition definition)
+    : Object(definition.name), definition_(std::move(definition)) {}
+
+Shader::~Shader() {
+  if (unsigned p = program_.Current()) glDeleteProgram(p);
+}
+
+Shader* Shader::Find(std::string_view name) {
+  for (const auto& shader : Library()) {
+    if (shader->Name() == name) return shader.get();
+  }
+  Log::Error("Shader.Find: no shader named [" + std::string(name) + "]");
+  return nullptr;
+}
+
+std::vector<std::string> Shader::BuiltInNames() {
+  std::vector<std::string> names;
+  for (const auto& shader : Library()) names.push_back(shader->Name());
+  return names;
+}
+
+const ShaderProperty* Shader::FindProperty(std::string_view name) const {
+  for (const ShaderProperty& p : definition_.properties) {
+    if (p.name == name) return &p;
+  }
+  return nullptr;
+}
+
+unsigned Shader::Program() {
+  if (!GraphicsDevice::IsStarted()) return 0;
+  if (unsigned p = program_.Current()) return p;
+  if (failed_ && failedGeneration_ == GraphicsDevice::Generation()) return 0;
+  locations_.clear();
+  GLuint vs = Compile(GL_VERTEX_SHADER, definition_.vertexSource, Name());
+  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, definition_.fragmentSource, Name()) : 0;
+  GLuint program = 0;
+  if (vs && fs) {
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[2048] = {0};
+      glGetProgramInfoLog(program, sizeof log - 1, nullptr, log);
+      Log::Error("Shader [" + Name() + "]: does not link: " + log);
+      glDeleteProgram(program);
+      program = 0;
+    }
+  }
+  if (vs) glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
+  GraphicsDevice::CheckErrors(("building shader [" + Name() + "]").c_str());
+  if (program == 0) {
+    failed_ = true;
+    failedGeneration_ = GraphicsDevice::Generation();
+    return 0;
+  }
+  program_.Set(program);
+  return program;
+}
+
+int Shader::UniformLocation(const std::string& name) {
+  auto it = locations_.find(name);
+  if (it != locations_.end()) return it->second;
+  unsigned program = program_.Current();
+  int location = program ? glGetUniformLocation(program, name.c_str()) : -1;
+  locations_.emplace(name, location);
+  return location;
+}
+
+}  // namespace platform

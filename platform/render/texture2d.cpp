@@ -1,0 +1,272 @@
+#include "platform/render/texture2d.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/render/gl.h"
+#include "platform/render/graphics_device.h"
+#include "platform/render/png_codec.h"
+#include "platform/render/render_texture.h"
+
+namespace platform {
+
+bool CheckTextureSize(const char* what, const std::string& name, int width, int height) {
+  if (width <= 0 || height <= 0) {
+    Log::Error(std::string(what) + " [" + name + "]: size " + std::to_string(width) + "x" +
+               std::to_string(height) + " is not positive");
+    return false;
+  }
+  const int limit = GraphicsDevice::MaxTextureSize();
+  if (width > limit || height > limit) {
+    Log::Error(std::string(what) + " [" + name + "]: size " + std::to_string(width) + "x" +
+               std::to_string(height) + " exceeds the GL limit " + std::to_string(limit));
+    return false;
+  }
+  return true;
+}
+
+Texture2D::Texture2D(std::string name, int width, int height, TextureFormat format,
+                     bool mipChain)
+    : Texture(std::move(name), width, height), format_(format), mipChain_(mipChain) {
+  pixels_.assign(static_cast<size_t>(width) * height * BytesPerPixel(format), 0);
+}
+
+std::unique_ptr<Texture2D> Texture2D::Create(int width, int height, TextureFormat format,
+                                             bool mipChain, std::string name) {
+  if (!CheckTextureSize("Texture2D", name, width, height)) return nullptr;
+  return std::unique_ptr<Texture2D>(new Texture2D(std::move(name), width, height, format,
+                                                  mipChain));
+}
+
+std::unique_ptr<Texture2D> Texture2D::FromPng(std::span<const uint8_t> png, std::string name) {
+  DecodedImage image;
+  std::string error;
+  if (!DecodeImage(png.data(), png.size(), GraphicsDevice::MaxTextureSize(), image, error)) {
+    Log::Error("Texture2D [" + name + "]: cannot decode image: " + error);
+    return nullptr;
+  }
+  auto texture = std::unique_ptr<Texture2D>(
+      new Texture2D(std::move(name), image.width, image.height,
+                    image.channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24, false));
+  texture->pixels_ = std::move(image.pixels);
+  return texture;
+}
+
+Texture2D::~Texture2D() {
+  if (unsigned name = texture_.Current()) glDeleteTextures(1, &name);
+}
+
+int Texture2D::WrapCoord(int value, int size) const {
+  if (value >= 0 && value < size) return value;
+  switch (WrapMode()) {
+    case TextureWrapMode::Clamp: return std::clamp(value, 0, size - 1);
+    case TextureWrapMode::Repeat: {
+      int m = value % size;
+      return m < 0 ? m + size : m;
+    }
+    case TextureWrapMode::Mirror: {
+      int period = 2 * size;
+      int m = value % period;
+      if (m < 0) m += period;
+      return m < size ? m : period - 1 - m;
+    }
+  }
+  return 0;
+}
+
+Color32 Texture2D::GetPixel32(int x, int y) const {
+  x = WrapCoord(x, width_);
+  y = WrapCoord(y, height_);
+  return DecodePixel(format_, pixels_.data() + Offset(x, y));
+}
+
+Color Texture2D::GetPixel(int x, int y) const { return Color(GetPixel32(x, y)); }
+
+void Texture2D::SetPixel32(int x, int y, Color32 color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  EncodePixel(format_, color, pixels_.data() + Offset(x, y));
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& color) { SetPixel32(x, y, Color32(color)); }
+
+Color Texture2D::GetPixelBilinear(float u, float v) const {
+  const float fx = u * width_ - 0.5f;
+  const float fy = v * height_ - 0.5f;
+  const float x0f = std::floor(fx);
+  const float y0f = std::floor(fy);
+  const float tx = fx - x0f;
+  const float ty = fy - y0f;
+  const int x0 = static_cast<int>(x0f);
+  const int y0 = static_cast<int>(y0f);
+  const Color c00 = GetPixel(x0, y0), c10 = GetPixel(x0 + 1, y0);
+  const Color c01 = GetPixel(x0, y0 + 1), c11 = GetPixel(x0 + 1, y0 + 1);
+  const Color bottom = c00 * (1 - tx) + c10 * tx;
+  const Color top = c01 * (1 - tx) + c11 * tx;
+  return bottom * (1 - ty) + top * ty;
+}
+
+std::vector<Color> Texture2D::GetPixels() const {
+  std::vector<Color> colors;
+  colors.reserve(static_cast<size_t>(width_) * height_);
+  const int bpp = BytesPerPixel(format_);
+  for (size_t i = 0; i < pixels_.size(); i += bpp) {
+    colors.emplace_back(DecodePixel(format_, pixels_.data() + i));
+  }
+  return colors;
+}
+
+std::vector<Color32> Texture2D::GetPixels32() const {
+  std::vector<Color32> colors;
+  colors.reserve(static_cast<size_t>(width_) * height_);
+  const int bpp = BytesPerPixel(format_);
+  for (size_t i = 0; i < pixels_.size(); i += bpp) {
+    colors.push_back(DecodePixel(format_, pixels_.data() + i));
+  }
+  return colors;
+}
+
+bool Texture2D::SetPixels(std::span<const Color> colors) {
+  const size_t expected = static_cast<size_t>(width_) * height_;
+  if (colors.size() != expected) {
+    Log::Error("Texture2D [" + Name() + "]: SetPixels got " + std::to_string(colors.size()) +
+               " colours for " + std::to_string(expected) + " pixels");
+    return false;
+  }
+  const int bpp = BytesPerPixel(format_);
+  for (size_t i = 0; i < expected; ++i) {
+    EncodePixel(format_, Color32(colors[i]), pixels_.data() + i * bpp);
+  }
+  return true;
+}
+
+bool Texture2D::SetPixels32(std::span<const Color32> colors) {
+  const size_t expected = static_cast<size_t>(width_) * height_;
+  if (colors.size() != expected) {
+    Log::Error("Texture2D [" + Name() + "]: SetPixels32 got " + std::to_string(colors.size()) +
+               " colours for " + std::to_string(expected) + " pixels");
+    return false;
+  }
+  const int bpp = BytesPerPixel(format_);
+  for (size_t i = 0; i < expected; ++i) EncodePixel(format_, colors[i], pixels_.data() + i * bpp);
+  return true;
+}
+
+void Texture2D::Apply(bool updateMipmaps) {
+  uploadPending_ = true;
+  gpuHasMips_ = mipChain_ && updateMipmaps;
+  if (GraphicsDevice::IsStarted()) GlTexture();
+}
+
+unsigned Texture2D::GlTexture() {
+  if (!GraphicsDevice::IsStarted()) return 0;
+  unsigned name = texture_.Current();
+  if (name == 0) {
+    glGenTextures(1, &name);
+    texture_.Set(name);
+    uploadPending_ = true;
+    gpuHasMips_ = mipChain_;
+  }
+  glBindTexture(GL_TEXTURE_2D, name);
+  if (uploadPending_) {
+    // GL ES has no BGRA or ARGB upload formats: every 4-byte format goes up as RGBA.
+    if (format_ == TextureFormat::RGB24) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width_, height_, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                   pixels_.data());
+    } else if (format_ == TextureFormat::RGBA32) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   pixels_.data());
+    } else {
+      std::vector<uint8_t> rgba(pixels_.size());
+      for (size_t i = 0; i < pixels_.size(); i += 4) {
+        Color32 c = DecodePixel(format_, pixels_.data() + i);
+        rgba[i] = c.r;
+        rgba[i + 1] = c.g;
+        rgba[i + 2] = c.b;
+        rgba[i + 3] = c.a;
+      }
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   rgba.data());
+    }
+    if (gpuHasMips_) glGenerateMipmap(GL_TEXTURE_2D);
+    uploadPending_ = false;
+    samplerDirty_ = true;
+  }
+  if (samplerDirty_) {
+    ApplySamplerState(gpuHasMips_);
+    samplerDirty_ = false;
+  }
+  GraphicsDevice::CheckErrors(("uploading texture [" + Name() + "]").c_str());
+  return name;
+}
+
+bool Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
+  RenderTexture* target = RenderTexture::Active();
+  const std::string targetName = target ? "render texture [" + target->Name() + "]" : "the screen";
+  if (!GraphicsDevice::IsStarted()) {
+    Log::Error("Texture2D [" + Name() + "]: ReadPixels from " + targetName +
+               " needs a GL context and none runs");
+    return false;
+  }
+  int targetWidth = 0, targetHeight = 0;
+  if (!RenderTexture::BindActiveForRead(targetWidth, targetHeight)) return false;
+  const int x = static_cast<int>(source.x), y = static_cast<int>(source.y);
+  const int w = static_cast<int>(source.width), h = static_cast<int>(source.height);
+  if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > targetWidth || y + h > targetHeight) {
+    Log::Error("Texture2D [" + Name() + "]: ReadPixels rectangle " + ToText(source) +
+               " is not inside " + targetName + " of " + std::to_string(targetWidth) + "x" +
+               std::to_string(targetHeight));
+    return false;
+  }
+  if (destX < 0 || destY < 0 || destX + w > width_ || destY + h > height_) {
+    Log::Error("Texture2D [" + Name() + "]: ReadPixels of " + std::to_string(w) + "x" +
+               std::to_string(h) + " at (" + std::to_string(destX) + ", " +
+               std::to_string(destY) + ") does not fit its " + std::to_string(width_) + "x" +
+               std::to_string(height_));
+    return false;
+  }
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (!GraphicsDevice::CheckErrors(("reading pixels into [" + Name() + "]").c_str())) return false;
+  // GL rows come bottom first, as ours do: no flip.
+  for (int row = 0; row < h; ++row) {
+    for (int col = 0; col < w; ++col) {
+      const uint8_t* p = rgba.data() + (static_cast<size_t>(row) * w + col) * 4;
+      SetPixel32(destX + col, destY + row, Color32(p[0], p[1], p[2], p[3]));
+    }
+  }
+  return true;
+}
+
+std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+  if (format_ == TextureFormat::RGB24 || format_ == TextureFormat::RGBA32) {
+    return EncodePng(width_, height_, BytesPerPixel(format_), pixels_.data());
+  }
+  std::vector<uint8_t> rgba(pixels_.size());
+  for (size_t i = 0; i < pixels_.size(); i += 4) {
+    Color32 c = DecodePixel(format_, pixels_.data() + i);
+    rgba[i] = c.r;
+    rgba[i + 1] = c.g;
+    rgba[i + 2] = c.b;
+    rgba[i + 3] = c.a;
+  }
+  return EncodePng(width_, height_, 4, rgba.data());
+}
+
+bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
+  DecodedImage image;
+  std::string error;
+  if (!DecodeImage(bytes.data(), bytes.size(), GraphicsDevice::MaxTextureSize(), image, error)) {
+    Log::Error("Texture2D [" + Name() + "]: LoadImage cannot decode image: " + error);
+    return false;
+  }
+  width_ = image.width;
+  height_ = image.height;
+  format_ = image.channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24;
+  pixels_ = std::move(image.pixels);
+  Apply(true);
+  return true;
+}
+
+}  // namespace platform

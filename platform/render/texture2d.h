@@ -1,0 +1,92 @@
+// Textures with CPU-side pixels: read and write pixels, sample, upload, PNG in and out.
+//
+// Pixels are stored in the texture's format, row 0 at the bottom (like screen space). Pixel
+// writes change only the CPU copy; Apply uploads it. Reads never need a GL context; Apply and
+// ReadPixels do their GL part only when a context runs (else the upload waits for one).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/math/color.h"
+#include "platform/math/rect.h"
+#include "platform/render/gl_name.h"
+#include "platform/render/texture.h"
+#include "platform/render/texture_format.h"
+
+namespace platform {
+
+class Texture2D : public Texture {
+ public:
+  // A new texture, all pixels (0, 0, 0, 0) (alpha 1 in RGB24). Null, with an error naming the
+  // texture and the size, when a side is not positive or exceeds the GL limit.
+  static std::unique_ptr<Texture2D> Create(int width, int height,
+                                           TextureFormat format = TextureFormat::RGBA32,
+                                           bool mipChain = true,
+                                           std::string name = "Texture2D");
+  // A texture decoded from PNG bytes (RGBA32 when the image has alpha, else RGB24); null with an
+  // error naming `name` when the bytes are not a valid image.
+  static std::unique_ptr<Texture2D> FromPng(std::span<const uint8_t> png, std::string name);
+  ~Texture2D() override;
+
+  TextureFormat Format() const { return format_; }
+  bool HasMipChain() const { return mipChain_; }
+
+  // Pixel (x, y); coordinates outside the texture wrap or clamp as the wrap mode says.
+  Color GetPixel(int x, int y) const;
+  Color32 GetPixel32(int x, int y) const;
+  // Writes one pixel; coordinates outside the texture are ignored.
+  void SetPixel(int x, int y, const Color& color);
+  void SetPixel32(int x, int y, Color32 color);
+  // Bilinear sample at normalized (u, v): texel centres at (i + 0.5) / width, neighbours
+  // outside the texture wrap or clamp as the wrap mode says.
+  Color GetPixelBilinear(float u, float v) const;
+
+  // All pixels, row by row from the bottom.
+  std::vector<Color> GetPixels() const;
+  std::vector<Color32> GetPixels32() const;
+  // Replaces all pixels; false (and an error naming the texture) if the count is not w*h.
+  bool SetPixels(std::span<const Color> colors);
+  bool SetPixels32(std::span<const Color32> colors);
+  // The stored bytes, in the texture's format.
+  const std::vector<uint8_t>& RawData() const { return pixels_; }
+
+  // Uploads the CPU pixels (and rebuilds mip levels if asked and the texture has a chain).
+  void Apply(bool updateMipmaps = true);
+
+  // Copies `source` of the active render target (the screen when none is active) into this
+  // texture at (destX, destY). Refuses, with an error naming both, a rectangle that is not
+  // inside the target or does not fit at the destination. Needs a GL context.
+  bool ReadPixels(const Rect& source, int destX, int destY);
+
+  // PNG of the pixels (RGB24 as RGB, every other format as RGBA); empty on failure.
+  std::vector<uint8_t> EncodeToPNG() const;
+  // Replaces size, format (RGBA32 or RGB24) and pixels with a decoded image, keeping the mip
+  // setting; false and an error naming this texture if the bytes are not a valid image.
+  bool LoadImage(std::span<const uint8_t> bytes);
+
+  unsigned GlTexture() override;
+
+ private:
+  Texture2D(std::string name, int width, int height, TextureFormat format, bool mipChain);
+  size_t Offset(int x, int y) const {
+    return (static_cast<size_t>(y) * width_ + x) * BytesPerPixel(format_);
+  }
+  int WrapCoord(int value, int size) const;
+
+  TextureFormat format_;
+  bool mipChain_;
+  std::vector<uint8_t> pixels_;
+  bool uploadPending_ = true;
+  bool gpuHasMips_ = false;
+  GlName texture_;
+};
+
+// Checks a requested texture size against zero and the GL limit; logs "<what> [name]: ..." and
+// returns false when it is refused.
+bool CheckTextureSize(const char* what, const std::string& name, int width, int height);
+
+}  // namespace platform

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "physics_scene.h"
+#include "platform/core/log.h"
+#include "platform/physics/mesh_shape.h"
+#include "platform/render/mesh.h"
+
+namespace platform::testing {
+namespace {
+
+constexpr Vector3 kForward{0, 0, 1};
+
+using MeshColliderTest = PhysicsScene;
+
+TEST_F(MeshColliderTest, HitsNameTheTriangleAndTheTextureCoordinate) {
+  MeshCollider* quad = MeshQuad("quad", {0, 0, 5});
+  struct Case {
+    Vector2 at;
+    int triangle;
+    Vector2 uv;
+  };
+  // Triangle 0 is the upper-left half (y > x), triangle 1 the lower-right.
+  const Case cases[] = {{{-0.5f, 0.5f}, 0, {0.25f, 0.75f}},
+                        {{0.5f, -0.5f}, 1, {0.75f, 0.25f}},
+                        {{-0.9f, 0.2f}, 0, {0.05f, 0.6f}},
+                        {{0.6f, 0.1f}, 1, {0.8f, 0.55f}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.at.x << ", " << c.at.y);
+    auto hit = Physics::Raycast({c.at.x, c.at.y, 0}, kForward);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider.Get(), quad);
+    EXPECT_EQ(hit->triangleIndex, c.triangle);
+    EXPECT_NEAR(hit->textureCoord.x, c.uv.x, 1e-5f);
+    EXPECT_NEAR(hit->textureCoord.y, c.uv.y, 1e-5f);
+    Vector3 b = hit->barycentricCoordinate;
+    EXPECT_NEAR(b.x + b.y + b.z, 1.0f, 1e-5f);
+    ExpectNear(hit->point, {c.at.x, c.at.y, 5});
+  }
+  // Primitives report neither.
+  Box("box", {5, 0, 5});
+  auto boxHit = Physics::Raycast({5, 0, 0}, kForward);
+  ASSERT_TRUE(boxHit);
+  EXPECT_EQ(boxHit->triangleIndex, -1);
+  EXPECT_EQ(boxHit->textureCoord, Vector2(0, 0));
+}
+
+TEST_F(MeshColliderTest, FollowsItsObjectsPoseAndScale) {
+  MeshCollider* quad = MeshQuad("quad", {0, 0, 5});
+  Transform* t = quad->GetTransform();
+  t->SetLocalScale({2, 1, 1});
+  auto hit = Physics::Raycast({1.5f, 0.2f, 0}, kForward);  // local (0.75, 0.2)
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->triangleIndex, 1);
+  EXPECT_NEAR(hit->textureCoord.x, 0.875f, 1e-5f);
+  EXPECT_NEAR(hit->textureCoord.y, 0.6f, 1e-5f);
+
+  // Turned to face +x: a ray along -x meets its front.
+  t->SetLocalScale({1, 1, 1});
+  t->SetEulerAngles({0, -90, 0});
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, kForward));
+  hit = Physics::Raycast({10, 0, 5}, {-1, 0, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 10.0f, 1e-4f);
+  ExpectNear(hit->normal, {1, 0, 0});
+
+  // A long ray keeps its precision.
+  t->SetEulerAngles({0, 0, 0});
+  hit = Physics::Raycast({0.1f, 0.1f, -99995.0f}, kForward);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->point.z, 5.0f, 1e-2f);
+}
+
+TEST_F(MeshColliderTest, BackFacesAreHitOnlyWhenAskedFor) {
+  MeshQuad("quad", {0, 0, 5});
+  EXPECT_FALSE(Physics::Raycast({0.2f, 0.1f, 10}, -kForward));
+  Physics::SetQueriesHitBackfaces(true);
+  auto hit = Physics::Raycast({0.2f, 0.1f, 10}, -kForward);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 5.0f, 1e-5f);
+  ExpectNear(hit->normal, {0, 0, 1});  // facing back along the ray
+}
+
+TEST_F(MeshColliderTest, MovedVerticesRefitTheTreeAndNewTrianglesRebuildIt) {
+  MeshCollider* mesh = MeshQuad("quad", {0, 0, 5}, 2.0f);
+  EXPECT_EQ(mesh->BuildCount(), 1);
+  const Vector3 far{3, 0.5f, 0};
+  EXPECT_FALSE(Physics::Raycast(far, kForward));
+  ASSERT_TRUE(Physics::Raycast({0, 0.5f, 0}, kForward));
+
+  // The same triangles over moved vertices: wider, and pushed back by 2.
+  TriangleMeshData wide = Quad(8.0f);
+  for (Vector3& p : wide.positions) p.z += 2;
+  const Vector3* before = mesh->Shape()->Positions().data();
+  ASSERT_TRUE(mesh->SetTriangles(wide));
+  EXPECT_EQ(mesh->RefitCount(), 1);
+  EXPECT_EQ(mesh->BuildCount(), 1);
+  EXPECT_EQ(mesh->Shape()->Positions().data(), before);  // Bullet still points at this array
+  auto hit = Physics::Raycast(far, kForward);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 7.0f, 1e-4f);
+  EXPECT_NEAR(Physics::Raycast({0, 0.5f, 0}, kForward)->distance, 7.0f, 1e-4f);
+
+  // Other triangles: a new shape (one triangle only).
+  TriangleMeshData half = wide;
+  half.triangles = {0, 1, 2};
+  ASSERT_TRUE(mesh->SetTriangles(half));
+  EXPECT_EQ(mesh->BuildCount(), 2);
+  EXPECT_FALSE(Physics::Raycast(far, kForward));  // (3, 0.5) was in the removed half
+  EXPECT_TRUE(Physics::Raycast({-3, 0.5f, 0}, kForward));
+
+  mesh->ClearTriangles();
+  EXPECT_FALSE(Physics::Raycast({-3, 0.5f, 0}, kForward));
+  ASSERT_TRUE(mesh->SetTriangles(Quad()));
+  EXPECT_TRUE(Physics::Raycast({0, 0.5f, 0}, kForward));
+}
+
+TEST_F(MeshColliderTest, UnusableTrianglesAreRefusedAndTheOldShapeStays) {
+  MeshCollider* mesh = MeshQuad("face", {0, 0, 5});
+  struct Case {
+    const char* name;
+    std::function<void(TriangleMeshData&)> spoil;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"index outside", [](TriangleMeshData& d) { d.triangles[4] = 9; }, "outside the 4 vertices"},
+      {"negative index", [](TriangleMeshData& d) { d.triangles[0] = -1; }, "outside"},
+      {"ragged count", [](TriangleMeshData& d) { d.triangles.pop_back(); }, "not a multiple of 3"},
+      {"uv count", [](TriangleMeshData& d) { d.uv.pop_back(); }, "3 texture coordinates for 4"},
+      {"nan vertex", [](TriangleMeshData& d) { d.positions[2].x = NAN; }, "vertex 2 is not finite"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TriangleMeshData data = Quad();
+    c.spoil(data);
+    LogCapture capture;
+    EXPECT_FALSE(mesh->SetTriangles(data));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "[face]"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, c.message));
+    EXPECT_TRUE(Physics::Raycast({0, 0.5f, 0}, kForward));
+  }
+}
+
+TEST_F(MeshColliderTest, DegenerateTrianglesAreNeverHit) {
+  TriangleMeshData data;
+  data.positions = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, -3, 0}, {-1, -1, 0}, {-1, 1, 0}, {0, 1, 0}};
+  data.triangles = {0, 1, 2, 3, 3, 3, 4, 5, 6};  // a line, a point, a real triangle
+  auto* mesh = Object("mesh", {0, 0, 5})->AddComponent<MeshCollider>();
+  ASSERT_TRUE(mesh->SetTriangles(data));
+  EXPECT_FALSE(Physics::Raycast({1.5f, 1.5f, 0}, kForward));
+  EXPECT_FALSE(Physics::Raycast({3, -3, 0}, kForward));
+  Physics::SetQueriesHitBackfaces(true);
+  EXPECT_FALSE(Physics::Raycast({1.5f, 1.5f, 0}, kForward));
+  auto hit = Physics::Raycast({-0.8f, 0.5f, 0}, kForward);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->triangleIndex, 2);
+}
+
+TEST_F(MeshColliderTest, ACopyHasItsOwnTriangles) {
+  MeshCollider* mesh = MeshQuad("quad", {0, 0, 5});
+  GameObject* other = Object("copy", {10, 0, 5});
+  ASSERT_TRUE(other->Attach(mesh->Clone()));
+  mesh->ClearTriangles();
+  auto hit = Physics::Raycast({10, 0.5f, 0}, kForward);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->GetGameObject(), other);
+}
+
+TEST_F(MeshColliderTest, TakesAMeshAndRefitsWhenOnlyItsVerticesMoved) {
+  TriangleMeshData quad = Quad();
+  Mesh mesh("face mesh");
+  mesh.SetVertices(quad.positions);
+  mesh.SetUv(quad.uv);
+  mesh.SetSubMeshCount(2);  // one triangle in each sub-mesh: hits count across them
+  mesh.SetTriangles({0, 1, 2}, 0);
+  mesh.SetTriangles({0, 2, 3}, 1);
+  auto* collider = Object("face", {0, 0, 5})->AddComponent<MeshCollider>();
+  ASSERT_TRUE(collider->SetSharedMesh(&mesh));
+  EXPECT_EQ(collider->SharedMesh(), &mesh);
+  auto hit = Physics::Raycast({0.5f, -0.5f, 0}, kForward);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->triangleIndex, 1);
+  EXPECT_NEAR(hit->textureCoord.x, 0.75f, 1e-5f);
+  EXPECT_NEAR(hit->textureCoord.y, 0.25f, 1e-5f);
+
+  // Raise the right edge towards the viewer: a ray that missed the flat quad now hits.
+  std::vector<Vector3> raised = quad.positions;
+  raised[2] = {3, 1, -1};
+  raised[3] = {3, -1, -1};
+  mesh.SetVertices(raised);
+  EXPECT_FALSE(Physics::Raycast({2, 0, 0}, kForward));  // not assigned again yet
+  ASSERT_TRUE(collider->SetSharedMesh(&mesh));
+  EXPECT_EQ(collider->RefitCount(), 1);
+  EXPECT_EQ(collider->BuildCount(), 1);
+  hit = Physics::Raycast({2, 0, 0}, kForward);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 5.0f - 0.75f, 1e-4f);
+
+  ASSERT_TRUE(collider->SetSharedMesh(nullptr));
+  EXPECT_FALSE(Physics::Raycast({0.5f, -0.5f, 0}, kForward));
+}
+
+}  // namespace
+}  // namespace platform::testing

@@ -1,0 +1,118 @@
+#include "platform/render/render_pipeline.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
+#include "platform/host/headless_host.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/primitives.h"
+#include "platform/render/texture2d.h"
+#include "platform/scene/game_object.h"
+#include "tests/platform/render/gl_test_support.h"
+
+namespace platform {
+namespace {
+
+class RenderPipelineTest : public testing::GlTest {
+ protected:
+  void SetUp() override {
+    GlTest::SetUp();
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->GetTransform()->SetPosition({0, 0, -5});
+    camera_ = cameraObject->AddComponent<Camera>();
+    camera_->SetMainTagged(true);
+    camera_->SetBackgroundColor(Color(0, 0, 1, 1));
+    target_ = RenderTexture::Create(32, 32, 24, 1, "pipelineTarget");
+    camera_->SetTargetTexture(target_.get());
+    quad_ = Primitives::Quad(2, 2);
+  }
+
+  // An unlit quad of `color` at depth z, on `layer`, with `order`.
+  MeshRenderer* AddQuad(const char* name, Color color, float z, int layer = 0, int order = 0) {
+    GameObject* object = GameObject::Create(name);
+    object->GetTransform()->SetPosition({0, 0, z});
+    object->SetLayer(layer);
+    object->AddComponent<MeshFilter>()->SetMesh(quad_.get());
+    auto* renderer = object->AddComponent<MeshRenderer>();
+    auto material = std::make_unique<Material>(Shader::Find("BrowSalon/Unlit"), name);
+    material->SetMainColor(color);
+    renderer->AdoptMaterial(0, std::move(material));
+    renderer->SetSortingOrder(order);
+    return renderer;
+  }
+
+  Color32 CentrePixel() {
+    camera_->Render();
+    RenderTexture::SetActive(target_.get());
+    auto read = Texture2D::Create(32, 32, TextureFormat::RGBA32, false);
+    EXPECT_TRUE(read->ReadPixels(Rect(0, 0, 32, 32), 0, 0));
+    RenderTexture::SetActive(nullptr);
+    return read->GetPixel32(16, 16);
+  }
+
+  HeadlessHost host_{{.width = 64, .height = 64}};
+  Camera* camera_ = nullptr;
+  std::unique_ptr<RenderTexture> target_;
+  std::unique_ptr<Mesh> quad_;
+};
+
+TEST_F(RenderPipelineTest, EveryBuiltInShaderBuilds) {
+  LogCapture capture;
+  for (const std::string& name : Shader::BuiltInNames()) {
+    EXPECT_NE(Shader::Find(name)->Program(), 0u) << name;
+  }
+  EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+}
+
+TEST_F(RenderPipelineTest, ClearsToTheBackgroundAndDrawsTheNearestOpaqueSurface) {
+  EXPECT_EQ(CentrePixel(), Color32(0, 0, 255, 255));
+  AddQuad("far", Color(1, 0, 0, 1), 2);
+  AddQuad("near", Color(0, 1, 0, 1), 1);
+  EXPECT_EQ(CentrePixel(), Color32(0, 255, 0, 255));
+}
+
+TEST_F(RenderPipelineTest, TheCullingMaskHidesLayersAndDisabledRenderersDrawNothing) {
+  MeshRenderer* near = AddQuad("near", Color(0, 1, 0, 1), 1, 5);
+  AddQuad("far", Color(1, 0, 0, 1), 2);
+  camera_->SetCullingMask(~(1u << 5));
+  EXPECT_EQ(CentrePixel(), Color32(255, 0, 0, 255));
+  camera_->SetCullingMask(~0u);
+  near->SetEnabled(false);
+  EXPECT_EQ(CentrePixel(), Color32(255, 0, 0, 255));
+}
+
+TEST_F(RenderPipelineTest, SortingOrderDecidesBetweenTransparentSurfaces) {
+  MeshRenderer* front = AddQuad("front", Color(1, 0, 0, 1), 1, 0, 0);
+  MeshRenderer* back = AddQuad("back", Color(0, 1, 0, 1), 2, 0, 1);
+  for (MeshRenderer* r : {front, back}) r->GetMaterial()->SetShader(Shader::Find("BrowSalon/Sprite"));
+  // The farther quad has the higher order, so it draws last and covers the nearer one.
+  EXPECT_EQ(CentrePixel(), Color32(0, 255, 0, 255));
+  back->SetSortingOrder(-1);
+  EXPECT_EQ(CentrePixel(), Color32(255, 0, 0, 255));
+}
+
+TEST_F(RenderPipelineTest, AMeshWhoseArraysDisagreeIsReportedOnceAndSkipped) {
+  AddQuad("broken", Color(1, 0, 0, 1), 1);
+  quad_->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}});  // three positions, four normals
+  LogCapture capture;
+  EXPECT_EQ(CentrePixel(), Color32(0, 0, 255, 255));
+  CentrePixel();
+  EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(capture.Contains("Mesh [Quad]: not drawn: 4 normals for 3 vertices"));
+}
+
+TEST_F(RenderPipelineTest, TheFrameHookDrawsScreenCamerasIntoTheScreen) {
+  camera_->SetTargetTexture(nullptr);
+  RenderPipeline::Install(host_.Engine());
+  AddQuad("green", Color(0, 1, 0, 1), 1);
+  host_.Step();
+  auto read = Texture2D::Create(64, 64, TextureFormat::RGB24, false);
+  ASSERT_TRUE(read->ReadPixels(Rect(0, 0, 64, 64), 0, 0));
+  EXPECT_EQ(read->GetPixel32(32, 32), Color32(0, 255, 0, 255));
+  EXPECT_EQ(read->GetPixel32(1, 1), Color32(0, 0, 255, 255));
+}
+
+}  // namespace
+}  // namespace platform
