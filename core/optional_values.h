@@ -8,6 +8,7 @@
 #include "core/optional_value.h"
 #include "platform/core/object.h"
 #include "platform/math/color.h"
+#include "platform/math/rect.h"
 #include "platform/math/rotation.h"
 
 namespace platform {
@@ -29,6 +30,7 @@ CORE_OPTIONAL_VALUE(OptionalString, std::string);
 CORE_OPTIONAL_VALUE(OptionalVector2, platform::Vector2);
 CORE_OPTIONAL_VALUE(OptionalVector3, platform::Vector3);
 CORE_OPTIONAL_VALUE(OptionalColor, platform::Color);
+CORE_OPTIONAL_VALUE(OptionalRect, platform::Rect);
 // A reference to a sprite asset, compared by identity.
 CORE_OPTIONAL_VALUE(OptionalSprite, platform::Handle<platform::Sprite>);
 

@@ -55,6 +55,9 @@ TEST(OptionalValueTest, DefaultsAreZeroEmptyAndTransparent) {
   EXPECT_TRUE(log.Contains("core::OptionalString: NOT in use!"));
   OptionalSprite sprite;
   EXPECT_EQ(sprite.ToString(), "InUse: False, Value: null");
+  OptionalRect rect;
+  rect.SetInUse(true);
+  EXPECT_EQ(rect.Value(), platform::Rect(0, 0, 0, 0));
 }
 
 TEST(OptionalValueTest, LayerMaskFromAnIntKeepsTheBits) {
@@ -94,17 +97,20 @@ TEST(OptionalValueTest, EqualityCases) {
 
 TEST(OptionalValueTest, RoundTripsThroughCereal) {
   OptionalString saved("brow");
+  OptionalRect savedRect(platform::Rect(1, 2, 3, 4));
   std::stringstream stream;
   {
     cereal::BinaryOutputArchive out(stream);
-    out(saved);
+    out(saved, savedRect);
   }
   OptionalString loaded;
+  OptionalRect loadedRect;
   {
     cereal::BinaryInputArchive in(stream);
-    in(loaded);
+    in(loaded, loadedRect);
   }
   EXPECT_TRUE(loaded.ValueIsEquals(&saved));
+  EXPECT_TRUE(loadedRect.ValueIsEquals(&savedRect));
 }
 
 TEST(RangeValueTest, ShowsBothBounds) {
