@@ -10,11 +10,12 @@ std::atomic<int> nextInstanceId{1};
 }
 
 Object::Object(std::string name)
-    : name_(std::move(name)), id_(nextInstanceId++), anchor_(std::make_shared<LifeAnchor>()) {
+    : anchor_(std::make_shared<LifeAnchor>()), id_(nextInstanceId++) {
   anchor_->object = this;
+  anchor_->name = std::move(name);
 }
 
-Object::Object(const Object& other) : Object(other.name_) {}
+Object::Object(const Object& other) : Object(other.Name()) {}
 
 Object::~Object() { anchor_->object = nullptr; }
 

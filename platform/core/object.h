@@ -17,9 +17,11 @@ namespace platform {
 class Object;
 
 // Shared between an object and the handles that observe it. `object` is cleared when the object
-// is destroyed, so handles never see a dangling pointer.
+// is destroyed, so handles never see a dangling pointer. The name lives here too: it keeps the
+// object itself small for the frame loop, and stays readable for messages after the object died.
 struct LifeAnchor {
   Object* object = nullptr;
+  std::string name;
 };
 
 class Object {
@@ -30,8 +32,8 @@ class Object {
   Object& operator=(const Object&) = delete;
   virtual ~Object();
 
-  const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Name() const { return anchor_->name; }
+  void SetName(std::string name) { anchor_->name = std::move(name); }
   int InstanceId() const { return id_; }
 
   // False once the object has been destroyed (its destruction hooks have run).
@@ -45,9 +47,8 @@ class Object {
   void MarkDestroyed() { anchor_->object = nullptr; }
 
  private:
-  std::string name_;
-  int id_;
   std::shared_ptr<LifeAnchor> anchor_;
+  int id_;
 };
 
 // True when `object` is not null and alive: the liveness test the game code uses everywhere.

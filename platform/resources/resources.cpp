@@ -26,6 +26,9 @@ struct ResourceState {
   std::map<std::type_index, LoaderEntry> loaders;
   // Key: type and "<root>/<resource path>".
   std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Object>> cache;
+  // Key: type and folded resource path.
+  std::map<std::pair<std::type_index, std::string>, std::function<std::unique_ptr<Object>()>>
+      builtIns;
 };
 
 void RegisterBuiltIns(ResourceState& state) {
@@ -109,6 +112,16 @@ std::filesystem::path Resources::Root() {
 #endif
 }
 
+void Resources::RegisterBuiltInObject(std::type_index type, std::string_view path,
+                                      std::function<std::unique_ptr<Object>()> make) {
+  const std::optional<std::string> resourcePath = CheckedPath("RegisterBuiltIn", path);
+  if (!resourcePath) return;
+  ResourceState& state = State();
+  state.builtIns.insert_or_assign({type, *resourcePath}, std::move(make));
+  // A replaced built-in must not be served from the cache.
+  state.cache.erase({type, (Root() / *resourcePath).string()});
+}
+
 void Resources::RegisterObjectLoader(std::type_index type, std::string typeName,
                                      std::vector<std::string> extensions, ObjectLoader loader) {
   for (std::string& extension : extensions) {
@@ -123,15 +136,35 @@ Object* Resources::LoadObject(std::type_index type, std::string_view typeName,
   const std::optional<std::string> resourcePath = CheckedPath("Load", path);
   if (!resourcePath) return nullptr;
   ResourceState& state = State();
-  const auto loader = state.loaders.find(type);
-  if (loader == state.loaders.end()) {
-    Log::Error(Format("Resources->Load: no loader for type [{0}] (loading [{1}])", typeName, path));
-    return nullptr;
-  }
   const std::filesystem::path root = Root();
   std::pair<std::type_index, std::string> key(type, (root / *resourcePath).string());
   if (const auto cached = state.cache.find(key); cached != state.cache.end()) {
     return cached->second.get();
+  }
+  if (const auto builtIn = state.builtIns.find({type, *resourcePath});
+      builtIn != state.builtIns.end()) {
+    std::unique_ptr<Object> object = builtIn->second();
+    if (!object) {
+      Log::Error(Format("Resources->Load: built-in [{0}] of type [{1}] made nothing", path,
+                        typeName));
+      return nullptr;
+    }
+    if (object->Name().empty()) object->SetName(LastSegment(*resourcePath));
+    Object* result = object.get();
+    state.cache.emplace(std::move(key), std::move(object));
+    return result;
+  }
+  for (const auto& [builtInKey, make] : state.builtIns) {
+    if (builtInKey.second == *resourcePath) {
+      Log::Error(Format("Resources->Load: [{0}] is not of type [{1}] (a built-in of another type)",
+                        path, typeName));
+      return nullptr;
+    }
+  }
+  const auto loader = state.loaders.find(type);
+  if (loader == state.loaders.end()) {
+    Log::Error(Format("Resources->Load: no loader for type [{0}] (loading [{1}])", typeName, path));
+    return nullptr;
   }
 
   for (const std::string& extension : loader->second.extensions) {
@@ -172,6 +205,9 @@ Object* Resources::LoadObject(std::type_index type, std::string_view typeName,
 bool Resources::Exists(std::string_view path) {
   const std::optional<std::string> resourcePath = CheckedPath("Exists", path);
   if (!resourcePath) return false;
+  for (const auto& [key, make] : State().builtIns) {
+    if (key.second == *resourcePath) return true;
+  }
   const std::filesystem::path root = Root();
   for (const auto& [type, loader] : State().loaders) {
     for (const std::string& extension : loader.extensions) {

@@ -48,6 +48,12 @@ class Resources {
   template <class T>
   static void RegisterDataAsset(std::string typeName);
 
+  // Registers (or replaces) a resource made in code at `path`, for types the game generates
+  // rather than reads (templates, procedural textures, meshes, sounds). `make` runs on the first
+  // Load<T>(path); the result is cached like a loaded file. Built-ins win over files.
+  template <class T>
+  static void RegisterBuiltIn(std::string_view path, std::function<std::unique_ptr<T>()> make);
+
   template <class T>
   static Handle<T> Load(std::string_view path);
   // Whether a file for `path` exists with an extension some registered loader reads.
@@ -61,7 +67,17 @@ class Resources {
                                    std::vector<std::string> extensions, ObjectLoader loader);
   static Object* LoadObject(std::type_index type, std::string_view typeName,
                             std::string_view path);
+  static void RegisterBuiltInObject(std::type_index type, std::string_view path,
+                                    std::function<std::unique_ptr<Object>()> make);
 };
+
+template <class T>
+void Resources::RegisterBuiltIn(std::string_view path, std::function<std::unique_ptr<T>()> make) {
+  static_assert(std::is_base_of_v<Object, T>, "resources are engine objects");
+  RegisterBuiltInObject(typeid(T), path, [make = std::move(make)]() -> std::unique_ptr<Object> {
+    return make ? make() : nullptr;
+  });
+}
 
 template <class T>
 void Resources::RegisterLoader(std::vector<std::string> extensions,

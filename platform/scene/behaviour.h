@@ -32,8 +32,10 @@ class Behaviour : public Component {
 
  protected:
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions only note that they are not overridden, so the frame skips them from
+  // then on. An override need not (and should not) call them.
+  virtual void Update() { hasUpdate_ = false; }
+  virtual void LateUpdate() { hasLateUpdate_ = false; }
   // Collider pointer hooks: pressed, dragged every frame while the pressing pointer stays down,
   // released.
   virtual void OnPointerPressed() {}
@@ -45,8 +47,11 @@ class Behaviour : public Component {
   friend class BehaviourHooks;
 
   bool started_ = false;
+  bool hasUpdate_ = true;
+  bool hasLateUpdate_ = true;
   bool startQueued_ = false;
-  size_t updateSlot_ = SIZE_MAX;
+  uint32_t updateSlot_ = UINT32_MAX;
+  uint32_t lateUpdateSlot_ = UINT32_MAX;
 };
 
 // Lets platform systems (collider pointer events) call the pointer hooks.

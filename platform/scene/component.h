@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/scene/component_allocator.h"
 
 namespace platform {
 
@@ -31,6 +32,13 @@ class Component : public Object {
   // Deep copy used by instantiation. A component that can be instantiated overrides this,
   // usually as `return CloneAs(*this);`. The default refuses (returns null).
   virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+
+  // Components come from size-class slabs (component_allocator.h). Deleting through the
+  // virtual destructor passes the dynamic size back.
+  static void* operator new(std::size_t size) { return ComponentAllocator::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    ComponentAllocator::Free(block, size);
+  }
 
   // Lookup forwarded to the object (defined in game_object.h).
   template <class T>

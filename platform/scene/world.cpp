@@ -134,34 +134,55 @@ void World::OnActiveChanged(GameObject& object) {
   --walking_;
 }
 
+void World::FrameList::Add(Behaviour* behaviour, uint32_t Behaviour::*slot) {
+  behaviour->*slot = static_cast<uint32_t>(items.size());
+  items.push_back(behaviour);
+}
+
+void World::FrameList::Remove(Behaviour* behaviour, uint32_t Behaviour::*slot) {
+  size_t index = behaviour->*slot;
+  if (index < items.size() && items[index] == behaviour) {
+    items[index] = nullptr;
+    holes = true;
+  }
+  behaviour->*slot = UINT32_MAX;
+}
+
+void World::FrameList::Compact(uint32_t Behaviour::*slot) {
+  if (!holes) return;
+  size_t out = 0;
+  for (Behaviour* behaviour : items) {
+    if (behaviour == nullptr) continue;
+    behaviour->*slot = static_cast<uint32_t>(out);
+    items[out++] = behaviour;
+  }
+  items.resize(out);
+  holes = false;
+}
+
+void World::AddToFrameLists(Behaviour& behaviour) {
+  if (behaviour.hasUpdate_) updateList_.Add(&behaviour, &Behaviour::updateSlot_);
+  if (behaviour.hasLateUpdate_) lateUpdateList_.Add(&behaviour, &Behaviour::lateUpdateSlot_);
+}
+
 void World::Register(Behaviour& behaviour) {
-  behaviour.updateSlot_ = updateList_.size();
-  updateList_.push_back(&behaviour);
-  if (!behaviour.started_ && !behaviour.startQueued_) {
+  if (behaviour.started_) {
+    AddToFrameLists(behaviour);
+  } else if (!behaviour.startQueued_) {
     behaviour.startQueued_ = true;
     startQueue_.emplace_back(&behaviour);
   }
 }
 
 void World::Unregister(Behaviour& behaviour) {
-  if (behaviour.updateSlot_ < updateList_.size() &&
-      updateList_[behaviour.updateSlot_] == &behaviour) {
-    updateList_[behaviour.updateSlot_] = nullptr;
-    updateListHoles_ = true;
-  }
-  behaviour.updateSlot_ = SIZE_MAX;
+  updateList_.Remove(&behaviour, &Behaviour::updateSlot_);
+  lateUpdateList_.Remove(&behaviour, &Behaviour::lateUpdateSlot_);
 }
 
-void World::CompactUpdateList() {
-  if (!updateListHoles_ || walking_ > 0) return;
-  size_t out = 0;
-  for (Behaviour* behaviour : updateList_) {
-    if (behaviour == nullptr) continue;
-    behaviour->updateSlot_ = out;
-    updateList_[out++] = behaviour;
-  }
-  updateList_.resize(out);
-  updateListHoles_ = false;
+void World::CompactFrameLists() {
+  if (walking_ > 0) return;
+  updateList_.Compact(&Behaviour::updateSlot_);
+  lateUpdateList_.Compact(&Behaviour::lateUpdateSlot_);
 }
 
 void World::RunStarts() {
@@ -176,29 +197,40 @@ void World::RunStarts() {
     if (!behaviour->enabledState_) continue;
     behaviour->started_ = true;
     behaviour->Start();
+    // Start may have disabled or destroyed it.
+    if (behaviour->IsAlive() && behaviour->enabledState_) AddToFrameLists(*behaviour);
   }
+}
+
+// `call` runs the hook on one behaviour and says whether it stays listed (its hook is
+// overridden). A lambda rather than a member pointer, so the hook call stays a plain virtual
+// call in the hot loop.
+template <class Call>
+void World::Walk(FrameList& list, uint32_t Behaviour::*slot, Call call) {
+  ++walking_;
+  // Behaviours added during the walk are appended and wait for the next frame.
+  const size_t count = list.items.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* behaviour = list.items[i];
+    if (behaviour == nullptr) continue;
+    if (!call(*behaviour)) list.Remove(behaviour, slot);
+  }
+  --walking_;
+  CompactFrameLists();
 }
 
 void World::RunUpdates() {
-  ++walking_;
-  size_t count = updateList_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour* behaviour = updateList_[i];
-    if (behaviour != nullptr && behaviour->started_) behaviour->Update();
-  }
-  --walking_;
-  CompactUpdateList();
+  Walk(updateList_, &Behaviour::updateSlot_, [](Behaviour& b) {
+    b.Update();
+    return b.hasUpdate_;
+  });
 }
 
 void World::RunLateUpdates() {
-  ++walking_;
-  size_t count = updateList_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour* behaviour = updateList_[i];
-    if (behaviour != nullptr && behaviour->started_) behaviour->LateUpdate();
-  }
-  --walking_;
-  CompactUpdateList();
+  Walk(lateUpdateList_, &Behaviour::lateUpdateSlot_, [](Behaviour& b) {
+    b.LateUpdate();
+    return b.hasLateUpdate_;
+  });
 }
 
 void World::Destroy(Object* object, float delay) {

@@ -75,7 +75,21 @@ class World {
   void DestroyComponentNow(Component& component);
   void Register(Behaviour& behaviour);
   void Unregister(Behaviour& behaviour);
-  void CompactUpdateList();
+  // Started, active and enabled behaviours whose per-frame hook is overridden; removed slots
+  // hold null until the list is compacted outside a walk.
+  class FrameList {
+   public:
+    void Add(Behaviour* behaviour, uint32_t Behaviour::*slot);
+    void Remove(Behaviour* behaviour, uint32_t Behaviour::*slot);
+    void Compact(uint32_t Behaviour::*slot);
+    std::vector<Behaviour*> items;
+    bool holes = false;
+  };
+  void AddToFrameLists(Behaviour& behaviour);
+  // Runs a per-frame hook on every behaviour of `list` (defined in world.cpp).
+  template <class Call>
+  void Walk(FrameList& list, uint32_t Behaviour::*slot, Call call);
+  void CompactFrameLists();
 
   const FrameClock& clock_;
   RoutineScheduler routines_;
@@ -83,8 +97,8 @@ class World {
   int batchDepth_ = 0;
   std::vector<Handle<Component>> pendingWake_;
   std::vector<Handle<Behaviour>> startQueue_;
-  std::vector<Behaviour*> updateList_;
-  bool updateListHoles_ = false;
+  FrameList updateList_;
+  FrameList lateUpdateList_;
   int walking_ = 0;
   struct DeferredDestroy {
     Handle<Object> object;

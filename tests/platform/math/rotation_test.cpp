@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/support/expect_near.h"
+
 namespace platform {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
+using testing::ExpectNear;
 
 TEST(Rotation, EulerAppliesZThenXThenY) {
   // z 90 takes +x to +y; then x 90 takes +y to +z; then y 90 takes +z to +x.

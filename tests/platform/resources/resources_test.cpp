@@ -8,6 +8,8 @@
 #include "platform/core/log.h"
 #include "platform/resources/data_asset.h"
 #include "platform/resources/text_asset.h"
+#include "platform/host/headless_host.h"
+#include "platform/scene/instantiate.h"
 #include "platform/storage/atomic_file.h"
 #include "tests/platform/support/temp_folder.h"
 
@@ -189,6 +191,38 @@ TEST(ResourcesRoot, DefaultsToTheEnvironmentThenTheSourceAssets) {
   } else {
     unsetenv("BROWSALON_ASSETS");
   }
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(BuiltInResources, TemplatesMadeInCodeLoadByPathAndInstantiate) {
+  HeadlessHost host;
+  int made = 0;
+  Resources::RegisterBuiltIn<Template>("tools/razor", [&made] {
+    ++made;
+    auto razor = std::make_unique<Template>("razor");
+    GameObject::Create("blade", razor->Root()->GetTransform());
+    return razor;
+  });
+  Handle<Template> razor = Resources::Load<Template>("tools/razor");
+  ASSERT_TRUE(razor);
+  EXPECT_EQ(Resources::Load<Template>("tools/razor"), razor);  // made once, then cached
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(Resources::Exists("tools/razor"));
+  GameObject* copy = Instantiate(razor.Get());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy->GetTransform()->Find("blade"), nullptr);
+
+  LogCapture log;
+  EXPECT_FALSE(Resources::Load<TextAsset>("tools/razor"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "[tools/razor] is not of type [TextAsset]"));
+  EXPECT_FALSE(Resources::Load<Template>("../tools/razor"));
+  Resources::UnloadAll();
+  EXPECT_FALSE(razor);
 }
 
 }  // namespace

@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/support/expect_near.h"
+
 #include "platform/host/headless_host.h"
 
 namespace platform {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
+using testing::ExpectNear;
 
 class TransformTest : public ::testing::Test {
  protected:
@@ -71,6 +69,33 @@ TEST_F(TransformTest, FindsChildrenByNameOrPathAndOrdersSiblings) {
   EXPECT_EQ(tip->Root(), parent);
   EXPECT_TRUE(tip->IsChildOf(parent));
   EXPECT_FALSE(parent->IsChildOf(tip));
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+struct Marker : Behaviour {};
+
+TEST(ComponentLookup, SearchesChildrenAndParentsWithOrWithoutInactiveObjects) {
+  HeadlessHost host;
+  GameObject* root = GameObject::Create("root");
+  GameObject* middle = GameObject::Create("middle", root->GetTransform());
+  GameObject* leaf = GameObject::Create("leaf", middle->GetTransform());
+  Marker* marker = leaf->AddComponent<Marker>();
+  EXPECT_EQ(root->GetComponentInChildren<Marker>(), marker);
+  EXPECT_EQ(leaf->GetComponentInParent<Transform>(), leaf->GetTransform());
+  middle->SetActive(false);
+  EXPECT_EQ(root->GetComponentInChildren<Marker>(), nullptr);
+  EXPECT_EQ(root->GetComponentInChildren<Marker>(true), marker);
+  EXPECT_EQ(root->GetComponentsInChildren<Marker>(true).size(), 1u);
+  EXPECT_EQ(marker->GetComponent<Marker>(), marker);
+  Marker* rootMarker = root->AddComponent<Marker>();
+  // The inactive leaf is skipped on the way up; the active root answers.
+  EXPECT_EQ(leaf->GetComponentInParent<Marker>(), rootMarker);
+  EXPECT_EQ(leaf->GetComponentInParent<Marker>(true), marker);
 }
 
 }  // namespace

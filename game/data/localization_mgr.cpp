@@ -1,0 +1,68 @@
+#include "game/data/localization_mgr.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "game/data/language_settings.h"
+#include "game/data/localization_utils.h"
+#include "platform/resources/resources.h"
+#include "platform/resources/text_asset.h"
+
+namespace game {
+
+void LocalizationMgr::OnSingletonCreated() {
+  m_localizationMap.clear();
+  InitLocalizationData();
+}
+
+void LocalizationMgr::InitLocalizationData() {
+  const LanguageId language = LanguageSettings::Language();
+  LocalizationTable& table = m_localizationMap[language];
+  const std::string path = ToText(language);
+  // A language without a table keeps its empty map: every lookup shows its key. Asking first
+  // keeps the loader from logging a missing file, which is not an error here.
+  if (!platform::Resources::Exists(path)) return;
+  const platform::Handle<platform::TextAsset> asset =
+      platform::Resources::Load<platform::TextAsset>(path);
+  if (!asset) return;
+  LoadLocalizationTable(asset->Text(), path, table);
+}
+
+std::string LocalizationMgr::GetLocalization(const std::string& key) const {
+  const auto tableIt = m_localizationMap.find(LanguageSettings::Language());
+  if (tableIt == m_localizationMap.end()) return key;
+  const auto entry = tableIt->second.find(key);
+  if (entry == tableIt->second.end()) return key;
+  return ReplaceEscapedLineBreaks(ParseLocalLanguageContent(entry->second));
+}
+
+std::string LocalizationMgr::ParseLocalLanguageContent(std::string value) {
+  // The matches are taken from the value as passed in; each replacement then works on the
+  // value as changed so far. A placeholder written several times is resolved once: its first
+  // replacement already covers every occurrence, and going again would only re-replace a
+  // function's own text if that text held the placeholder (growing the value quadratically).
+  const std::string original = value;
+  std::vector<std::string_view> done;
+  for (const std::string_view match : FindPlaceholders(original)) {
+    if (std::find(done.begin(), done.end(), match) != done.end()) continue;
+    done.push_back(match);
+    const std::string_view name = match.substr(8, match.size() - 9);
+    const LocalizationUtils::TextFunction* function = LocalizationUtils::Find(name);
+    if (!function) continue;
+    const std::string replacement = (*function)();
+    std::string next;
+    size_t from = 0;
+    while (true) {
+      const size_t at = value.find(match, from);
+      if (at == std::string::npos) break;
+      next.append(value, from, at - from);
+      next += replacement;
+      from = at + match.size();
+    }
+    next.append(value, from, std::string::npos);
+    value = std::move(next);
+  }
+  return value;
+}
+
+}  // namespace game
