@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/host/engine.h"
 #include "platform/scene/world.h"
+#include "platform/ui/event_system.h"
 
 namespace game {
 
@@ -34,6 +35,16 @@ platform::Vector2 ToolUnit::TouchPosition() {
   assert(engine != nullptr && engine->Input().TouchCount() > 0 &&
          "ToolUnit::TouchPosition needs a current touch");
   return engine->Input().GetTouch(0).position;
+}
+
+bool ToolUnit::IsUITouched() {
+  platform::Engine* engine = platform::Engine::Current();
+  if (engine == nullptr || engine->Input().TouchCount() == 0) {
+    platform::Log::Error("ToolUnit->IsUITouched: there is NO current touch");
+    return false;
+  }
+  return platform::EventSystem::Current().IsPointerOverGameObject(
+      engine->Input().GetTouch(0).fingerId);
 }
 
 namespace {

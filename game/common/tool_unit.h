@@ -56,6 +56,8 @@ class ToolUnit {
 
   // Screen position of the first current touch.
   static platform::Vector2 TouchPosition();
+  // Whether the first current touch is over a UI element; false (after an error) with no touch.
+  static bool IsUITouched();
 
   static std::optional<DateTime> DecodeTime(std::string_view value, std::string_view format);
 

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "game/data/threshold.h"
 #include "platform/animation/animator.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
@@ -36,6 +38,11 @@ class Util {
 
   // The text as a 32-bit integer (surrounding spaces and a leading sign allowed), else 0.
   static int32_t ConvertStringToInt32(std::string_view pMsg);
+
+  // The threshold reader of the data tables ("12+" reads as 12); see game/data/threshold.h.
+  static std::optional<int32_t> ParseToMinInt2(std::string_view pText) {
+    return game::ParseToMinInt2(pText);
+  }
 };
 
 }  // namespace game

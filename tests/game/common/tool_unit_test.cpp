@@ -4,6 +4,9 @@
 
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 
 namespace game {
 namespace {
@@ -93,6 +96,38 @@ TEST(ToolUnitTest, DecodeTimeMatchesThePatternExactly) {
   EXPECT_TRUE(
       log.Contains("ToolUnit->DecodeTime: [2024-13-01] does NOT match the date format "
                    "[yyyy-MM-dd]"));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(ToolUnitTest, IsUITouchedAsksTheEventSystemAboutTheFirstTouch) {
+  platform::HeadlessHost host{{.width = 1080, .height = 1920}};
+  platform::GameObject* canvasObject = platform::GameObject::CreateUI("Canvas");
+  canvasObject->AddComponent<platform::Canvas>();
+  platform::GameObject* button = platform::GameObject::CreateUI("Button", canvasObject->GetTransform());
+  auto* rect = platform::GetRectTransform(button);
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({0, 0});
+  rect->SetPivot({0, 0});
+  rect->SetSizeDelta({200, 200});
+  button->AddComponent<platform::Image>();
+
+  platform::LogCapture log;
+  EXPECT_FALSE(ToolUnit::IsUITouched());  // no touch at all
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "NO current touch"));
+
+  host.TouchDown(0, {100, 100});
+  host.Step();
+  EXPECT_TRUE(ToolUnit::IsUITouched());
+  host.TouchUp(0, {100, 100});
+  host.Step(2);
+  host.TouchDown(0, {700, 1500});
+  host.Step();
+  EXPECT_FALSE(ToolUnit::IsUITouched());
 }
 
 }  // namespace
