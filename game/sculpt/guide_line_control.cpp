@@ -1,0 +1,128 @@
+#include "game/sculpt/guide_line_control.h"
+
+#include <algorithm>
+
+#include "game/flow/game_action.h"
+#include "platform/core/format.h"
+#include "platform/core/log.h"
+#include "platform/scene/transform.h"
+
+namespace game {
+
+namespace {
+constexpr double kNextStrokeWait = 0.5;
+
+void SetActive(const platform::Component* component, bool active) {
+  if (component != nullptr) component->GetGameObject()->SetActive(active);
+}
+}  // namespace
+
+void GuideLineControl::Awake() {
+  if (m_dragModel) m_dragModel->OnDrag.Subscribe(this, &GuideLineControl::OnDrag);
+  SetActive(Templet_Real.Get(), false);
+  SetActive(m_ControlLine.Get(), false);
+  SetActive(m_handAnim.Get(), false);
+  DragLineIndex = 0;
+}
+
+void GuideLineControl::OnDestroy() {
+  if (m_dragModel) m_dragModel->OnDrag.Unsubscribe(this, &GuideLineControl::OnDrag);
+}
+
+void GuideLineControl::OnDisable() {
+  // Deactivation stops the completion routine; the stroke is offered again on the next start.
+  completing_ = false;
+}
+
+void GuideLineControl::TriggerGuide() {
+  if (!Templet_Noraml || !Templet_Real || !m_ControlLine || !m_dragModel) {
+    platform::Log::Error(platform::Format(
+        "GuideLineControl->TriggerGuide: [{0}] misses a template, the control line or the tool",
+        GetGameObject()->Name()));
+    return;
+  }
+  SetActive(m_ControlLine.Get(), true);
+  if (LineView* shown = Templet_Noraml->GetLine(DragLineIndex)) shown->PlayBlink();
+  LineView* real = Templet_Real->GetLine(DragLineIndex);
+  platform::Transform* start = real != nullptr ? real->GetPoint(0) : nullptr;
+  if (start == nullptr) return;
+  m_ControlLine->ResetLine(start->Position());
+  SetActive(m_dragModel.Get(), true);
+  if (platform::Transform* p0 = m_ControlLine->GetPoint(0)) {
+    m_dragModel->GetTransform()->SetPosition(p0->Position());
+  }
+}
+
+void GuideLineControl::OnDrag(int32_t mState) {
+  // The tool outlives this step's activity; strokes are traced only while the step shows them.
+  if (!IsActiveAndEnabled() || completing_) return;
+  if (mState == 1) {
+    if (platform::Transform* p1 = m_ControlLine ? m_ControlLine->GetPoint(1) : nullptr) {
+      p1->SetPosition(m_dragModel->GetTransform()->Position());
+    }
+  } else if (mState == 2) {
+    if (Templet_Noraml) {
+      if (LineView* shown = Templet_Noraml->GetLine(DragLineIndex)) {
+        shown->StopBlink();
+        SetActive(shown, false);
+      }
+    }
+    SetActive(m_ControlLine.Get(), false);
+    completing_ = true;
+    StartRoutine(ShowHandAnim());
+  }
+}
+
+platform::Routine GuideLineControl::ShowHandAnim() {
+  if (m_handAnim) {
+    SetActive(m_handAnim.Get(), true);
+    co_await m_handAnim->ShowHandAnim(m_ControlLine);
+  }
+  BlendTexture();
+  co_await platform::WaitForSeconds(kNextStrokeWait);
+  completing_ = false;
+  DragLineIndex += 1;
+  if (Templet_Real && DragLineIndex < Templet_Real->LineCount()) {
+    TriggerGuide();
+  } else {
+    SetActive(m_dragModel.Get(), false);
+    GameAction::GameStepComplete.Raise(GameStep::Culling);
+  }
+}
+
+void GuideLineControl::BlendTexture() {
+  PlayerControl* face = PlayerControl::Instance();
+  platform::Texture2D* detail = face != nullptr ? face->DetailTexture.Get() : nullptr;
+  const bool hasMark = DragLineIndex >= 0 &&
+                       DragLineIndex < static_cast<int32_t>(m_LineTextures.size()) &&
+                       m_LineTextures[static_cast<size_t>(DragLineIndex)];
+  if (detail == nullptr || !hasMark) {
+    platform::Log::Error(platform::Format(
+        "GuideLineControl->BlendTexture: no detail texture or no mark for stroke [{0}]",
+        DragLineIndex));
+    return;
+  }
+  BlendInto(*m_LineTextures[static_cast<size_t>(DragLineIndex)], *detail);
+}
+
+void GuideLineControl::BlendInto(const platform::Texture2D& source, platform::Texture2D& target) {
+  if (source.Width() > target.Width() || source.Height() > target.Height()) {
+    platform::Log::Error(platform::Format(
+        "GuideLineControl->BlendTexture: mark [{0}] ({1}x{2}) is larger than [{3}] ({4}x{5}); "
+        "only the overlap is painted",
+        source.Name(), source.Width(), source.Height(), target.Name(), target.Width(),
+        target.Height()));
+  }
+  const int width = std::min(source.Width(), target.Width());
+  const int height = std::min(source.Height(), target.Height());
+  for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < height; ++y) {
+      const platform::Color s = source.GetPixel(x, y);
+      const platform::Color d = target.GetPixel(x, y);
+      target.SetPixel(x, y, s * s.a + d * (1.0f - s.a));
+    }
+  }
+  target.Apply(false);
+}
+
+}  // namespace game
