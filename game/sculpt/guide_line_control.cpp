@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/flow/game_action.h"
+#include "game/flow/player_control.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/scene/transform.h"
@@ -92,7 +93,7 @@ platform::Routine GuideLineControl::ShowHandAnim() {
 
 void GuideLineControl::BlendTexture() {
   PlayerControl* face = PlayerControl::Instance();
-  platform::Texture2D* detail = face != nullptr ? face->DetailTexture.Get() : nullptr;
+  platform::Texture2D* detail = face != nullptr ? face->DetailTexture.get() : nullptr;
   const bool hasMark = DragLineIndex >= 0 &&
                        DragLineIndex < static_cast<int32_t>(m_LineTextures.size()) &&
                        m_LineTextures[static_cast<size_t>(DragLineIndex)];

@@ -17,7 +17,7 @@
 #include "game/sculpt/guide_line_templet.h"
 #include "game/sculpt/hand_anim.h"
 #include "game/sculpt/line_view.h"
-#include "game/sculpt/pending_components.h"
+#include "game/flow/dragable_model.h"
 #include "platform/render/texture2d.h"
 #include "platform/scene/behaviour.h"
 

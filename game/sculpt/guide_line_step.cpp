@@ -1,6 +1,6 @@
 #include "game/sculpt/guide_line_step.h"
 
-#include "game/sculpt/pending_components.h"
+#include "game/flow/player_control.h"
 
 namespace game {
 

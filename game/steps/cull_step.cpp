@@ -3,6 +3,8 @@
 #include "core/transform_extensions.h"
 #include "game/common/load_tool.h"
 #include "game/flow/game_action.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/player_control.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
@@ -26,7 +28,7 @@ void CullStep::OnStepInvoke() {
   if (face != nullptr && !face->IsPlaying("eye_close")) face->Play("eye_close");
 
   GameManager* manager = GameManager::instance();
-  if (manager != nullptr && manager->StepList.size() <= 3 && m_rangeDec) m_rangeDec->SetActive(true);
+  if (manager != nullptr && manager->StepList != nullptr && manager->StepList->size() <= 3 && m_rangeDec) m_rangeDec->SetActive(true);
 
   if (face != nullptr && !face->CullingEyeBrows.empty() && face->CullingEyeBrows[0]) {
     m_cullingObj = face->CullingEyeBrows[0];

@@ -14,13 +14,15 @@
 #include "game/sculpt/guide_line_templet.h"
 #include "game/sculpt/hand_anim.h"
 #include "game/sculpt/line_view.h"
-#include "game/sculpt/pending_components.h"
+#include "game/flow/dragable_model.h"
+#include "game/flow/player_control.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/texture2d.h"
+#include "tests/game/flow/face_fixture.h"
 
 namespace game {
 namespace {
@@ -47,7 +49,8 @@ LineView* MakeLine(const std::string& name, std::vector<Vector3> points,
 class GuideLineTest : public ::testing::Test {
  protected:
   platform::HeadlessHost host{{.width = 540, .height = 960}};
-  std::unique_ptr<platform::Texture2D> detail;
+  std::unique_ptr<testing::FaceFixture> face;
+  platform::Texture2D* detail = nullptr;
   std::vector<std::unique_ptr<platform::Texture2D>> marks;
   GuideLineStep* step = nullptr;
   GuideLineControl* control = nullptr;
@@ -63,9 +66,10 @@ class GuideLineTest : public ::testing::Test {
     eye->GetTransform()->SetPosition({0, 0, -3});
     eye->AddComponent<platform::Camera>()->SetMainTagged(true);
 
-    detail = platform::Texture2D::Create(8, 8, platform::TextureFormat::RGBA32, false, "detail");
-    auto* face = GameObject::Create("face")->AddComponent<PlayerControl>();
-    face->DetailTexture = detail.get();
+    face = std::make_unique<testing::FaceFixture>();
+    face->face->DetailTexture =
+        platform::Texture2D::Create(8, 8, platform::TextureFormat::RGBA32, false, "detail");
+    detail = face->face->DetailTexture.get();
 
     GameObject* toolObject = GameObject::Create("guide tool");
     toolObject->AddComponent<platform::BoxCollider>()->SetSize({0.1f, 0.1f, 0.1f});
@@ -148,7 +152,7 @@ TEST_F(GuideLineTest, InvokeOffersTheFirstStrokeAtItsStartPoint) {
   EXPECT_TRUE(step->StepEnable);
   EXPECT_TRUE(control->GetGameObject()->ActiveSelf());
   EXPECT_FALSE(control->Templet_Real->GetGameObject()->ActiveSelf());
-  EXPECT_EQ(PlayerControl::Instance()->Played.back(), "eye_close");
+  EXPECT_TRUE(PlayerControl::Instance()->IsPlaying("eye_close"));
   EXPECT_TRUE(shown[0]->GetGameObject()->ActiveSelf());
   EXPECT_FALSE(shown[1]->GetGameObject()->ActiveSelf());
   EXPECT_TRUE(tool->GetGameObject()->ActiveSelf());

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "game/flow/game_action.h"
-#include "game/sculpt/pending_components.h"
+#include "game/flow/dragable_model.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/player_control.h"
+#include "game/sculpt/collider_cast_trigger.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/physics/box_collider.h"
@@ -17,6 +20,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/scene/object_store.h"
 #include "platform/scene/world.h"
+#include "tests/game/flow/face_fixture.h"
 
 namespace game {
 namespace {
@@ -31,7 +35,10 @@ constexpr float kHairSpacing = 0.01f;
 class CullStepTest : public ::testing::Test {
  protected:
   platform::HeadlessHost host{{.width = 540, .height = 960}};
+  std::unique_ptr<testing::FaceFixture> fixture;
   PlayerControl* face = nullptr;
+  std::vector<GameStep> steps{GameStep::Start, GameStep::GuideLine, GameStep::Culling,
+                              GameStep::Microblading, GameStep::Final};
   GameManager* manager = nullptr;
   CullStep* step = nullptr;
   DragableModel* razor = nullptr;
@@ -45,10 +52,17 @@ class CullStepTest : public ::testing::Test {
     eye->GetTransform()->SetPosition({0, 0, -1});
     eye->AddComponent<platform::Camera>()->SetMainTagged(true);
 
+    // The manager answers completions; it is kept from running a level of its own, and the
+    // tests announce Culling themselves as the manager would.
     manager = GameObject::Create("manager")->AddComponent<GameManager>();
-    manager->StepList = {GameStep::Start, GameStep::GuideLine, GameStep::Culling,
-                         GameStep::Microblading, GameStep::Final};
-    face = GameObject::Create("face")->AddComponent<PlayerControl>();
+    manager->SetEnabled(false);
+    manager->StepList = &steps;
+    manager->curStepIndex = 3;
+    fixture = std::make_unique<testing::FaceFixture>(9, 0);
+    face = fixture->face;
+    // The head's body collider is on during culling; keep it out of the pointer's way so that
+    // presses reach the razor (the scene puts the razor in front of the face).
+    fixture->root->GetTransform()->SetPosition({10, 0, 0});
     root = GameObject::Create("stray hairs")->GetTransform();
     secondRoot = GameObject::Create("stray hairs right")->GetTransform();
     face->CullingEyeBrows = {root, secondRoot};
@@ -136,7 +150,7 @@ TEST_F(CullStepTest, InvokeClosesTheEyesAddsCollidersAndSlidesTheRazorIn) {
   platform::LogCapture capture;
   GameAction::GameStep.Raise(GameStep::Culling);
   EXPECT_TRUE(step->StepEnable);
-  EXPECT_EQ(face->Played, (std::vector<std::string>{"eye_close"}));
+  EXPECT_TRUE(face->IsPlaying("eye_close"));
   EXPECT_EQ(step->m_cullingObj.Get(), root);
   EXPECT_EQ(step->TotalCount, 20);
   EXPECT_TRUE(capture.Contains("------child Count:20"));
@@ -151,9 +165,11 @@ TEST_F(CullStepTest, InvokeClosesTheEyesAddsCollidersAndSlidesTheRazorIn) {
   EXPECT_NEAR(rest.y, CullStep::kRazorLocalPosition.y, 1e-5f);
   EXPECT_NEAR(rest.z, CullStep::kRazorLocalPosition.z, 1e-5f);
 
-  // Eyes already closed: not played again.
+  // Eyes already closed: the expression is not restarted.
+  const float closing = fixture->animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+  EXPECT_GT(closing, 0.0f);
   GameAction::GameStep.Raise(GameStep::Culling);
-  EXPECT_EQ(face->Played.size(), 1u);
+  EXPECT_FLOAT_EQ(fixture->animator->GetCurrentAnimatorStateInfo(0).normalizedTime, closing);
 
   GameAction::GameStep.Raise(GameStep::Microblading);
   EXPECT_FALSE(step->StepEnable);
@@ -165,6 +181,10 @@ TEST_F(CullStepTest, SweepingTwentyHairsCompletesAtTheFifteenthWithPuffs) {
   Invoke();
   EXPECT_EQ(Sweep(20), 15);
   EXPECT_EQ(completions, (std::vector<GameStep>{GameStep::Microblading}));
+  // The manager announced the next entry at once, which put the razor away.
+  EXPECT_FALSE(step->StepEnable);
+  EXPECT_FALSE(razor->GetGameObject()->ActiveSelf());
+  EXPECT_EQ(manager->curStepIndex, 4);
   EXPECT_FALSE(root->GetGameObject()->ActiveSelf());
   EXPECT_FALSE(secondRoot->GetGameObject()->ActiveSelf());
   EXPECT_EQ(ActivePuffs(), 15);
@@ -223,7 +243,7 @@ TEST_F(CullStepTest, TheRangeMarkerShowsOnlyInLevelsOfThreeEntriesOrFewer) {
   };
   AddHairs(10);
   for (const Case& c : cases) {
-    manager->StepList = c.steps;
+    manager->StepList = &c.steps;
     GameAction::GameStep.Raise(GameStep::Culling);
     EXPECT_EQ(step->m_rangeDec->ActiveSelf(), c.shown) << c.steps.size() << " entries";
     GameAction::GameStep.Raise(GameStep::Final);
