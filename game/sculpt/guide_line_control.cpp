@@ -1,6 +1,7 @@
 #include "game/sculpt/guide_line_control.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "game/flow/game_action.h"
 #include "game/flow/player_control.h"
@@ -116,13 +117,20 @@ void GuideLineControl::BlendInto(const platform::Texture2D& source, platform::Te
   }
   const int width = std::min(source.Width(), target.Width());
   const int height = std::min(source.Height(), target.Height());
-  for (int x = 0; x < width; ++x) {
-    for (int y = 0; y < height; ++y) {
-      const platform::Color s = source.GetPixel(x, y);
-      const platform::Color d = target.GetPixel(x, y);
-      target.SetPixel(x, y, s * s.a + d * (1.0f - s.a));
+  // Whole-texture reads and one write of the 8-bit pixels instead of a conversion call per
+  // pixel: the same float arithmetic on the same pixels, at a fraction of a stroke's former cost.
+  const std::vector<platform::Color32> marks = source.GetPixels32();
+  std::vector<platform::Color32> pixels = target.GetPixels32();
+  for (int y = 0; y < height; ++y) {
+    const platform::Color32* s = marks.data() + static_cast<size_t>(y) * source.Width();
+    platform::Color32* d = pixels.data() + static_cast<size_t>(y) * target.Width();
+    for (int x = 0; x < width; ++x) {
+      if (s[x].a == 0) continue;  // weight 0: the detail pixel stays exactly as it is
+      const platform::Color sc(s[x]);
+      d[x] = platform::Color32(sc * sc.a + platform::Color(d[x]) * (1.0f - sc.a));
     }
   }
+  target.SetPixels32(pixels);
   target.Apply(false);
 }
 

@@ -232,6 +232,26 @@ TEST_F(CullStepTest, ReleasingTheRazorOverAHairDoesNothing) {
   EXPECT_EQ(completions.size(), 1u);
 }
 
+TEST_F(CullStepTest, TheHeadTurnsWithTheFingerOnlyWhileTheStepIsActive) {
+  AddHairs(6);
+  platform::Transform* head = fixture->root->GetTransform();
+  Invoke();
+  Vector3 at = razor->GetTransform()->Position();
+  host.PointerDown(ScreenOf(at));
+  host.Step(1);
+  host.PointerMove({540, ScreenOf(at).y});  // the right edge: the full 6 degrees
+  host.StepSeconds(1.5);
+  EXPECT_NEAR(head->LocalEulerAngles().y, 186.0f, 0.1f);
+  host.PointerUp({540, ScreenOf(at).y});
+  host.StepSeconds(1.5);
+  EXPECT_NEAR(head->LocalEulerAngles().y, 180.0f, 0.1f);
+
+  GameAction::GameStep.Raise(GameStep::Final);
+  head->SetLocalEulerAngles({0, 90, 0});
+  host.StepSeconds(0.5);
+  EXPECT_NEAR(head->LocalEulerAngles().y, 90.0f, 1e-3f);
+}
+
 TEST_F(CullStepTest, TheRangeMarkerShowsOnlyInLevelsOfThreeEntriesOrFewer) {
   struct Case {
     std::vector<GameStep> steps;
