@@ -14,10 +14,10 @@
 #include <memory>
 #include <vector>
 
+#include "game/flow/dragable_model.h"
 #include "game/sculpt/guide_line_templet.h"
 #include "game/sculpt/hand_anim.h"
 #include "game/sculpt/line_view.h"
-#include "game/flow/dragable_model.h"
 #include "platform/render/texture2d.h"
 #include "platform/scene/behaviour.h"
 

@@ -8,12 +8,14 @@
 
 namespace game {
 
-void LineView::Awake() { _renderer = GetComponent<platform::LineRenderer>(); }
+void LineView::Awake() {
+  _renderer = GetComponent<platform::LineRenderer>();
+}
 
 void LineView::Start() {
   if (!_renderer) {
-    platform::Log::Error(platform::Format("LineView->Start: no line renderer on [{0}]",
-                                          GetGameObject()->Name()));
+    platform::Log::Error(
+        platform::Format("LineView->Start: no line renderer on [{0}]", GetGameObject()->Name()));
     return;
   }
   _renderer->SetStartWidth(width);
@@ -51,8 +53,8 @@ void LineView::ResetLine(platform::Vector3 pPosition) {
   platform::Transform* p0 = GetPoint(0);
   platform::Transform* p1 = GetPoint(1);
   if (p0 == nullptr || p1 == nullptr) {
-    platform::Log::Error(platform::Format("LineView->ResetLine: [{0}] needs two points",
-                                          GetGameObject()->Name()));
+    platform::Log::Error(
+        platform::Format("LineView->ResetLine: [{0}] needs two points", GetGameObject()->Name()));
     return;
   }
   p0->SetPosition(pPosition);

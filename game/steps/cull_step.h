@@ -10,8 +10,8 @@
 
 #include <memory>
 
-#include "game/flow/step_base.h"
 #include "game/flow/dragable_model.h"
+#include "game/flow/step_base.h"
 #include "game/sculpt/collider_cast_trigger.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/transform.h"

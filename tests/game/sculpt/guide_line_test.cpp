@@ -9,13 +9,13 @@
 #include <memory>
 #include <vector>
 
+#include "game/flow/dragable_model.h"
 #include "game/flow/game_action.h"
+#include "game/flow/player_control.h"
 #include "game/sculpt/guide_line_control.h"
 #include "game/sculpt/guide_line_templet.h"
 #include "game/sculpt/hand_anim.h"
 #include "game/sculpt/line_view.h"
-#include "game/flow/dragable_model.h"
-#include "game/flow/player_control.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/physics/box_collider.h"
@@ -80,8 +80,8 @@ class GuideLineTest : public ::testing::Test {
     controlObject->SetActive(false);
     auto* normal = GameObject::Create("normal", controlObject->GetTransform())
                        ->AddComponent<GuideLineTemplet>();
-    auto* hidden = GameObject::Create("real", controlObject->GetTransform())
-                       ->AddComponent<GuideLineTemplet>();
+    auto* hidden =
+        GameObject::Create("real", controlObject->GetTransform())->AddComponent<GuideLineTemplet>();
     for (int i = 0; i < kStrokes; ++i) {
       float y = 0.2f * static_cast<float>(i);
       shown.push_back(MakeLine("shown " + std::to_string(i), {{-0.3f, y, 0}, {0.3f, y, 0}},
@@ -112,8 +112,8 @@ class GuideLineTest : public ::testing::Test {
     step = GameObject::Create("guide step")->AddComponent<GuideLineStep>();
     step->m_guideLineControl = control;
 
-    completeId = GameAction::GameStepComplete.Subscribe(
-        [this](GameStep s) { completions.push_back(s); });
+    completeId =
+        GameAction::GameStepComplete.Subscribe([this](GameStep s) { completions.push_back(s); });
     host.Step(1);
   }
 
@@ -229,7 +229,7 @@ TEST_F(GuideLineTest, TheControlLineFollowsTheDragAndTheMarkIsPaintedAfterTheHan
   EXPECT_TRUE(shown[1]->GetGameObject()->ActiveSelf());
   ExpectNear(ToolPosition(), real[1]->GetPoint(0)->Position());
   EXPECT_TRUE(hands->GetGameObject()->ActiveSelf());  // still retreating
-  host.StepSeconds(0.5);  // 1 s after the painting the hands are gone
+  host.StepSeconds(0.5);                              // 1 s after the painting the hands are gone
   EXPECT_FALSE(hands->GetGameObject()->ActiveSelf());
   EXPECT_TRUE(completions.empty());
 }
@@ -254,6 +254,18 @@ TEST_F(GuideLineTest, ThreeStrokesCompleteTheStepOnceAndHideTheTool) {
   EXPECT_EQ(capture.Count(platform::LogLevel::Error), 0);
 }
 
+TEST_F(GuideLineTest, AQuickNextStrokeKeepsItsHandsWhenThePreviousRetreatWouldEnd) {
+  GameAction::GameStep.Raise(GameStep::GuideLine);
+  Trace({10, 0}, 3);
+  host.StepSeconds(2.35);  // stroke 1 offered; stroke 0's hands retreat until 2.8 s
+  ASSERT_EQ(control->DragLineIndex, 1);
+  Trace({10, 0}, 3);
+  host.StepSeconds(0.6);  // past the end of the old retreat, inside the new demonstration
+  EXPECT_TRUE(hands->GetGameObject()->ActiveSelf());
+  host.StepSeconds(1.8);
+  EXPECT_EQ(detail->GetPixel(1, 0), Color(1, 0, 0, 1));
+}
+
 TEST_F(GuideLineTest, AReleaseWhileTheStepIsOverIsIgnored) {
   GameAction::GameStep.Raise(GameStep::GuideLine);
   GameAction::GameStep.Raise(GameStep::Culling);
@@ -272,9 +284,9 @@ struct BlendCase {
 TEST(GuideLineBlend, SourceAlphaWeighsAllFourChannels) {
   platform::HeadlessHost host;
   const std::vector<BlendCase> cases = {
-      {{1, 0, 0, 0}, {0.2f, 0.4f, 0.6f, 0.8f}, {0.2f, 0.4f, 0.6f, 0.8f}},   // transparent: kept
-      {{1, 0.5f, 0, 1}, {0.2f, 0.4f, 0.6f, 0.8f}, {1, 0.5f, 0, 1}},         // opaque: replaced
-      {{1, 1, 1, 0.5f}, {0, 0, 0, 1}, {0.5f, 0.5f, 0.5f, 0.75f}},           // alpha s.a² + d.a(1−s.a)
+      {{1, 0, 0, 0}, {0.2f, 0.4f, 0.6f, 0.8f}, {0.2f, 0.4f, 0.6f, 0.8f}},  // transparent: kept
+      {{1, 0.5f, 0, 1}, {0.2f, 0.4f, 0.6f, 0.8f}, {1, 0.5f, 0, 1}},        // opaque: replaced
+      {{1, 1, 1, 0.5f}, {0, 0, 0, 1}, {0.5f, 0.5f, 0.5f, 0.75f}},  // alpha s.a² + d.a(1−s.a)
   };
   for (const BlendCase& c : cases) {
     auto source = platform::Texture2D::Create(1, 1, platform::TextureFormat::RGBA32, false);

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/flow/game_action.h"
 #include "game/flow/dragable_model.h"
+#include "game/flow/game_action.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/player_control.h"
 #include "game/sculpt/collider_cast_trigger.h"
@@ -88,8 +88,8 @@ class CullStepTest : public ::testing::Test {
     step->Effect = puff->GetComponent<platform::ParticleSystem>();
     step->m_rangeDec = range;
 
-    completeId = GameAction::GameStepComplete.Subscribe(
-        [this](GameStep s) { completions.push_back(s); });
+    completeId =
+        GameAction::GameStepComplete.Subscribe([this](GameStep s) { completions.push_back(s); });
     host.Step(1);
   }
 
@@ -222,8 +222,7 @@ TEST_F(CullStepTest, AHitOnAnotherObjectHidesItAndCountsNothing) {
 TEST_F(CullStepTest, ReleasingTheRazorOverAHairDoesNothing) {
   AddHairs(6);
   Invoke();
-  razor->GetTransform()->SetPosition(CullStep::kRazorLocalPosition +
-                                     Vector3(kHairSpacing, 0, 0));
+  razor->GetTransform()->SetPosition(CullStep::kRazorLocalPosition + Vector3(kHairSpacing, 0, 0));
   razor->OnDrag.Raise(2);
   razor->OnDrag.Raise(0);
   EXPECT_EQ(CullStep::GetActiveChildren(root), 6);
