@@ -1,6 +1,8 @@
 #include "game/data/localization_view_image.h"
 
 #include "game/data/localized_content.h"
+#include "platform/core/format.h"
+#include "platform/core/log.h"
 
 namespace game {
 
@@ -11,8 +13,14 @@ platform::Image* Localization_View_Image::Image() {
 
 void Localization_View_Image::OnLocalize() {
   if (LocalizationKey.empty()) return;
-  if (platform::Image* image = Image())
-    ShowLocalizedSprite(*image, LocalizationKey, ResetImageSize);
+  platform::Image* image = Image();
+  if (image == nullptr) {
+    platform::Log::Warning(
+        platform::Format("Localization_View_Image->OnLocalize: no UI image on [{0}] to show [{1}]",
+                         GetGameObject()->Name(), LocalizationKey));
+    return;
+  }
+  ShowLocalizedSprite(*image, LocalizationKey, ResetImageSize);
 }
 
 void Localization_View_Image::OnEnable() {

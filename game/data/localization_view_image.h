@@ -30,7 +30,8 @@ class Localization_View_Image : public platform::Behaviour {
   // there is none.
   platform::Image* Image();
 
-  // Shows the sprite for the current value of LocalizationKey.
+  // Shows the sprite for the current value of LocalizationKey. Without a UI image to drive it
+  // warns, naming the object and the key.
   virtual void OnLocalize();
 
  protected:

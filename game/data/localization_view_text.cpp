@@ -1,6 +1,8 @@
 #include "game/data/localization_view_text.h"
 
 #include "game/data/localized_content.h"
+#include "platform/core/format.h"
+#include "platform/core/log.h"
 
 namespace game {
 
@@ -11,7 +13,14 @@ platform::Text* Localization_View_Text::Text() {
 
 void Localization_View_Text::OnLocalize() {
   if (LocalizationKey.empty()) return;
-  if (platform::Text* text = Text()) ShowLocalizedText(*text, LocalizationKey);
+  platform::Text* text = Text();
+  if (text == nullptr) {
+    platform::Log::Warning(
+        platform::Format("Localization_View_Text->OnLocalize: no UI text on [{0}] to show [{1}]",
+                         GetGameObject()->Name(), LocalizationKey));
+    return;
+  }
+  ShowLocalizedText(*text, LocalizationKey);
 }
 
 void Localization_View_Text::OnEnable() {

@@ -27,7 +27,8 @@ class Localization_View_Text : public platform::Behaviour {
   // there is none.
   platform::Text* Text();
 
-  // Shows the current value of LocalizationKey.
+  // Shows the current value of LocalizationKey. Without a UI text to drive it warns, naming the
+  // object and the key.
   virtual void OnLocalize();
 
  protected:

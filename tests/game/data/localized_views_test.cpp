@@ -212,6 +212,22 @@ TEST_F(LocalizedViewTest, AnImageViewWhoseValueNamesNoSpriteKeepsItsSpriteAndSiz
   }
 }
 
+TEST_F(LocalizedViewTest, AnAddOnWithoutItsGraphicWarnsAndDoesNothingElse) {
+  GameObject* object = Element("bare");
+  object->AddComponent<Localization_View_Text>("title");
+  object->AddComponent<Localization_View_Image>("flag");
+  platform::LogCapture log;
+  object->SetActive(true);
+  host.Step();
+  EXPECT_TRUE(
+      log.Contains(platform::LogLevel::Warning,
+                   "Localization_View_Text->OnLocalize: no UI text on [bare] to show [title]"));
+  EXPECT_TRUE(
+      log.Contains(platform::LogLevel::Warning,
+                   "Localization_View_Image->OnLocalize: no UI image on [bare] to show [flag]"));
+  EXPECT_EQ(log.Count(platform::LogLevel::Error), 0);
+}
+
 // Counts its refreshes, to see which ones reach it.
 class CountingTextView : public Localization_View_Text {
  public:
