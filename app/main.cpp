@@ -3,17 +3,60 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/render_test_scene.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
+#include "platform/render/graphics_device.h"
+#include "platform/render/render_pipeline.h"
+#include "platform/render/texture2d.h"
+#include "platform/storage/atomic_file.h"
 
 namespace {
 
 int RunHeadless(const app::Options& options) {
   platform::HeadlessHost host;
+  if (!options.noRender) {
+    if (!platform::GraphicsDevice::Start(platform::BackendKind::Offscreen, host.Settings().width,
+                                         host.Settings().height)) {
+      std::fprintf(stderr,
+                   "browsalon: no OpenGL ES 3.0 context for the headless renderer "
+                   "(set SDL_VIDEODRIVER=offscreen, or pass --no-render for a logic-only run)\n");
+      return 1;
+    }
+    platform::RenderPipeline::Install(host.Engine());
+  }
   host.Engine().Scenes().Register("empty", [] {});
   if (!host.LoadScene("empty")) return 1;
   host.Step(options.frames);
   platform::Log::Info("browsalon: ran " + std::to_string(options.frames) + " frames headless");
+  return 0;
+}
+
+int RunRenderTest(const std::string& path) {
+  constexpr int kWidth = 540, kHeight = 960;
+  platform::HeadlessHost host({.width = kWidth, .height = kHeight});
+  if (!platform::GraphicsDevice::Start(platform::BackendKind::Offscreen, kWidth, kHeight)) {
+    std::fprintf(stderr,
+                 "browsalon: --render-test needs an OpenGL ES 3.0 context and none could be made "
+                 "(set SDL_VIDEODRIVER=offscreen on a machine with Mesa)\n");
+    return 1;
+  }
+  platform::RenderPipeline::Install(host.Engine());
+  std::unique_ptr<app::RenderTestScene> scene;
+  host.Engine().Scenes().Register("renderTest", [&scene] { scene = app::RenderTestScene::Build(); });
+  if (!host.LoadScene("renderTest")) return 1;
+  host.Step(1);
+  auto image = platform::Texture2D::Create(kWidth, kHeight, platform::TextureFormat::RGB24, false,
+                                           "render test");
+  if (!image || !image->ReadPixels(platform::Rect(0, 0, kWidth, kHeight), 0, 0)) return 1;
+  const std::vector<uint8_t> png = image->EncodeToPNG();
+  if (png.empty() ||
+      !platform::WriteFileAtomically(
+          path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) {
+    std::fprintf(stderr, "browsalon: cannot write %s\n", path.c_str());
+    return 1;
+  }
+  platform::Log::Info("browsalon: wrote the render test to " + path);
   return 0;
 }
 
@@ -27,6 +70,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "browsalon: %s\n%s", error.c_str(), app::kUsage);
     return 2;
   }
+  if (!options->renderTestPath.empty()) return RunRenderTest(options->renderTestPath);
   if (options->headless) return RunHeadless(*options);
   std::fprintf(stderr, "browsalon: the windowed game is not available in this build yet\n%s",
                app::kUsage);

@@ -18,6 +18,7 @@ enum class KeyCode : int {
   None = 0,
   A, D, S, W, Space, Escape, Return, Backspace,
   LeftArrow, RightArrow, UpArrow, DownArrow,
+  T,
   Count,
 };
 

@@ -75,6 +75,8 @@ KeyCode TranslateKeyCode(SDL_Keycode key) {
       return KeyCode::UpArrow;
     case SDLK_DOWN:
       return KeyCode::DownArrow;
+    case SDLK_t:
+      return KeyCode::T;
     default:
       return KeyCode::None;
   }

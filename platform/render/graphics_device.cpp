@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/gl.h"
+#include "platform/render/render_resources.h"
 
 namespace platform {
 namespace {
@@ -51,6 +52,7 @@ bool GraphicsDevice::Start(BackendKind kind, int width, int height) {
   }
   state.backend = std::move(backend);
   state.kind = kind;
+
   GLint value = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &value);
   state.maxTextureSize = value > 0 ? value : 2048;
@@ -59,6 +61,7 @@ bool GraphicsDevice::Start(BackendKind kind, int width, int height) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   CheckErrors("starting the renderer");
+  RegisterRenderResources();
   return true;
 }
 
@@ -104,3 +107,10 @@ bool GraphicsDevice::CheckErrors(const char* where) {
 }
 
 }  // namespace platform
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's software rasterizer keeps a few driver allocations it never frees (they show up with
+// lit draws of larger meshes, inside swrast_dri.so). They are the driver's, not ours: the leak
+// checker of sanitizer builds is told to ignore leaks whose stack passes through it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\n"; }
+#endif

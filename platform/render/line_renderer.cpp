@@ -1,5 +1,7 @@
 #include "platform/render/line_renderer.h"
 
+#include <algorithm>
+
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/scene/game_object.h"
@@ -69,21 +71,34 @@ void LineRenderer::BuildStrip(Vector3 eye, Mesh& mesh) const {
   std::vector<Vector3> normals;
   std::vector<Vector2> uv;
   std::vector<Color32> colors;
+  // Each segment's side: across the segment, in the plane facing the eye. A point between two
+  // segments takes the bisector, lengthened so that both segments keep their width (a miter,
+  // limited at sharp turns).
+  std::vector<Vector3> segmentSide(points.size() - 1, Vector3(0));
   Vector3 lastSide(1, 0, 0);
-  for (size_t i = 0; i < points.size(); ++i) {
-    const Vector3 prev = points[i > 0 ? i - 1 : i];
-    const Vector3 next = points[i + 1 < points.size() ? i + 1 : i];
-    Vector3 tangent = next - prev;
-    const Vector3 toEye = eye - points[i];
-    Vector3 side = glm::cross(tangent, toEye);
+  for (size_t k = 0; k + 1 < points.size(); ++k) {
+    Vector3 side = glm::cross(points[k + 1] - points[k], eye - points[k]);
     if (glm::length(side) < 1e-9f) {
       side = lastSide;
     } else {
       side = glm::normalize(side);
-      lastSide = side;
     }
+    segmentSide[k] = lastSide = side;
+  }
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Vector3 before = segmentSide[i > 0 ? i - 1 : 0];
+    const Vector3 after = segmentSide[i < segmentSide.size() ? i : segmentSide.size() - 1];
+    Vector3 side = before + after;
+    float miter = 1.0f;
+    if (glm::length(side) < 1e-6f) {
+      side = after;
+    } else {
+      side = glm::normalize(side);
+      miter = 1.0f / std::max(glm::dot(side, after), 0.35f);
+    }
+    const Vector3 toEye = eye - points[i];
     const float t = along[i] / total;
-    const float half = (startWidth_ + (endWidth_ - startWidth_) * t) * 0.5f;
+    const float half = (startWidth_ + (endWidth_ - startWidth_) * t) * 0.5f * miter;
     const Color32 c(Color::LerpUnclamped(startColor_, endColor_, t));
     const Vector3 facing = glm::length(toEye) > 0 ? glm::normalize(toEye) : Vector3(0, 0, -1);
     vertices.push_back(points[i] - side * half);

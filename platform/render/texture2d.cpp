@@ -99,11 +99,23 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
   const float ty = fy - y0f;
   const int x0 = static_cast<int>(x0f);
   const int y0 = static_cast<int>(y0f);
-  const Color c00 = GetPixel(x0, y0), c10 = GetPixel(x0 + 1, y0);
-  const Color c01 = GetPixel(x0, y0 + 1), c11 = GetPixel(x0 + 1, y0 + 1);
-  const Color bottom = c00 * (1 - tx) + c10 * tx;
-  const Color top = c01 * (1 - tx) + c11 * tx;
-  return bottom * (1 - ty) + top * ty;
+  // Neighbours inside the texture are read straight from storage; others wrap or clamp.
+  const bool inside = x0 >= 0 && y0 >= 0 && x0 + 1 < width_ && y0 + 1 < height_;
+  const int x1 = inside ? x0 + 1 : WrapCoord(x0 + 1, width_);
+  const int y1 = inside ? y0 + 1 : WrapCoord(y0 + 1, height_);
+  const int xa = inside ? x0 : WrapCoord(x0, width_);
+  const int ya = inside ? y0 : WrapCoord(y0, height_);
+  const uint8_t* p = pixels_.data();
+  const Color32 c00 = DecodePixel(format_, p + Offset(xa, ya));
+  const Color32 c10 = DecodePixel(format_, p + Offset(x1, ya));
+  const Color32 c01 = DecodePixel(format_, p + Offset(xa, y1));
+  const Color32 c11 = DecodePixel(format_, p + Offset(x1, y1));
+  const float w00 = (1 - tx) * (1 - ty), w10 = tx * (1 - ty), w01 = (1 - tx) * ty, w11 = tx * ty;
+  constexpr float k = 1.0f / 255.0f;
+  return Color((c00.r * w00 + c10.r * w10 + c01.r * w01 + c11.r * w11) * k,
+               (c00.g * w00 + c10.g * w10 + c01.g * w01 + c11.g * w11) * k,
+               (c00.b * w00 + c10.b * w10 + c01.b * w01 + c11.b * w11) * k,
+               (c00.a * w00 + c10.a * w10 + c01.a * w01 + c11.a * w11) * k);
 }
 
 std::vector<Color> Texture2D::GetPixels() const {
@@ -229,11 +241,17 @@ bool Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   if (!GraphicsDevice::CheckErrors(("reading pixels into [" + Name() + "]").c_str())) return false;
-  // GL rows come bottom first, as ours do: no flip.
+  // GL rows come bottom first, as ours do: no flip. Rows convert straight into the storage.
+  const int bpp = BytesPerPixel(format_);
   for (int row = 0; row < h; ++row) {
-    for (int col = 0; col < w; ++col) {
-      const uint8_t* p = rgba.data() + (static_cast<size_t>(row) * w + col) * 4;
-      SetPixel32(destX + col, destY + row, Color32(p[0], p[1], p[2], p[3]));
+    const uint8_t* src = rgba.data() + static_cast<size_t>(row) * w * 4;
+    uint8_t* dst = pixels_.data() + Offset(destX, destY + row);
+    if (format_ == TextureFormat::RGBA32) {
+      std::copy(src, src + static_cast<size_t>(w) * 4, dst);
+      continue;
+    }
+    for (int col = 0; col < w; ++col, src += 4, dst += bpp) {
+      EncodePixel(format_, Color32(src[0], src[1], src[2], src[3]), dst);
     }
   }
   return true;

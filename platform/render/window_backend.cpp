@@ -1,32 +1,14 @@
-// The play backend: a resizable SDL window with an ES 3.0 context. The mouse acts as a touch
-// (the engine's input turns pointer events into finger 0); real touches come through as fingers,
-// and SDL's synthetic mouse events for touches are dropped so a touch never counts twice.
+// The play backend: a resizable SDL window with an ES 3.0 context. Its events go through the
+// SDL input translator (the mouse acts as a touch; synthetic copies are dropped).
 #include <SDL2/SDL.h>
 
 #include "platform/host/engine.h"
+#include "platform/input/sdl_input.h"
 #include "platform/render/gl.h"
 #include "platform/render/render_backend.h"
 
 namespace platform {
 namespace {
-
-KeyCode MapKey(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_a: return KeyCode::A;
-    case SDLK_d: return KeyCode::D;
-    case SDLK_s: return KeyCode::S;
-    case SDLK_w: return KeyCode::W;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_RETURN: return KeyCode::Return;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    default: return KeyCode::None;
-  }
-}
 
 class WindowBackend final : public RenderBackend {
  public:
@@ -73,61 +55,29 @@ class WindowBackend final : public RenderBackend {
   void Present() override { SDL_GL_SwapWindow(window_); }
 
   bool PumpEvents(Engine& engine) override {
-    int windowWidth = 1, windowHeight = 1;
-    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    auto flipY = [&](float y) { return static_cast<float>(windowHeight) - y; };
+    SdlViewSize size;
+    SDL_GetWindowSize(window_, &size.windowWidth, &size.windowHeight);
+    SDL_GL_GetDrawableSize(window_, &size.screenWidth, &size.screenHeight);
+    // The engine's screen is the drawable: layout, input and the viewport share its pixels.
+    ScreenInfo& screen = engine.Screen();
+    if (screen.width != size.screenWidth || screen.height != size.screenHeight) {
+      screen.width = size.screenWidth;
+      screen.height = size.screenHeight;
+      screen.safeX = screen.safeY = 0;
+      screen.safeWidth = static_cast<float>(screen.width);
+      screen.safeHeight = static_cast<float>(screen.height);
+    }
     SDL_Event event;
     bool keepRunning = true;
+    std::vector<InputEvent> events;
     while (SDL_PollEvent(&event)) {
-      InputEvent input;
-      switch (event.type) {
-        case SDL_QUIT: keepRunning = false; continue;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-          if (event.button.which == SDL_TOUCH_MOUSEID) continue;
-          input.type = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown
-                                                         : InputEvent::Type::PointerUp;
-          input.button = event.button.button == SDL_BUTTON_LEFT    ? 0
-                         : event.button.button == SDL_BUTTON_RIGHT ? 1
-                                                                   : 2;
-          input.position = {static_cast<float>(event.button.x), flipY(event.button.y)};
-          break;
-        case SDL_MOUSEMOTION:
-          if (event.motion.which == SDL_TOUCH_MOUSEID) continue;
-          input.type = InputEvent::Type::PointerMove;
-          input.position = {static_cast<float>(event.motion.x), flipY(event.motion.y)};
-          break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION:
-          // Finger coordinates are 0..1 of the window.
-          input.type = event.type == SDL_FINGERDOWN ? InputEvent::Type::TouchDown
-                       : event.type == SDL_FINGERUP ? InputEvent::Type::TouchUp
-                                                    : InputEvent::Type::TouchMove;
-          input.fingerId = static_cast<int>(event.tfinger.fingerId);
-          input.position = {event.tfinger.x * windowWidth, (1.0f - event.tfinger.y) * windowHeight};
-          break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-          if (event.key.repeat) continue;
-          input.type = event.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown
-                                                 : InputEvent::Type::KeyUp;
-          input.key = MapKey(event.key.keysym.sym);
-          if (input.key == KeyCode::None) continue;
-          break;
-        case SDL_WINDOWEVENT:
-          if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            ScreenInfo& screen = engine.Screen();
-            screen.width = event.window.data1;
-            screen.height = event.window.data2;
-            screen.safeX = screen.safeY = 0;
-            screen.safeWidth = static_cast<float>(screen.width);
-            screen.safeHeight = static_cast<float>(screen.height);
-          }
-          continue;
-        default: continue;
+      if (event.type == SDL_QUIT) {
+        keepRunning = false;
+        continue;
       }
-      engine.QueueInput(input);
+      events.clear();
+      input_.Translate(event, size, events);
+      for (const InputEvent& input : events) engine.QueueInput(input);
     }
     return keepRunning;
   }
@@ -137,6 +87,7 @@ class WindowBackend final : public RenderBackend {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool videoStarted_ = false;
+  SdlInputTranslator input_;
 };
 
 }  // namespace

@@ -1,0 +1,70 @@
+// Camera captures into new textures, texture resampling, and PNG files of textures.
+//
+// A capture renders the camera (the main camera when none is given) once into a temporary
+// target, reads a rectangle of it into a new texture at (0, 0), applies the texture, and leaves
+// no temporary target, camera target or active render target behind. Every texture returned is
+// new and belongs to the caller. Sizes given as floats are truncated toward zero. Failures (no
+// camera, no GL context, a size GL refuses, a rectangle outside the target) are logged and give
+// null.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/math/rect.h"
+#include "platform/render/texture2d.h"
+
+namespace platform {
+class Camera;
+}
+
+namespace game {
+
+class VeltShot {
+ public:
+  VeltShot() = delete;
+
+  // The main camera's whole view at `ratio` times the screen size, RGB24.
+  static std::unique_ptr<platform::Texture2D> GetScreenShot(float ratio);
+  // A centred full-height strip `_ShotWidth` wide at a reference screen height of 768 pixels.
+  static std::unique_ptr<platform::Texture2D> GetScreenShotWithWidth(
+      int _ShotWidth, platform::Camera* pCamera, platform::TextureFormat pTextureFormat);
+  // The camera's whole view rendered at the rectangle's size; the rectangle must sit at (0, 0).
+  static std::unique_ptr<platform::Texture2D> GetScreenShotWithRect(
+      const platform::Rect& pRect, platform::Camera* pCamera,
+      platform::TextureFormat pTextureFormat);
+  // A crop of the screen-sized view rendered with 4x multisampling, RGB24: the game's photo.
+  static std::unique_ptr<platform::Texture2D> GetScreenShotWithRectaa(const platform::Rect& pRect,
+                                                                      platform::Camera* pCamera);
+  // Every non-null camera, in order, into one screen-sized target; a crop of it, RGBA32.
+  static std::unique_ptr<platform::Texture2D> CaptureCameras(
+      const platform::Rect& rect, std::span<platform::Camera* const> cameras);
+
+  // A targetWidth x targetHeight texture in the source's format whose pixel (x, y) is the
+  // source's bilinear sample at (x / width, y / height).
+  static std::unique_ptr<platform::Texture2D> ScaleTexture(const platform::Texture2D* source,
+                                                           int targetWidth, int targetHeight);
+
+  // Writes the PNG of `texture` to the temporary cache folder under `fileName` (replacing a file
+  // there) and returns the full path; the empty string for a null texture, a name that is not a
+  // plain file name, or a failed write (logged).
+  static std::string SaveTexture(const std::string& fileName, const platform::Texture2D* texture);
+  // Writes the PNG to GetTexturePersistentDataPath(pTextureName), replacing any file there.
+  static void SaveTextureToPersistentDataPath(const platform::Texture2D* pTargetTexture,
+                                              const std::string& pTextureName);
+  // The persistent data folder + "/" + pTextureName + ".png".
+  static std::string GetTexturePersistentDataPath(const std::string& pTextureName);
+  // Deletes that file if it exists.
+  static void DeleteTextureInPersistentDataPath(const std::string& pTextureName);
+};
+
+// Whether `name` names a file directly inside a folder: not empty, no path separator, not "."
+// or "..". Names from callers are joined to our folders only when this holds.
+bool IsPlainFileName(const std::string& name);
+
+// Writes the PNG of `texture` to `path` (atomically, replacing a file there). False, logged with
+// `who` and the path, when the texture cannot be encoded or the file cannot be written.
+bool WritePng(const platform::Texture2D& texture, const std::string& path, const char* who);
+
+}  // namespace game
