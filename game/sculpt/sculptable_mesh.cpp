@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/sculpt/vp_projector.h"
 #include "game/sculpt/vp_space.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
@@ -68,14 +69,6 @@ SculptableMesh::SculptableMesh(const SculptableMesh& other)
       blendShapeIndex(other.blendShapeIndex) {}
 
 SculptableMesh::~SculptableMesh() = default;
-
-Vector3 SculptableMesh::AddOffset(Vector3 v, Vector3 offset, float amount) {
-  return v + offset * platform::Mathf::Clamp01(amount);
-}
-
-Vector4 SculptableMesh::AddOffset(Vector4 v, Vector4 offset, float amount) {
-  return v + offset * platform::Mathf::Clamp01(amount);
-}
 
 std::string SculptableMesh::ObjectName() const {
   return GetGameObject() != nullptr ? GetGameObject()->Name() : Name();
@@ -278,6 +271,12 @@ void SculptableMesh::ConvertWeightsToColors() {
 // ---------------------------------------------------------------------------------------------
 // Brushes
 
+inline void SculptableMesh::Blend(size_t i, float amount) {
+  vertices[i] = AddOffset(startVertices[i], endVerticesOffsets[i], amount);
+  normals[i] = AddOffset(startNormals[i], endNormalsOffsets[i], amount);
+  tangents[i] = AddOffset(startTangents[i], endTangentsOffsets[i], amount);
+}
+
 std::string SculptableMesh::BrushProblem(const char* operation, Vector3 brushWorldPosition,
                                          float brushSizeViewport, float brushStrength,
                                          platform::Camera*& camera) {
@@ -294,6 +293,23 @@ std::string SculptableMesh::BrushProblem(const char* operation, Vector3 brushWor
   return {};
 }
 
+void SculptableMesh::MeasureBrushDistances(const platform::Camera& camera,
+                                           Vector3 brushWorldPosition) {
+  const platform::Matrix4x4 VP = VPSpace::ComputeWorldToVPMatrix(&camera);
+  const VPProjector VPL(VP * GetTransform()->LocalToWorldMatrix());
+  const Vector2 b = VPSpace::FastToViewport(brushWorldPosition, VP);
+  const Vector2 ratio = VPSpace::GetRatioVec();
+  const size_t n = vertices.size();
+  brushDistances_.resize(n);
+  const Vector3* position = vertices.data();
+  float* squared = brushDistances_.data();
+  for (size_t i = 0; i < n; ++i) {
+    const Vector2 p = VPL(position[i]);
+    const float ex = (p.x - b.x) * ratio.x, ey = (p.y - b.y) * ratio.y;
+    squared[i] = ex * ex + ey * ey;
+  }
+}
+
 float SculptableMesh::ModifyMesh(Vector3 brushWorldPosition, float brushSizeViewport,
                                  float brushStrength, bool updateMeshCollider) {
   platform::Camera* camera = nullptr;
@@ -303,31 +319,47 @@ float SculptableMesh::ModifyMesh(Vector3 brushWorldPosition, float brushSizeView
     platform::Log::Error("SculptableMesh: " + ObjectName() + " " + problem);
     return 0.0f;
   }
-  const platform::Matrix4x4 VP = VPSpace::ComputeWorldToVPMatrix(camera);
-  const platform::Matrix4x4 VPL = VP * GetTransform()->LocalToWorldMatrix();
-  const Vector2 b = VPSpace::FastToViewport(brushWorldPosition, VP);
-  const Vector2 ratio = VPSpace::GetRatioVec();
+  MeasureBrushDistances(*camera, brushWorldPosition);
   const float r2 = brushSizeViewport * brushSizeViewport;
+  const float inverseR2 = 1.0f / r2;
+  // Settings and arrays in locals: the stores below are floats, which could otherwise alias
+  // this object's float fields and make the compiler reload them for every vertex.
+  const float maxSlowdown = maxSculptDistSlowdown, slowdownPerUnit = sculptDistSlowdown;
+  const float* squared = brushDistances_.data();
+  const float* distances = worldDistances.data();
+  float* weight = weights.data();
+  Vector3* position = vertices.data();
+  Vector3* normal = normals.data();
+  Vector4* tangent = tangents.data();
+  const Vector3 *startPosition = startVertices.data(), *positionOffset = endVerticesOffsets.data();
+  const Vector3 *startNormal = startNormals.data(), *normalOffset = endNormalsOffsets.data();
+  const Vector4 *startTangent = startTangents.data(), *tangentOffset = endTangentsOffsets.data();
+  Color32* colour = colors32.data();
   float total = 0.0f;
   const size_t n = vertices.size();
   for (size_t i = 0; i < n; ++i) {
-    const Vector2 p = VPSpace::FastToViewport(vertices[i], VPL);
-    const float ex = (p.x - b.x) * ratio.x, ey = (p.y - b.y) * ratio.y;
-    const float q = ex * ex + ey * ey;
+    const float q = squared[i];
     if (!(q < r2)) continue;  // also a vertex in the camera's plane (non-finite q)
-    const float falloff = 1.0f - platform::Mathf::Clamp01(q / r2);
-    const float slowdown = std::min(maxSculptDistSlowdown, worldDistances[i] * sculptDistSlowdown);
-    const float old = weights[i];
-    const float now = platform::Mathf::Clamp01(old + falloff * brushStrength / (slowdown + 0.0001f));
-    weights[i] = now;
+    const float falloff = 1.0f - platform::Mathf::Clamp01(q * inverseR2);
+    const float slowdown = std::min(maxSlowdown, distances[i] * slowdownPerUnit);
+    const float old = weight[i];
+    const float now =
+        platform::Mathf::Clamp01(old + falloff * brushStrength / (slowdown + 0.0001f));
+    weight[i] = now;
     if (now != old) {
-      Blend(i, now);
+      // The blend rule, spelled out in the hot loop.
+      position[i] = AddOffset(startPosition[i], positionOffset[i], now);
+      normal[i] = AddOffset(startNormal[i], normalOffset[i], now);
+      tangent[i] = AddOffset(startTangent[i], tangentOffset[i], now);
+      // The colours of the other vertices already show their unchanged weights.
+      const uint8_t g = Grey(now);
+      colour[i] = Color32(g, g, g, g);
       total += std::fabs(old - now);
     }
   }
   if (total > 0.0f) {
     WriteShape();
-    ConvertWeightsToColors();
+    mesh->SetColors32(colors32);
     if (platform::MeshCollider* collider = meshCollider.Get(); collider && updateMeshCollider) {
       collider->SetSharedMesh(mesh.get());
     }
@@ -345,22 +377,19 @@ float SculptableMesh::SubsideMesh(Vector3 brushWorldPosition, float brushSizeVie
     platform::Log::Error("SculptableMesh: " + ObjectName() + " " + problem);
     return 0.0f;
   }
-  const platform::Matrix4x4 VP = VPSpace::ComputeWorldToVPMatrix(camera);
-  const platform::Matrix4x4 VPL = VP * GetTransform()->LocalToWorldMatrix();
-  const Vector2 b = VPSpace::FastToViewport(brushWorldPosition, VP);
-  const Vector2 ratio = VPSpace::GetRatioVec();
+  MeasureBrushDistances(*camera, brushWorldPosition);
   const float r2 = brushSizeViewport * brushSizeViewport;
+  const float inverseR2 = 1.0f / r2;
   float total = 0.0f;
   const size_t n = vertices.size();
   for (size_t i = 0; i < n; ++i) {
-    const Vector2 p = VPSpace::FastToViewport(vertices[i], VPL);
-    const float ex = (p.x - b.x) * ratio.x, ey = (p.y - b.y) * ratio.y;
-    const float q = ex * ex + ey * ey;
+    const float q = brushDistances_[i];
     if (!(q < r2)) continue;
-    const float falloff = 1.0f - platform::Mathf::Clamp01(q / r2);
+    const float falloff = 1.0f - platform::Mathf::Clamp01(q * inverseR2);
     const float slowdown = std::min(maxSculptDistSlowdown, worldDistances[i] * sculptDistSlowdown);
     const float old = subSideWeights[i];
-    const float now = platform::Mathf::Clamp01(old + falloff * brushStrength / (slowdown + 0.0001f));
+    const float now =
+        platform::Mathf::Clamp01(old + falloff * brushStrength / (slowdown + 0.0001f));
     subSideWeights[i] = now;
     if (now != old) {
       // The lift is the new weight itself, so repeated passes add up until the weight is 1.
@@ -370,19 +399,15 @@ float SculptableMesh::SubsideMesh(Vector3 brushWorldPosition, float brushSizeVie
   }
   if (total > 0.0f) {
     mesh->SetVertices(vertices);
-    ConvertWeightsToColors();
+    // The main weights did not change, so neither did the colours; they are written again with
+    // the positions, as after every change.
+    mesh->SetColors32(colors32);
     if (platform::MeshCollider* collider = meshCollider.Get(); collider && updateMeshCollider) {
       collider->SetSharedMesh(mesh.get());
     }
     if (OnMeshModified) OnMeshModified();
   }
   return total;
-}
-
-void SculptableMesh::Blend(size_t i, float amount) {
-  vertices[i] = AddOffset(startVertices[i], endVerticesOffsets[i], amount);
-  normals[i] = AddOffset(startNormals[i], endNormalsOffsets[i], amount);
-  tangents[i] = AddOffset(startTangents[i], endTangentsOffsets[i], amount);
 }
 
 void SculptableMesh::WriteShape() {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/math/color.h"
+#include "platform/math/mathf.h"
 #include "platform/math/rotation.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/render/camera.h"
@@ -126,8 +127,17 @@ class SculptableMesh : public platform::Behaviour {
                                                    const platform::Transform* separationPlane,
                                                    float separationBlendDist);
 
-  static platform::Vector3 AddOffset(platform::Vector3 v, platform::Vector3 offset, float amount);
-  static platform::Vector4 AddOffset(platform::Vector4 v, platform::Vector4 offset, float amount);
+  // v + offset * clamp01(amount): every blend of a position, normal or tangent.
+  static platform::Vector3 AddOffset(const platform::Vector3& v, const platform::Vector3& offset,
+                                     float amount) {
+    const float t = platform::Mathf::Clamp01(amount);
+    return {v.x + offset.x * t, v.y + offset.y * t, v.z + offset.z * t};
+  }
+  static platform::Vector4 AddOffset(const platform::Vector4& v, const platform::Vector4& offset,
+                                     float amount) {
+    const float t = platform::Mathf::Clamp01(amount);
+    return {v.x + offset.x * t, v.y + offset.y * t, v.z + offset.z * t, v.w + offset.w * t};
+  }
 
  protected:
   void OnDisable() override;
@@ -140,6 +150,8 @@ class SculptableMesh : public platform::Behaviour {
   std::string BrushProblem(const char* operation, platform::Vector3 brushWorldPosition,
                            float brushSizeViewport, float brushStrength, platform::Camera*& camera);
   std::string ObjectName() const;
+  // Fills brushDistances_ for the working positions and the brush seen through `camera`.
+  void MeasureBrushDistances(const platform::Camera& camera, platform::Vector3 brushWorldPosition);
 
   void ComputeVerticesOffsets(const std::vector<platform::Vector3>& startVerts,
                               const std::vector<platform::Vector3>& endVerts,
@@ -176,6 +188,9 @@ class SculptableMesh : public platform::Behaviour {
   std::vector<platform::Color32> colors32;
   bool finishingUp = false;
   bool prepared = false;
+  // Squared VP distance of each vertex from the brush centre, kept between calls so that a
+  // brush call allocates nothing.
+  std::vector<float> brushDistances_;
 };
 
 }  // namespace game

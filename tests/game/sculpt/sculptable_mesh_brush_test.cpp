@@ -34,7 +34,8 @@ TEST_F(SculptableBrushTest, AVertexExactlyOnTheRimIsNotTouched) {
                                         .triangles = {0, 1, 2},
                                         .deltas = std::vector<Vector3>(3, Vector3(0))});
   // The brush straight ahead: the vertex lies only along y from it in VP space, so its squared
-  // distance is exactly the square of this radius.
+  // distance is exactly the square of this radius. At depth 2 the division by the depth is
+  // exact, so the brush's own projection gives the same value as VPSpace's.
   const Vector3 brush(0, 0, 2);
   const platform::Matrix4x4 VP = VPSpace::ComputeWorldToVPMatrix(camera_);
   const float dy = (VPSpace::FastToViewport(layer->GetVertices()[0], VP).y -
