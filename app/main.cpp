@@ -9,6 +9,7 @@
 #include "platform/render/graphics_device.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/render/texture2d.h"
+#include "platform/render/window_host.h"
 #include "platform/storage/atomic_file.h"
 
 namespace {
@@ -60,6 +61,19 @@ int RunRenderTest(const std::string& path) {
   return 0;
 }
 
+// The window: until the game's scene is part of the build, it shows the render-test scene.
+int RunWindowed() {
+  platform::WindowHost host;
+  if (!host.Start()) {
+    std::fprintf(stderr, "browsalon: no window with an OpenGL ES 3.0 context could be opened\n");
+    return 1;
+  }
+  std::unique_ptr<app::RenderTestScene> scene;
+  host.Engine().Scenes().Register("renderTest", [&scene] { scene = app::RenderTestScene::Build(); });
+  if (!host.LoadScene("renderTest")) return 1;
+  return host.Run();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,7 +86,5 @@ int main(int argc, char** argv) {
   }
   if (!options->renderTestPath.empty()) return RunRenderTest(options->renderTestPath);
   if (options->headless) return RunHeadless(*options);
-  std::fprintf(stderr, "browsalon: the windowed game is not available in this build yet\n%s",
-               app::kUsage);
-  return 2;
+  return RunWindowed();
 }

@@ -15,9 +15,9 @@ namespace core {
 
 template <class T>
 concept JsonDataAsset = std::is_base_of_v<platform::DataAsset, T> &&
-                        requires(const nlohmann::json& json, std::string_view path) {
-                          { T::FromJson(json, path) };
-                        };
+    requires(const nlohmann::json& json, std::string_view path) {
+  {T::FromJson(json, path)};
+};
 
 template <class T>
 void EnsureDataAssetType() {

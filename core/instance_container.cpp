@@ -58,9 +58,10 @@ void InstanceContainer::BindTypes(const Instance& instance, bool force,
       (Dead(existing->second.anchor) || existing->second.anchor != instance.anchor)) {
     maps.RemoveEntry(instance.identity);
   }
-  Entry& entry = maps.instanceTypeMaps
-                     .try_emplace(instance.identity, Entry{instance.runtimeType, instance.anchor, {}})
-                     .first->second;
+  Entry& entry =
+      maps.instanceTypeMaps
+          .try_emplace(instance.identity, Entry{instance.runtimeType, instance.anchor, {}})
+          .first->second;
   for (const TypedPointer& typed : types) {
     if (entry.types.contains(typed.type)) continue;
     if (auto other = maps.typeInstanceMaps.find(typed.type); other != maps.typeInstanceMaps.end()) {

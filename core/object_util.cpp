@@ -61,8 +61,7 @@ GameObject* ObjectUtil::Instantiate(const platform::Template* tmpl, Transform* p
 
 GameObject* ObjectUtil::Instantiate(std::string_view path, Transform* parent,
                                     StayOption stayOption) {
-  return Instantiate(platform::Resources::Load<platform::Template>(path).Get(), parent,
-                     stayOption);
+  return Instantiate(platform::Resources::Load<platform::Template>(path).Get(), parent, stayOption);
 }
 
 GameObject* ObjectUtil::InstantiateOrCreate(const GameObject* tmpl, Transform* parent,

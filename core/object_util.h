@@ -84,7 +84,7 @@ class ObjectUtil {
 
   // Copies the component's object and returns the copy's corresponding T.
   template <class T>
-    requires std::is_base_of_v<platform::Component, T>
+  requires std::is_base_of_v<platform::Component, T>
   static T* Instantiate(const T* tmpl, platform::Transform* parent = nullptr,
                         StayOption stayOption = StayOption::Local) {
     if (!platform::IsAlive(tmpl)) return nullptr;
@@ -138,7 +138,7 @@ class ObjectUtil {
   }
   // Instantiate<T> of the component if there is one, else a new empty object with a T added.
   template <class T>
-    requires std::is_base_of_v<platform::Component, T>
+  requires std::is_base_of_v<platform::Component, T>
   static T* InstantiateOrCreate(const T* tmpl, platform::Transform* parent = nullptr,
                                 StayOption stayOption = StayOption::Local) {
     if (platform::IsAlive(tmpl)) return Instantiate<T>(tmpl, parent, stayOption);

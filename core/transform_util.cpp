@@ -43,18 +43,42 @@ void AddLocal(Transform* trans, float value) {
 
 }  // namespace
 
-void TransformUtil::SetPosX(Transform* trans, float x) { SetWorld<0>(trans, x); }
-void TransformUtil::SetPosY(Transform* trans, float y) { SetWorld<1>(trans, y); }
-void TransformUtil::SetPosZ(Transform* trans, float z) { SetWorld<2>(trans, z); }
-void TransformUtil::SetLocalPosX(Transform* trans, float x) { SetLocal<0>(trans, x); }
-void TransformUtil::SetLocalPosY(Transform* trans, float y) { SetLocal<1>(trans, y); }
-void TransformUtil::SetLocalPosZ(Transform* trans, float z) { SetLocal<2>(trans, z); }
-void TransformUtil::AddPosX(Transform* trans, float x) { AddWorld<0>(trans, x); }
-void TransformUtil::AddPosY(Transform* trans, float y) { AddWorld<1>(trans, y); }
-void TransformUtil::AddPosZ(Transform* trans, float z) { AddWorld<2>(trans, z); }
-void TransformUtil::AddLocalPosX(Transform* trans, float x) { AddLocal<0>(trans, x); }
-void TransformUtil::AddLocalPosY(Transform* trans, float y) { AddLocal<1>(trans, y); }
-void TransformUtil::AddLocalPosZ(Transform* trans, float z) { AddLocal<2>(trans, z); }
+void TransformUtil::SetPosX(Transform* trans, float x) {
+  SetWorld<0>(trans, x);
+}
+void TransformUtil::SetPosY(Transform* trans, float y) {
+  SetWorld<1>(trans, y);
+}
+void TransformUtil::SetPosZ(Transform* trans, float z) {
+  SetWorld<2>(trans, z);
+}
+void TransformUtil::SetLocalPosX(Transform* trans, float x) {
+  SetLocal<0>(trans, x);
+}
+void TransformUtil::SetLocalPosY(Transform* trans, float y) {
+  SetLocal<1>(trans, y);
+}
+void TransformUtil::SetLocalPosZ(Transform* trans, float z) {
+  SetLocal<2>(trans, z);
+}
+void TransformUtil::AddPosX(Transform* trans, float x) {
+  AddWorld<0>(trans, x);
+}
+void TransformUtil::AddPosY(Transform* trans, float y) {
+  AddWorld<1>(trans, y);
+}
+void TransformUtil::AddPosZ(Transform* trans, float z) {
+  AddWorld<2>(trans, z);
+}
+void TransformUtil::AddLocalPosX(Transform* trans, float x) {
+  AddLocal<0>(trans, x);
+}
+void TransformUtil::AddLocalPosY(Transform* trans, float y) {
+  AddLocal<1>(trans, y);
+}
+void TransformUtil::AddLocalPosZ(Transform* trans, float z) {
+  AddLocal<2>(trans, z);
+}
 
 void TransformUtil::RemoveAllChildren(Transform* trans) {
   assert(trans != nullptr && "TransformUtil needs a transform");

@@ -14,7 +14,8 @@ Type::Type(const std::type_info& info) {
   if (!record) {
     std::string full = platform::DemangleTypeName(info.name());
     std::string shortName = platform::StripNamespaces(full);
-    record = std::make_unique<Info>(Info{std::type_index(info), std::move(full), std::move(shortName)});
+    record =
+        std::make_unique<Info>(Info{std::type_index(info), std::move(full), std::move(shortName)});
   }
   info_ = record.get();
 }

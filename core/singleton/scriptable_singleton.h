@@ -29,6 +29,14 @@ class ScriptableSingleton : public platform::DataAsset {
     return instance.Get();
   }
 
+  // Drops the stored instance: unbinds it and frees it if it was made in memory, so the next
+  // Instance() asks the provider again (for tools and tests that swap the resources).
+  static void ForgetInstance() {
+    if (TSingleton* current = instance.Get()) singleton::SingletonUtil::Unbind(current);
+    instance = nullptr;
+    owner.reset();
+  }
+
  protected:
   ScriptableSingleton() = default;
   ScriptableSingleton(const ScriptableSingleton&) = default;

@@ -31,7 +31,8 @@ class SingletonUtil {
   static ProvidedSingleton<TSingleton> Create() {
     static_assert(std::is_base_of_v<ISingletonProvider<TSingleton>, TProvider>,
                   "TProvider must implement ISingletonProvider<TSingleton>");
-    if (TSingleton* bound = Get<TSingleton>()) return ProvidedSingleton<TSingleton>::Observed(bound);
+    if (TSingleton* bound = Get<TSingleton>())
+      return ProvidedSingleton<TSingleton>::Observed(bound);
     TProvider provider;
     ProvidedSingleton<TSingleton> made = provider.ProvideSingleton();
     if (made) {

@@ -85,22 +85,21 @@ GameObject* LoadTool::Instantiate(const platform::Template* tmpl, Transform* par
 GameObject* LoadTool::Instantiate(std::string_view path, Transform* parent,
                                   TransStayOption stayOption) {
   if (path.empty()) return nullptr;
-  return Instantiate(platform::Resources::Load<platform::Template>(path).Get(), parent,
-                     stayOption);
+  return Instantiate(platform::Resources::Load<platform::Template>(path).Get(), parent, stayOption);
 }
 
 GameObject* LoadTool::InstantiateOrCreate(const GameObject* tmpl, Transform* parent,
                                           TransStayOption stayOption) {
-  GameObject* result = platform::IsAlive(tmpl) ? platform::Instantiate(tmpl, nullptr, true)
-                                               : GameObject::Create();
+  GameObject* result =
+      platform::IsAlive(tmpl) ? platform::Instantiate(tmpl, nullptr, true) : GameObject::Create();
   SetParent(result, parent, stayOption);
   return result;
 }
 
 GameObject* LoadTool::InstantiateOrCreate(const platform::Template* tmpl, Transform* parent,
                                           TransStayOption stayOption) {
-  GameObject* result = platform::IsAlive(tmpl) ? platform::Instantiate(tmpl, nullptr, true)
-                                               : GameObject::Create();
+  GameObject* result =
+      platform::IsAlive(tmpl) ? platform::Instantiate(tmpl, nullptr, true) : GameObject::Create();
   SetParent(result, parent, stayOption);
   return result;
 }

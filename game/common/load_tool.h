@@ -109,29 +109,24 @@ class LoadTool {
 
   // A copy of the template, or a new empty object with the default name, attached by the option.
   // The path form does not test the path: a path without an asset gives a new empty object.
-  static platform::GameObject* InstantiateOrCreate(const platform::GameObject* tmpl,
-                                                   platform::Transform* parent = nullptr,
-                                                   TransStayOption stayOption =
-                                                       TransStayOption::Non);
-  static platform::GameObject* InstantiateOrCreate(const platform::Template* tmpl,
-                                                   platform::Transform* parent = nullptr,
-                                                   TransStayOption stayOption =
-                                                       TransStayOption::Non);
-  static platform::GameObject* InstantiateOrCreate(std::string_view path,
-                                                   platform::Transform* parent = nullptr,
-                                                   TransStayOption stayOption =
-                                                       TransStayOption::Non);
+  static platform::GameObject* InstantiateOrCreate(
+      const platform::GameObject* tmpl, platform::Transform* parent = nullptr,
+      TransStayOption stayOption = TransStayOption::Non);
+  static platform::GameObject* InstantiateOrCreate(
+      const platform::Template* tmpl, platform::Transform* parent = nullptr,
+      TransStayOption stayOption = TransStayOption::Non);
+  static platform::GameObject* InstantiateOrCreate(
+      std::string_view path, platform::Transform* parent = nullptr,
+      TransStayOption stayOption = TransStayOption::Non);
   template <class T, class Source>
   static T* InstantiateOrCreate(const Source& source, platform::Transform* parent = nullptr,
                                 TransStayOption stayOption = TransStayOption::Non) {
     return GetOrAddComponent<T>(InstantiateOrCreate(source, parent, stayOption));
   }
   template <class Source>
-  static platform::Component* InstantiateOrCreate(const core::ComponentType& type,
-                                                  const Source& source,
-                                                  platform::Transform* parent = nullptr,
-                                                  TransStayOption stayOption =
-                                                      TransStayOption::Non) {
+  static platform::Component* InstantiateOrCreate(
+      const core::ComponentType& type, const Source& source, platform::Transform* parent = nullptr,
+      TransStayOption stayOption = TransStayOption::Non) {
     return GetOrAddComponent(type, InstantiateOrCreate(source, parent, stayOption));
   }
   template <class T, class Source>

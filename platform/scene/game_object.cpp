@@ -6,15 +6,24 @@
 #include "platform/scene/object_store.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
+#include "platform/ui/rect_transform.h"
 
 namespace platform {
 
+std::unique_ptr<GameObject> MakeGameObject(std::string name, ObjectStore* store,
+                                           std::unique_ptr<Transform> transform);
+
 std::unique_ptr<GameObject> MakeGameObject(std::string name, ObjectStore* store) {
-  return std::unique_ptr<GameObject>(new GameObject(std::move(name), store));
+  return MakeGameObject(std::move(name), store, std::make_unique<Transform>());
 }
 
-GameObject::GameObject(std::string name, ObjectStore* store) : Object(std::move(name)), store_(store) {
-  auto transform = std::make_unique<Transform>();
+std::unique_ptr<GameObject> MakeGameObject(std::string name, ObjectStore* store,
+                                           std::unique_ptr<Transform> transform) {
+  return std::unique_ptr<GameObject>(new GameObject(std::move(name), store, std::move(transform)));
+}
+
+GameObject::GameObject(std::string name, ObjectStore* store, std::unique_ptr<Transform> transform)
+    : Object(std::move(name)), store_(store) {
   transform_ = transform.get();
   transform->gameObject_ = this;
   components_.push_back(std::move(transform));
@@ -26,6 +35,15 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
+  return CreateWith(std::move(name), parent, std::make_unique<Transform>());
+}
+
+GameObject* GameObject::CreateUI(std::string name, Transform* parent) {
+  return CreateWith(std::move(name), parent, std::make_unique<RectTransform>());
+}
+
+GameObject* GameObject::CreateWith(std::string name, Transform* parent,
+                                   std::unique_ptr<Transform> transform) {
   ObjectStore* store = nullptr;
   if (parent != nullptr) {
     store = parent->GetGameObject()->Store();
@@ -35,7 +53,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
   assert(store != nullptr && "GameObject::Create needs a running world or a parent");
   World* world = store->GetWorld();
   if (world != nullptr && parent != nullptr) world->CheckParentUsable(parent->GetGameObject());
-  GameObject* object = store->Add(MakeGameObject(std::move(name), store));
+  GameObject* object = store->Add(MakeGameObject(std::move(name), store, std::move(transform)));
   if (parent != nullptr) object->transform_->SetParent(parent, false);
   if (world == nullptr) {
     object->activeInHierarchy_ = false;

@@ -24,6 +24,8 @@ class GameObject : public Object {
   // A new object in the running scene (or, with a parent, in the parent's store), active,
   // on layer 0, at the parent's origin.
   static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+  // The same for a UI element: its transform is a RectTransform (platform/ui/rect_transform.h).
+  static GameObject* CreateUI(std::string name = "GameObject", Transform* parent = nullptr);
   ~GameObject() override;
 
   Transform* GetTransform() const { return transform_; }
@@ -88,8 +90,12 @@ class GameObject : public Object {
   friend class Transform;
   friend class Template;
   friend std::unique_ptr<GameObject> MakeGameObject(std::string name, ObjectStore* store);
+  friend std::unique_ptr<GameObject> MakeGameObject(std::string name, ObjectStore* store,
+                                                    std::unique_ptr<Transform> transform);
 
-  GameObject(std::string name, ObjectStore* store);
+  GameObject(std::string name, ObjectStore* store, std::unique_ptr<Transform> transform);
+  static GameObject* CreateWith(std::string name, Transform* parent,
+                                std::unique_ptr<Transform> transform);
   void RecomputeActive();
 
   ObjectStore* store_;

@@ -9,14 +9,19 @@
 
 namespace platform {
 
-std::unique_ptr<GameObject> MakeGameObject(std::string name, ObjectStore* store);
+std::unique_ptr<GameObject> MakeGameObject(std::string name, ObjectStore* store,
+                                           std::unique_ptr<Transform> transform);
 
 namespace {
 
 // Copies `source` and its subtree into `store`, linked under `parent` (already in the store).
 GameObject* CopyTree(const GameObject& source, ObjectStore& store, Transform* parent,
                      CloneSession& session) {
-  GameObject* copy = store.Add(MakeGameObject(source.Name(), &store));
+  // The copy's transform is of the source's kind (a RectTransform stays one, with its rect).
+  std::unique_ptr<Component> transformCopy = source.GetTransform()->Clone();
+  GameObject* copy = store.Add(MakeGameObject(
+      source.Name(), &store,
+      std::unique_ptr<Transform>(static_cast<Transform*>(transformCopy.release()))));
   copy->SetLayer(source.Layer());
   session.MapObject(source, *copy);
   Transform* transform = copy->GetTransform();

@@ -38,6 +38,7 @@ TEST(InstanceContainerBindTest, ARefusedBindingKeepsTheFirstInstance) {
   EXPECT_TRUE(InstanceContainer::TypesOf(&b).empty());
   InstanceContainer::UnbindAll(&b);
   EXPECT_FALSE(InstanceContainer::HasEntry(&b));
+  InstanceContainer::UnbindAll(&a);  // plain objects must be unbound before they go away
 }
 
 TEST(InstanceContainerBindTest, TheWarningNamesTheTypeThenTheNewThenTheBoundClass) {
@@ -47,8 +48,9 @@ TEST(InstanceContainerBindTest, TheWarningNamesTheTypeThenTheNewThenTheBoundClas
   InstanceContainer::Bind(&first, Types<IService, Service<2>>());
   InstanceContainer::Bind(&second, Types<IService, Service<3>>());
   EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-  EXPECT_TRUE(log.Contains("can NOT bind type [IService] to instance [Service<3>], because type "
-                           "ALREADY bind to other instance [Service<2>]"));
+  EXPECT_TRUE(
+      log.Contains("can NOT bind type [IService] to instance [Service<3>], because type "
+                   "ALREADY bind to other instance [Service<2>]"));
   // The refusal skips one type only; the rest of the list is bound.
   EXPECT_EQ(InstanceContainer::Get<IService>(), static_cast<IService*>(&first));
   EXPECT_EQ(InstanceContainer::Get<Service<3>>(), &second);

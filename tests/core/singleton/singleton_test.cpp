@@ -45,12 +45,11 @@ TEST(GeneralSingletonTest, IsMadeOnceToldOnceAndBoundUnderItsClass) {
 
 TEST(GeneralSingletonTest, AnInstanceBoundBeforehandIsReusedWithoutCallback) {
   Journal().clear();
-  Plain<2> bound;
+  static Plain<2> bound;  // outlives the singleton's reference to it
   InstanceContainer::Bind(&bound);
   EXPECT_EQ(Plain<2>::Instance(), &bound);
   EXPECT_TRUE(Journal().empty());
   EXPECT_EQ(Plain<2>::constructed, 1);  // only `bound`
-  InstanceContainer::UnbindAll(&bound);
 }
 
 struct Flaky;

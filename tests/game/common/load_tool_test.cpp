@@ -108,8 +108,7 @@ TEST_F(LoadToolTest, InstantiateFromAPathUsesTheTemplateResource) {
   GameObject* puff = LoadTool::Instantiate(std::string_view("fx/puff"), parent);
   ASSERT_NE(puff, nullptr);
   EXPECT_EQ(puff->GetTransform()->Parent(), parent);
-  EXPECT_NE(LoadTool::InstantiateOrCreateInChildren<Missing>(std::string_view("fx/puff")),
-            nullptr);
+  EXPECT_NE(LoadTool::InstantiateOrCreateInChildren<Missing>(std::string_view("fx/puff")), nullptr);
   Marker* onRoot = LoadTool::InstantiateOrCreateInChildren<Marker>(std::string_view("fx/puff"));
   ASSERT_NE(onRoot, nullptr);
   EXPECT_EQ(onRoot->GetTransform()->ChildCount(), 1);  // added to the copy's root
@@ -122,7 +121,8 @@ TEST_F(LoadToolTest, GetOrAddByTypeReportsAFailedAdd) {
   EXPECT_TRUE(log.Contains(LogLevel::Error,
                            "VeltLoad->GetOrAddComponent: component [Abstract] can NOT be added."));
   log.Clear();
-  EXPECT_EQ(LoadTool::GetOrAddComponentInChildren(core::ComponentType::Of<Abstract>(), go), nullptr);
+  EXPECT_EQ(LoadTool::GetOrAddComponentInChildren(core::ComponentType::Of<Abstract>(), go),
+            nullptr);
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
   // The generic forms fail without a message.
   log.Clear();

@@ -133,7 +133,8 @@ TEST_F(SingletonBasesTest, AnOverrideGoesOnAfterTheBaseDestroyedTheComponent) {
 
 TEST_F(SingletonBasesTest, AfterASceneLoadTheNewScenesSingletonBehaviourRegisters) {
   using M = Manager<3>;
-  host.Engine().Scenes().Register("level", [] { GameObject::Create("manager")->AddComponent<M>(); });
+  host.Engine().Scenes().Register("level",
+                                  [] { GameObject::Create("manager")->AddComponent<M>(); });
   platform::LoadScene("level");
   host.Step();
   Handle<M> first(M::instance());

@@ -1,0 +1,186 @@
+#include "platform/ui/font.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "platform/core/log.h"
+#include "platform/render/texture2d.h"
+
+#ifndef BROWSALON_UI_FONT
+#define BROWSALON_UI_FONT ""
+#endif
+
+namespace platform {
+
+struct Font::Face {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  ~Face() {
+    if (face != nullptr) FT_Done_Face(face);
+    if (library != nullptr) FT_Done_FreeType(library);
+  }
+};
+
+namespace {
+
+struct DefaultFont {
+  std::string path = BROWSALON_UI_FONT;
+  std::unique_ptr<Font> font;
+  bool tried = false;
+};
+
+DefaultFont& GetDefault() {
+  static DefaultFont state;
+  return state;
+}
+
+constexpr int kPadding = 1;
+
+}  // namespace
+
+Font::Font(std::string name, std::unique_ptr<Face> face)
+    : Object(std::move(name)), face_(std::move(face)), atlas_(kAtlasSize * kAtlasSize, 0) {}
+
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::Load(const std::string& path) {
+  auto face = std::make_unique<Face>();
+  if (FT_Init_FreeType(&face->library) != 0) {
+    Log::Error("Font->Load: FreeType can NOT start; no font [" + path + "]");
+    return nullptr;
+  }
+  if (path.empty() || FT_New_Face(face->library, path.c_str(), 0, &face->face) != 0) {
+    Log::Error("Font->Load: can NOT read font file [" + path + "]; text using it draws nothing");
+    return nullptr;
+  }
+  std::string name = face->face->family_name ? face->face->family_name : path;
+  return std::unique_ptr<Font>(new Font(std::move(name), std::move(face)));
+}
+
+Font* Font::Default() {
+  DefaultFont& state = GetDefault();
+  if (!state.tried) {
+    state.tried = true;
+    if (state.path.empty()) {
+      Log::Error(
+          "Font->Default: no UI font was found at build time (install fonts-dejavu-core); "
+          "text draws nothing");
+    } else {
+      state.font = Load(state.path);
+    }
+  }
+  return state.font.get();
+}
+
+void Font::SetDefaultPath(std::string path) {
+  DefaultFont& state = GetDefault();
+  state.path = path.empty() ? std::string(BROWSALON_UI_FONT) : std::move(path);
+  state.font.reset();
+  state.tried = false;
+}
+
+bool Font::SetPixelSize(int pixelSize) {
+  if (currentSize_ == pixelSize) return true;
+  if (FT_Set_Pixel_Sizes(face_->face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
+  currentSize_ = pixelSize;
+  return true;
+}
+
+FontLineMetrics Font::LineMetrics(int pixelSize) {
+  pixelSize = std::clamp(pixelSize, 1, 512);
+  if (!SetPixelSize(pixelSize)) return {};
+  const FT_Size_Metrics& m = face_->face->size->metrics;
+  return {static_cast<float>(m.ascender) / 64.0f, static_cast<float>(m.descender) / 64.0f,
+          static_cast<float>(m.height) / 64.0f};
+}
+
+void Font::ClearAtlas() {
+  std::fill(atlas_.begin(), atlas_.end(), uint8_t{0});
+  glyphs_.clear();
+  shelfX_ = shelfY_ = shelfHeight_ = 0;
+  ++generation_;
+  ++atlasVersion_;
+}
+
+bool Font::Pack(int width, int height, int& x, int& y) {
+  int w = width + kPadding, h = height + kPadding;
+  if (w > kAtlasSize || h > kAtlasSize) return false;
+  if (shelfX_ + w > kAtlasSize) {
+    shelfY_ += shelfHeight_;
+    shelfX_ = 0;
+    shelfHeight_ = 0;
+  }
+  if (shelfY_ + h > kAtlasSize) return false;
+  x = shelfX_;
+  y = shelfY_;
+  shelfX_ += w;
+  shelfHeight_ = std::max(shelfHeight_, h);
+  return true;
+}
+
+const GlyphMetrics& Font::Glyph(char32_t codepoint, int pixelSize) {
+  pixelSize = std::clamp(pixelSize, 1, 512);
+  uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | codepoint;
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+  GlyphMetrics glyph;
+  FT_Face face = face_->face;
+  // Index 0 is the face's missing-glyph box.
+  FT_UInt index = FT_Get_Char_Index(face, codepoint);
+  if (SetPixelSize(pixelSize) && FT_Load_Glyph(face, index, FT_LOAD_RENDER) == 0) {
+    const FT_Bitmap& bitmap = face->glyph->bitmap;
+    glyph.bearingX = face->glyph->bitmap_left;
+    glyph.bearingY = face->glyph->bitmap_top;
+    glyph.advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
+    int width = static_cast<int>(bitmap.width), height = static_cast<int>(bitmap.rows);
+    if (width > 0 && height > 0 && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+      int x = 0, y = 0;
+      if (!Pack(width, height, x, y)) {
+        // Full: start over. Texts notice the new generation and ask again.
+        ClearAtlas();
+        if (!Pack(width, height, x, y)) {
+          Log::Warning("Font->Glyph: glyph of [" + Name() + "] at size " +
+                       std::to_string(pixelSize) + " does not fit the atlas; drawn blank");
+          return glyphs_[key] = glyph;
+        }
+      }
+      // FreeType rows run top-down; the atlas runs bottom-up.
+      for (int row = 0; row < height; ++row) {
+        const uint8_t* src = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+        uint8_t* dst = atlas_.data() + static_cast<size_t>(y + height - 1 - row) * kAtlasSize + x;
+        std::memcpy(dst, src, static_cast<size_t>(width));
+      }
+      glyph.width = width;
+      glyph.height = height;
+      glyph.atlasX = x;
+      glyph.atlasY = y;
+      ++atlasVersion_;
+    }
+  }
+  return glyphs_[key] = glyph;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+Texture2D* Font::AtlasTexture() {
+  if (!texture_) {
+    texture_ =
+        Texture2D::Create(kAtlasSize, kAtlasSize, TextureFormat::RGBA32, false, Name() + " atlas");
+    if (!texture_) return nullptr;
+    texture_->SetWrapMode(TextureWrapMode::Clamp);
+  }
+  if (textureVersion_ != atlasVersion_) {
+    std::vector<Color32> pixels(atlas_.size());
+    for (size_t i = 0; i < atlas_.size(); ++i) pixels[i] = Color32(255, 255, 255, atlas_[i]);
+    texture_->SetPixels32(pixels);
+    texture_->Apply(false);
+    textureVersion_ = atlasVersion_;
+  }
+  return texture_.get();
+}
+
+}  // namespace platform
