@@ -50,6 +50,28 @@ TEST_F(SculptableBrushTest, AVertexExactlyOnTheRimIsNotTouched) {
   EXPECT_GT(layer->ModifyMesh(brush, justOutside, 0.1f, false), 0.0f);
 }
 
+TEST_F(SculptableBrushTest, TheBrushSeesTheLayerThroughItsPoseAndCamera) {
+  SculptableMesh* layer = MakeLayer(AxisTriangle({0, 0, 0}));
+  platform::Transform* pose = layer->GetTransform();
+  pose->SetPosition({0.3f, -0.2f, 1.0f});
+  pose->SetEulerAngles({10, 25, 5});
+  layer->Prepare();
+  // A camera that is switched off gives way to the main camera.
+  platform::GameObject* other = platform::GameObject::Create("side camera");
+  other->GetTransform()->SetEulerAngles({0, 90, 0});
+  auto* side = other->AddComponent<platform::Camera>();
+  side->SetEnabled(false);
+  layer->cam = side;
+
+  // Where the first vertex is in mesh space, nothing is: the brush is a world point.
+  EXPECT_EQ(layer->ModifyMesh({0, 0, 2}, 0.05f, 1.0f, false), 0.0f);
+  EXPECT_EQ(layer->RefreshCamera(), camera_);
+  const Vector3 world = pose->TransformPoint(layer->GetVertices()[0]);
+  EXPECT_EQ(layer->ModifyMesh(world, 0.05f, 1.0f, false), 1.0f);
+  EXPECT_EQ(WorkingMesh(*layer)->Colors32()[0], Color32(0, 0, 0, 0));
+  EXPECT_EQ(WorkingMesh(*layer)->Colors32()[1], Color32(255, 255, 255, 255));
+}
+
 TEST_F(SculptableBrushTest, AFarTargetSlowsTheBrushDown) {
   // The first vertex is 0.2 units from its target, along the camera's axis: the slowdown is
   // capped at 1.5, so each call at the centre with strength 0.1 adds 0.1 / 1.5001.
