@@ -85,7 +85,7 @@ class SculptableMesh : public platform::Behaviour {
   float ModifyMesh(platform::Vector3 brushWorldPosition, float brushSizeViewport,
                    float brushStrength, bool updateMeshCollider);
   // The sub-side brush: as ModifyMesh on the sub-side weights; a changed vertex moves by its new
-  // sub-side weight along local +y. Only positions are written.
+  // sub-side weight along local +y. Only positions change.
   float SubsideMesh(platform::Vector3 brushWorldPosition, float brushSizeViewport,
                     float brushStrength, bool updateMeshCollider);
 
