@@ -13,7 +13,9 @@ PaintableTexture::PaintableTexture(const PaintableTexture& other)
       MaterialIndex(other.MaterialIndex),
       Width(other.Width),
       Height(other.Height),
-      BaseColor(other.BaseColor) {}
+      BaseColor(other.BaseColor),
+      UsePainterColor(other.UsePainterColor),
+      PaintColor(other.PaintColor) {}
 
 PaintableTexture::~PaintableTexture() = default;
 
@@ -52,7 +54,13 @@ void PaintableTexture::Bind() {
 bool PaintableTexture::Stamp(Vector2 uv, const Brush& brush) {
   if (!texture_ || !IsActiveAndEnabled()) return false;
   if (!dirty_) Bind();  // once per batch of stamps
-  brush.Stamp(*texture_, uv);
+  if (UsePainterColor) {
+    brush.Stamp(*texture_, uv);
+  } else {
+    Brush own = brush;
+    own.color = PaintColor;
+    own.Stamp(*texture_, uv);
+  }
   dirty_ = true;
   return true;
 }

@@ -37,12 +37,18 @@ class PaintableTexture : public Behaviour {
   int Width = 512;
   int Height = 512;
   Color BaseColor{0.0f, 0.0f, 0.0f, 0.0f};
+  // Whether stamps take the painter's colour; when false they paint PaintColor with the
+  // painter's brush shape instead (a layer that is not a colour, like a normal map beside the
+  // painted colour layer, keeps its own kind of value).
+  bool UsePainterColor = true;
+  Color PaintColor{0.5f, 0.5f, 1.0f, 1.0f};
 
   // The painted texture; null before the component woke or when its size was refused.
   Texture2D* GetTexture() const { return texture_.get(); }
 
-  // Stamps `brush` at texture coordinate `uv`; false (nothing painted) while the component is
-  // not active and enabled or has no texture. Changes reach the GPU with Apply().
+  // Stamps `brush` (in PaintColor unless UsePainterColor) at texture coordinate `uv`; false
+  // (nothing painted) while the component is not active and enabled or has no texture. Changes
+  // reach the GPU with Apply().
   bool Stamp(Vector2 uv, const Brush& brush);
   // Uploads the pixels painted since the last upload.
   void Apply();

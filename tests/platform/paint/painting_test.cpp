@@ -251,6 +251,23 @@ TEST_F(PaintingTest, DisabledTexturesTakeNoPaintAndReplacedMaterialsAreBoundAgai
   EXPECT_EQ(instance->GetTexture("_MainTex"), paintable->GetTexture());
 }
 
+TEST_F(PaintingTest, ALayerWithItsOwnPaintColourTakesTheBrushShapeOnly) {
+  // A second layer (here in the same slot; on the face the normal map beside the colours).
+  face->SetActive(false);
+  auto* relief = face->AddComponent<PaintableTexture>();
+  relief->Width = kSize;
+  relief->Height = kSize;
+  relief->UsePainterColor = false;
+  relief->PaintColor = Color(0.5f, 0.5f, 1.0f, 1.0f);
+  face->SetActive(true);
+  hitPoint->SetActive(true);
+  host.Step();
+  const Vector2 at = TexelOf(tool->GetTransform()->Position());
+  const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+  EXPECT_EQ(paintable->GetTexture()->GetPixel32(x, y), Color32(153, 51, 26, 255));
+  EXPECT_EQ(relief->GetTexture()->GetPixel32(x, y), Color32(128, 128, 255, 255));
+}
+
 TEST_F(PaintingTest, UnusableSettingsAreReportedOnceNamingTheObject) {
   LogCapture log;
   painter->Radius = 0.0f;
