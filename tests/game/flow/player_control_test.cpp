@@ -6,8 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "game/flow/dragable_model.h"
 #include "game/flow/game_action.h"
 #include "game/flow/step_base.h"
+#include "game/steps/ui_manager.h"
+#include "platform/physics/box_collider.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/math/random.h"
@@ -264,16 +267,16 @@ TEST(PlayerControlYawTest, TheTargetYawFollowsThePointerWhileTheToolIsHeld) {
 }
 
 // A step whose per-frame work turns the head while it is the announced step, as the culling,
-// microblading and cream steps do.
+// microblading and cream steps do with their tool.
 class TurningStep : public StepBase {
  public:
   std::unique_ptr<platform::Component> Clone() const override { return CloneAs(*this); }
   GameStep Step() const override { return GameStep::Culling; }
-  HeldTool tool;
+  platform::Handle<DragableModel> tool;
 
  protected:
   void Update() override {
-    if (StepEnable) PlayerControl::Instance()->DoRotate(&tool, 6.0f);
+    if (StepEnable) PlayerControl::Instance()->DoRotate(tool.Get(), 6.0f);
   }
 };
 
@@ -286,35 +289,51 @@ TEST_F(PlayerControlTest, TheHeadEasesTowardTheFingerWhileItsStepIsOn) {
   GameObject* head = GameObject::Create("Head", fx.root->GetTransform());
   head->GetTransform()->SetLocalRotation(platform::EulerToQuat({0, 180, 0}));
   fx.face->m_Head = head->GetTransform();
+  // A main camera 10 units behind a unit box tool at the origin: the tool sits mid-screen.
+  GameObject* eye = GameObject::Create("Main Camera");
+  eye->GetTransform()->SetPosition({0, 0, -10});
+  eye->AddComponent<platform::Camera>()->SetMainTagged(true);
+  GameObject::Create("UIManager")->AddComponent<UIManager>();
+  GameObject* razor = GameObject::Create("razor");
+  razor->AddComponent<platform::BoxCollider>();
   auto* step = GameObject::Create("cull")->AddComponent<TurningStep>();
-  host.PointerDown({1000, 900});
+  step->tool = razor->AddComponent<DragableModel>();
+  host.Step();
+
+  // Held while its step is not on: the head does not move.
+  host.PointerDown({540, 960});
+  host.Step();
+  ASSERT_TRUE(step->tool->InDrag);
+  host.PointerMove({1000, 960});
   host.Step(5);
-  EXPECT_NEAR(Yaw(head->GetTransform()), 180.0f, 1e-3f);  // the step is not on yet
+  EXPECT_NEAR(Yaw(head->GetTransform()), 180.0f, 1e-3f);
 
   GameAction::GameStep.Raise(GameStep::Culling);
-  step->tool.InDrag = true;
   host.Step();
-  // A tenth of the way from 180 to 186 per frame.
+  // A tenth of the way from 180 to 186 per frame (the pointer is past five sixths).
   EXPECT_NEAR(Yaw(head->GetTransform()), 180.6f, 1e-2f);
   host.Step(100);
   EXPECT_NEAR(Yaw(head->GetTransform()), 186.0f, 1e-2f);
+  // Half way across the screen the head aims at 180 + 6 x 0.6.
+  host.PointerMove({540, 960});
+  host.Step(100);
+  EXPECT_NEAR(Yaw(head->GetTransform()), 183.6f, 1e-2f);
 
-  step->tool.InDrag = false;
+  // Released, it eases back by a tenth of the remaining angle per frame.
+  host.PointerUp({540, 960});
   host.Step();
-  EXPECT_NEAR(Yaw(head->GetTransform()), 185.4f, 1e-2f);
+  ASSERT_FALSE(step->tool->InDrag);
+  EXPECT_NEAR(Yaw(head->GetTransform()), 183.24f, 1e-2f);
   host.Step(100);
   EXPECT_NEAR(Yaw(head->GetTransform()), 180.0f, 1e-2f);
 
-  // With the pointer at the left edge the head stays facing the camera.
-  host.PointerMove({0, 900});
-  step->tool.InDrag = true;
-  host.Step(10);
-  EXPECT_NEAR(Yaw(head->GetTransform()), 180.0f, 1e-2f);
-
-  // Over, the step no longer turns the head.
-  host.PointerMove({1000, 900});
+  // Over, the step no longer turns the head, held or not.
   GameAction::GameStep.Raise(GameStep::Cream);
+  host.PointerDown({540, 960});
+  host.Step();
+  host.PointerMove({1000, 960});
   host.Step(10);
+  EXPECT_TRUE(step->tool->InDrag);
   EXPECT_NEAR(Yaw(head->GetTransform()), 180.0f, 1e-2f);
 }
 
