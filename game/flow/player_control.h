@@ -22,16 +22,16 @@
 #include "game/flow/game_step.h"
 #include "platform/math/color.h"
 #include "platform/math/rect.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture2d.h"
 #include "platform/scene/behaviour.h"
 
 namespace platform {
 class Animator;
 class GameObject;
-class Material;
-class Mesh;
 class MeshCollider;
 class SkinnedMeshRenderer;
-class Texture2D;
 class Transform;
 }  // namespace platform
 
