@@ -65,9 +65,11 @@ class FaceFixture {
     return data;
   }
 
-  explicit FaceFixture(int finalStrandsPerRoot = 9, int strayHairs = 20, bool withAnimator = true) {
+  // Under `parent` when given (a template's root, say), else at the scene root.
+  explicit FaceFixture(int finalStrandsPerRoot = 9, int strayHairs = 20, bool withAnimator = true,
+                       platform::Transform* parent = nullptr) {
     RegisterMaterials();
-    root = platform::GameObject::Create("Face");
+    root = platform::GameObject::Create("Face", parent);
     face = root->AddComponent<PlayerControl>();
 
     platform::GameObject* body = platform::GameObject::Create("Body", root->GetTransform());

@@ -16,6 +16,8 @@
 #include "platform/math/random.h"
 #include "platform/render/camera.h"
 #include "platform/render/texture2d.h"
+#include "platform/scene/instantiate.h"
+#include "platform/scene/template.h"
 #include "platform/scene/world.h"
 #include "tests/game/flow/face_fixture.h"
 #include "tests/platform/render/gl_test_support.h"
@@ -367,6 +369,36 @@ TEST_F(PlayerControlTest, TheFirstFaceModelRegistersAndDiesWithItsOverlay) {
   EXPECT_FALSE(overlay);
   EXPECT_EQ(PlayerControl::Instance(), nullptr);
   EXPECT_FALSE(GameAction::GameStep.HasHandlers());
+}
+
+TEST_F(PlayerControlTest, AHeadMadeFromATemplateDressesItsOwnCopy) {
+  platform::Template head("head");
+  FaceFixture fx(9, 20, true, head.Root()->GetTransform());
+  EXPECT_EQ(PlayerControl::Instance(), nullptr);  // templates never wake
+
+  GameObject* copy = platform::Instantiate(&head);
+  ASSERT_NE(copy, nullptr);
+  PlayerControl* face = PlayerControl::Instance();
+  ASSERT_NE(face, nullptr);
+  EXPECT_NE(face, fx.face);
+  Transform* copyRoot = face->GetTransform();
+  ASSERT_EQ(face->FinalEyeBrows.size(), 2u);
+  EXPECT_EQ(face->FinalEyeBrows[0]->Parent(), copyRoot);
+  EXPECT_EQ(face->CullingEyeBrows[0]->Parent(), copyRoot);
+  EXPECT_EQ(face->m_Body->GetTransform()->Parent(), copyRoot);
+  EXPECT_EQ(face->BodyCollider->GetGameObject(), face->m_Body->GetGameObject());
+  EXPECT_EQ(face->Anim->GetGameObject(), face->GetGameObject());
+
+  face->InitRole(FaceFixture::Level({GameStep::Start, GameStep::Final}, 1.0f));
+  GameAction::GameStep.Raise(GameStep::Start);
+  EXPECT_EQ(FaceFixture::ActiveChildren(face->FinalEyeBrows[0].Get()), 0);
+  EXPECT_FALSE(face->CullingEyeBrows[0]->GetGameObject()->ActiveSelf());
+  // The template stays as it was made.
+  EXPECT_EQ(FaceFixture::ActiveChildren(fx.face->FinalEyeBrows[0].Get()), 9);
+  EXPECT_TRUE(fx.face->CullingEyeBrows[0]->GetGameObject()->ActiveSelf());
+  EXPECT_EQ(fx.bodyRenderer->GetMaterial(), fx.sceneSkin.get());
+  host.Step();
+  EXPECT_TRUE(face->IsPlaying("eye_open"));
 }
 
 // --- Photos ---------------------------------------------------------------------------------
