@@ -14,6 +14,7 @@
 #include "platform/host/engine.h"
 #include "platform/math/mathf.h"
 #include "platform/math/random.h"
+#include "platform/paint/paintable_texture.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -52,7 +53,6 @@ PlayerControl::PlayerControl(const PlayerControl& other)
       m_Body(other.m_Body),
       m_Hair(other.m_Hair),
       m_Head(other.m_Head),
-      m_PaintTextures(other.m_PaintTextures),
       eyebrowRatio(other.eyebrowRatio) {}
 
 PlayerControl::~PlayerControl() = default;
@@ -205,8 +205,12 @@ void PlayerControl::ShowFinalEyebrow() {
     finalEyebrowMaterial->SetColor("_SColor", FinalColor);
   }
   for (const auto& root : FinalEyeBrows) ShowAllChildren(root.Get());
-  for (const auto& paint : m_PaintTextures) {
-    if (paint) paint->SetEnabled(false);
+  if (m_Body) {
+    // Painting on the skin stops; a disabled paintable texture leaves its slot to be cleared.
+    for (platform::PaintableTexture* paint :
+         m_Body->GetGameObject()->GetComponents<platform::PaintableTexture>()) {
+      paint->SetEnabled(false);
+    }
   }
   if (platform::Material* body = BodyMaterial("ShowFinalEyebrow")) {
     body->SetTexture("_Detail01", nullptr);

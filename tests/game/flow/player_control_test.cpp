@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/math/random.h"
+#include "platform/paint/paintable_texture.h"
 #include "platform/render/camera.h"
 #include "platform/render/texture2d.h"
 #include "platform/scene/instantiate.h"
@@ -221,15 +222,22 @@ TEST_F(PlayerControlTest, WithoutAnAnimatorExpressionsDoNothing) {
 
 TEST_F(PlayerControlTest, TheFinalBrowReplacesThePaintedStrokes) {
   FaceFixture fx(9);
-  auto* paint = fx.bodyRenderer->GetGameObject()->AddComponent<platform::MeshCollider>();
-  fx.face->m_PaintTextures.emplace_back(paint);
+  std::vector<platform::PaintableTexture*> paints;
+  for (const char* slot : {"_Detail01", "_Normal01"}) {
+    auto* paint = fx.bodyRenderer->GetGameObject()->AddComponent<platform::PaintableTexture>();
+    paint->Slot = slot;
+    paint->Width = paint->Height = 16;
+    paints.push_back(paint);
+  }
   fx.face->InitRole(FaceFixture::Level(kFullList, 1.0f));
   GameAction::GameStep.Raise(GameStep::Start);
   ASSERT_EQ(FaceFixture::ActiveChildren(fx.face->FinalEyeBrows[0].Get()), 0);
-  auto stroke = platform::Texture2D::Create(4, 4);
   Material* body = fx.bodyRenderer->GetMaterial();
-  body->SetTexture("_Detail01", stroke.get());
-  body->SetTexture("_Normal01", stroke.get());
+  // The strokes were painted into the instanced skin's layers.
+  for (platform::PaintableTexture* paint : paints) {
+    EXPECT_TRUE(paint->Stamp({0.5f, 0.5f}, platform::Brush{}));
+    ASSERT_EQ(body->GetTexture(paint->Slot), paint->GetTexture()) << paint->Slot;
+  }
 
   fx.face->ShowFinalEyebrow();  // no colour chosen yet: transparent black
 
@@ -237,7 +245,10 @@ TEST_F(PlayerControlTest, TheFinalBrowReplacesThePaintedStrokes) {
   EXPECT_EQ(brow->MainColor(), Color(0, 0, 0, 0));
   EXPECT_EQ(brow->GetColor("_SColor"), Color(0, 0, 0, 0));
   for (const auto& root : fx.face->FinalEyeBrows) EXPECT_EQ(FaceFixture::ActiveChildren(root.Get()), 9);
-  EXPECT_FALSE(paint->Enabled());
+  for (platform::PaintableTexture* paint : paints) {
+    EXPECT_FALSE(paint->Enabled());
+    EXPECT_FALSE(paint->Stamp({0.5f, 0.5f}, platform::Brush{}));
+  }
   EXPECT_EQ(body->GetTexture("_Detail01"), nullptr);
   EXPECT_EQ(body->GetTexture("_Normal01"), nullptr);
   EXPECT_EQ(body->GetTexture("_Detail"), fx.face->DetailTexture.get());
