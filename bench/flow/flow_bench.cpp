@@ -49,8 +49,8 @@ std::unique_ptr<platform::Mesh> Grid(int side) {
   mesh->SetVertices(std::move(vertices));
   mesh->SetTriangles(std::move(triangles));
   mesh->RecalculateNormals();
-  mesh->AddBlendShapeFrame("pain", 100.0f, std::vector<Vector3>(count, Vector3(0, 0, -0.01f)),
-                           {}, {});
+  mesh->AddBlendShapeFrame("pain", 100.0f, std::vector<Vector3>(count, Vector3(0, 0, -0.01f)), {},
+                           {});
   return mesh;
 }
 

@@ -28,8 +28,7 @@
 
 namespace game::testing {
 
-inline const char* const kExpressionStates[] = {"eye_open", "eye_close", "pain", "angry",
-                                                "happy"};
+inline const char* const kExpressionStates[] = {"eye_open", "eye_close", "pain", "angry", "happy"};
 
 class FaceFixture {
  public:
@@ -83,8 +82,8 @@ class FaceFixture {
     bodyRenderer->SetSharedMesh(bodyMesh.get());
     sceneSkin = std::make_unique<platform::Material>(platform::Shader::Find("BrowSalon/Skin"),
                                                      "scene skin");
-    secondMaterial = std::make_unique<platform::Material>(
-        platform::Shader::Find("BrowSalon/Lit"), "eyes and lips");
+    secondMaterial = std::make_unique<platform::Material>(platform::Shader::Find("BrowSalon/Lit"),
+                                                          "eyes and lips");
     bodyRenderer->SetMaterials({sceneSkin.get(), secondMaterial.get()});
     body->AddComponent<BodyBlendShapes>();
     collider = body->AddComponent<platform::MeshCollider>();
@@ -114,9 +113,9 @@ class FaceFixture {
         auto clip = std::make_unique<platform::AnimationClip>(state);
         for (const char* shape : {"eye_close", "pain", "angry", "happy"}) {
           const float weight = std::string(state) == shape ? 100.0f : 0.0f;
-          clip->AddBlendShapeCurve("Body", shape,
-                                   platform::AnimationCurve::Linear(0, weight, kExpressionSeconds,
-                                                                    weight));
+          clip->AddBlendShapeCurve(
+              "Body", shape,
+              platform::AnimationCurve::Linear(0, weight, kExpressionSeconds, weight));
         }
         platform::AnimatorStateDefinition definition;
         definition.name = state;

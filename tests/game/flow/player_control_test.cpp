@@ -10,11 +10,11 @@
 #include "game/flow/game_action.h"
 #include "game/flow/step_base.h"
 #include "game/steps/ui_manager.h"
-#include "platform/physics/box_collider.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/math/random.h"
 #include "platform/paint/paintable_texture.h"
+#include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/texture2d.h"
 #include "platform/scene/instantiate.h"
@@ -33,9 +33,9 @@ using platform::Renderer;
 using platform::Transform;
 using testing::FaceFixture;
 
-const std::vector<GameStep> kFullList = {GameStep::Start, GameStep::GuideLine,
+const std::vector<GameStep> kFullList = {GameStep::Start,   GameStep::GuideLine,
                                          GameStep::Culling, GameStep::Microblading,
-                                         GameStep::Cream, GameStep::Final};
+                                         GameStep::Cream,   GameStep::Final};
 
 std::vector<Renderer*> StrandRenderers(const Transform* root) {
   return root->GetGameObject()->GetComponentsInChildren<Renderer>(true);
@@ -85,8 +85,8 @@ TEST_F(PlayerControlTest, InitRoleInstancesTheLevelMaterialsAndABlankOverlay) {
   Material* brow = fx.face->finalEyebrowMaterial.get();
   ASSERT_NE(brow, nullptr);
   EXPECT_NE(brow, level.EyebrowMaterial.Get().Get());
-  for (const Transform* root : {stray, fx.face->FinalEyeBrows[0].Get(),
-                                fx.face->FinalEyeBrows[1].Get()}) {
+  for (const Transform* root :
+       {stray, fx.face->FinalEyeBrows[0].Get(), fx.face->FinalEyeBrows[1].Get()}) {
     for (Renderer* strand : StrandRenderers(root)) {
       const Material* expected =
           strand->GetGameObject() == hiddenStrand ? fx.strandMaterial.get() : brow;
@@ -98,9 +98,10 @@ TEST_F(PlayerControlTest, InitRoleInstancesTheLevelMaterialsAndABlankOverlay) {
 
 TEST_F(PlayerControlTest, ALevelWithoutCullingHidesTheStrayHairs) {
   FaceFixture fx;
-  fx.face->InitRole(FaceFixture::Level({GameStep::Start, GameStep::Microblading,
-                                        GameStep::Final}, 0.0f));
-  for (const auto& root : fx.face->CullingEyeBrows) EXPECT_FALSE(root->GetGameObject()->ActiveSelf());
+  fx.face->InitRole(
+      FaceFixture::Level({GameStep::Start, GameStep::Microblading, GameStep::Final}, 0.0f));
+  for (const auto& root : fx.face->CullingEyeBrows)
+    EXPECT_FALSE(root->GetGameObject()->ActiveSelf());
   for (const auto& root : fx.face->FinalEyeBrows) EXPECT_TRUE(root->GetGameObject()->ActiveSelf());
 }
 
@@ -123,10 +124,10 @@ TEST_F(PlayerControlTest, ThinningHidesTheRoundedShareOfDistinctStrands) {
     float ratio;
     int hidden;
   } cases[] = {
-      {9, 0.0f, 0}, {9, 0.5f, 4},  // 4.5 goes to the even neighbour
-      {7, 0.5f, 4},                // 3.5 goes to the even neighbour
-      {9, 1.0f, 9}, {20, 0.3f, 6}, {9, 0.05f, 0},
-      {9, 1.5f, 9},  // a ratio past 1 hides every strand and stops
+      {9, 0.0f, 0},  {9, 0.5f, 4},  // 4.5 goes to the even neighbour
+      {7, 0.5f, 4},                 // 3.5 goes to the even neighbour
+      {9, 1.0f, 9},  {20, 0.3f, 6},
+      {9, 0.05f, 0}, {9, 1.5f, 9},  // a ratio past 1 hides every strand and stops
   };
   for (const auto& c : cases) {
     GameObject* root = GameObject::Create("root");
@@ -160,9 +161,8 @@ TEST_F(PlayerControlTest, TouchedStepsRebakeTheColliderToTheDeformedBody) {
   const struct {
     GameStep step;
     bool enabled;
-  } cases[] = {{GameStep::Start, false},         {GameStep::GuideLine, false},
-               {GameStep::Culling, true},        {GameStep::Final, false},
-               {GameStep::Microblading, true},   {GameStep::Cream, true}};
+  } cases[] = {{GameStep::Start, false}, {GameStep::GuideLine, false},   {GameStep::Culling, true},
+               {GameStep::Final, false}, {GameStep::Microblading, true}, {GameStep::Cream, true}};
   float pain = 0.0f;
   for (const auto& c : cases) {
     pain += 20.0f;
@@ -178,8 +178,7 @@ TEST_F(PlayerControlTest, TouchedStepsRebakeTheColliderToTheDeformedBody) {
     ASSERT_NE(baked, nullptr);
     EXPECT_NE(baked, fx.bodyMesh.get());
     // The shape moves every vertex by -0.01 z at weight 100.
-    EXPECT_NEAR(baked->Vertices()[0].z, fx.bodyMesh->Vertices()[0].z - 0.01f * pain / 100.0f,
-                1e-6f)
+    EXPECT_NEAR(baked->Vertices()[0].z, fx.bodyMesh->Vertices()[0].z - 0.01f * pain / 100.0f, 1e-6f)
         << ToText(c.step);
   }
 }
@@ -244,7 +243,8 @@ TEST_F(PlayerControlTest, TheFinalBrowReplacesThePaintedStrokes) {
   Material* brow = fx.face->finalEyebrowMaterial.get();
   EXPECT_EQ(brow->MainColor(), Color(0, 0, 0, 0));
   EXPECT_EQ(brow->GetColor("_SColor"), Color(0, 0, 0, 0));
-  for (const auto& root : fx.face->FinalEyeBrows) EXPECT_EQ(FaceFixture::ActiveChildren(root.Get()), 9);
+  for (const auto& root : fx.face->FinalEyeBrows)
+    EXPECT_EQ(FaceFixture::ActiveChildren(root.Get()), 9);
   for (platform::PaintableTexture* paint : paints) {
     EXPECT_FALSE(paint->Enabled());
     EXPECT_FALSE(paint->Stamp({0.5f, 0.5f}, platform::Brush{}));
@@ -270,9 +270,8 @@ TEST(PlayerControlYawTest, TheTargetYawFollowsThePointerWhileTheToolIsHeld) {
     bool held;
     float pointerX;
     float yaw;
-  } cases[] = {{false, 900, 180},  {true, 0, 180},       {true, 540, 183.6f},
-               {true, 900, 186},   {true, 1080, 186},    {true, 2000, 186},
-               {true, -50, 180}};
+  } cases[] = {{false, 900, 180}, {true, 0, 180},    {true, 540, 183.6f}, {true, 900, 186},
+               {true, 1080, 186}, {true, 2000, 186}, {true, -50, 180}};
   for (const auto& c : cases) {
     EXPECT_NEAR(PlayerControl::TargetYaw(c.held, 6.0f, c.pointerX, 1080.0f), c.yaw, 1e-4f)
         << c.held << " at " << c.pointerX;
