@@ -70,8 +70,8 @@ void GameManager::InitLevelInfo() {
     PointView* point = LoadTool::Instantiate<PointView>(pointPrefabs.Get(), progressRoot.Get(),
                                                         LoadTool::TransStayOption::Non);
     if (point == nullptr) {
-      platform::Log::Error(platform::Format(
-          "GameManager->InitLevelInfo: progress point [{0}] has NO PointView", i));
+      platform::Log::Error(
+          platform::Format("GameManager->InitLevelInfo: progress point [{0}] has NO PointView", i));
       continue;
     }
     levelProgress.emplace_back(point);
@@ -112,6 +112,8 @@ void GameManager::SetPointState(int step) {
   }
 }
 
-void GameManager::OnStepComplete(GameStep /*pStep*/) { DoNext(); }
+void GameManager::OnStepComplete(GameStep /*pStep*/) {
+  DoNext();
+}
 
 }  // namespace game

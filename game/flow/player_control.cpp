@@ -14,6 +14,7 @@
 #include "platform/host/engine.h"
 #include "platform/math/mathf.h"
 #include "platform/math/random.h"
+#include "platform/paint/paintable_texture.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -35,7 +36,7 @@ platform::Handle<PlayerControl>& Registered() {
   return instance;
 }
 
-constexpr float kPhotoAspect = 1.3f;      // height over width on tall screens
+constexpr float kPhotoAspect = 1.3f;       // height over width on tall screens
 constexpr float kPhotoWideAspect = 0.77f;  // width over height on wide screens
 constexpr float kStartPhotoDelay = 0.2f;
 constexpr float kFacingYaw = 180.0f;
@@ -52,12 +53,13 @@ PlayerControl::PlayerControl(const PlayerControl& other)
       m_Body(other.m_Body),
       m_Hair(other.m_Hair),
       m_Head(other.m_Head),
-      m_PaintTextures(other.m_PaintTextures),
       eyebrowRatio(other.eyebrowRatio) {}
 
 PlayerControl::~PlayerControl() = default;
 
-PlayerControl* PlayerControl::Instance() { return Registered().Get(); }
+PlayerControl* PlayerControl::Instance() {
+  return Registered().Get();
+}
 
 void PlayerControl::Awake() {
   platform::Handle<PlayerControl>& instance = Registered();
@@ -79,17 +81,17 @@ void PlayerControl::OnDestroy() {
 
 void PlayerControl::InitRole(const LevelData& pData) {
   eyebrowRatio = pData.EyeBrowRatio;
-  DetailTexture = TextureTool::Create(kDetailTextureSize, kDetailTextureSize,
-                                      platform::Color(0, 0, 0, 0));
+  DetailTexture =
+      TextureTool::Create(kDetailTextureSize, kDetailTextureSize, platform::Color(0, 0, 0, 0));
 
   if (m_Body) {
     // Element 0 becomes the level's skin; element 1 stays what the scene gave the body.
     if (platform::Material* skin = pData.SkinMaterial.Get().Get()) {
       std::vector<platform::Material*> materials = m_Body->GetMaterials();
       if (materials.size() < 2) {
-        platform::Log::Error(platform::Format(
-            "PlayerControl->InitRole: body [{0}] has {1} materials, expected two",
-            m_Body->GetGameObject()->Name(), materials.size()));
+        platform::Log::Error(
+            platform::Format("PlayerControl->InitRole: body [{0}] has {1} materials, expected two",
+                             m_Body->GetGameObject()->Name(), materials.size()));
       }
       m_Body->AdoptMaterial(0, std::make_unique<platform::Material>(*skin));
     } else {
@@ -106,8 +108,8 @@ void PlayerControl::InitRole(const LevelData& pData) {
   if (platform::Material* hair = pData.HairMaterial.Get().Get()) {
     if (m_Hair) m_Hair->AdoptMaterial(0, std::make_unique<platform::Material>(*hair));
   } else {
-    platform::Log::Error(platform::Format(
-        "PlayerControl->InitRole: hair material [{0}] NOT found", pData.HairMaterial.Path()));
+    platform::Log::Error(platform::Format("PlayerControl->InitRole: hair material [{0}] NOT found",
+                                          pData.HairMaterial.Path()));
   }
 
   if (platform::Material* brow = pData.EyebrowMaterial.Get().Get()) {
@@ -120,8 +122,8 @@ void PlayerControl::InitRole(const LevelData& pData) {
       if (root) SetTargetMaterial(root->GetGameObject(), finalEyebrowMaterial.get());
     }
   } else {
-    platform::Log::Error(platform::Format("PlayerControl->InitRole: eyebrow material [{0}] NOT found",
-                                          pData.EyebrowMaterial.Path()));
+    platform::Log::Error(platform::Format(
+        "PlayerControl->InitRole: eyebrow material [{0}] NOT found", pData.EyebrowMaterial.Path()));
   }
 
   if (std::find(pData.Steps.begin(), pData.Steps.end(), GameStep::Culling) == pData.Steps.end()) {
@@ -164,8 +166,8 @@ void PlayerControl::ShowRatioChildren(platform::Transform* target, float hideRat
   if (target == nullptr) return;
   const int childCount = target->ChildCount();
   // A ratio above 1 cannot hide more children than there are (the draw would never end).
-  const int n = std::min(platform::Mathf::RoundToInt(static_cast<float>(childCount) * hideRatio),
-                         childCount);
+  const int n =
+      std::min(platform::Mathf::RoundToInt(static_cast<float>(childCount) * hideRatio), childCount);
   if (n <= 0) return;
   std::vector<bool> drawn(static_cast<size_t>(childCount), false);
   for (int hidden = 0; hidden < n;) {
@@ -179,7 +181,8 @@ void PlayerControl::ShowRatioChildren(platform::Transform* target, float hideRat
 
 void PlayerControl::ShowAllChildren(platform::Transform* target) {
   if (target == nullptr) return;
-  for (int i = 0; i < target->ChildCount(); ++i) target->GetChild(i)->GetGameObject()->SetActive(true);
+  for (int i = 0; i < target->ChildCount(); ++i)
+    target->GetChild(i)->GetGameObject()->SetActive(true);
 }
 
 void PlayerControl::Play(std::string_view anim) {
@@ -205,8 +208,12 @@ void PlayerControl::ShowFinalEyebrow() {
     finalEyebrowMaterial->SetColor("_SColor", FinalColor);
   }
   for (const auto& root : FinalEyeBrows) ShowAllChildren(root.Get());
-  for (const auto& paint : m_PaintTextures) {
-    if (paint) paint->SetEnabled(false);
+  if (m_Body) {
+    // Painting on the skin stops; a disabled paintable texture leaves its slot to be cleared.
+    for (platform::PaintableTexture* paint :
+         m_Body->GetGameObject()->GetComponents<platform::PaintableTexture>()) {
+      paint->SetEnabled(false);
+    }
   }
   if (platform::Material* body = BodyMaterial("ShowFinalEyebrow")) {
     body->SetTexture("_Detail01", nullptr);
@@ -243,9 +250,9 @@ void PlayerControl::DoRotate(bool inDrag, float offset) {
   }
   const float yaw =
       TargetYaw(inDrag, offset, pointerX, static_cast<float>(platform::Screen::Width()));
-  head->SetLocalRotation(platform::QuatLerp(
-      head->LocalRotation(), platform::EulerToQuat(platform::Vector3(0.0f, yaw, 0.0f)),
-      kRotateFactor));
+  head->SetLocalRotation(
+      platform::QuatLerp(head->LocalRotation(),
+                         platform::EulerToQuat(platform::Vector3(0.0f, yaw, 0.0f)), kRotateFactor));
 }
 
 platform::Material* PlayerControl::BodyMaterial(const char* operation) const {
@@ -258,7 +265,8 @@ platform::Material* PlayerControl::BodyMaterial(const char* operation) const {
 }
 
 void PlayerControl::ControlDetailAlpha(float ratio) {
-  if (platform::Material* body = BodyMaterial("ControlDetailAlpha")) body->SetFloat("_DetailAlpha", ratio);
+  if (platform::Material* body = BodyMaterial("ControlDetailAlpha"))
+    body->SetFloat("_DetailAlpha", ratio);
 }
 
 void PlayerControl::ControlMakeUpAlpha(float ratio) {
@@ -268,7 +276,8 @@ void PlayerControl::ControlMakeUpAlpha(float ratio) {
 }
 
 void PlayerControl::SetDetailColor(const platform::Color& pColor) {
-  if (platform::Material* body = BodyMaterial("SetDetailColor")) body->SetColor("_DetailColor", pColor);
+  if (platform::Material* body = BodyMaterial("SetDetailColor"))
+    body->SetColor("_DetailColor", pColor);
 }
 
 }  // namespace game

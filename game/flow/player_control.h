@@ -22,16 +22,16 @@
 #include "game/flow/game_step.h"
 #include "platform/math/color.h"
 #include "platform/math/rect.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture2d.h"
 #include "platform/scene/behaviour.h"
 
 namespace platform {
 class Animator;
 class GameObject;
-class Material;
-class Mesh;
 class MeshCollider;
 class SkinnedMeshRenderer;
-class Texture2D;
 class Transform;
 }  // namespace platform
 
@@ -72,9 +72,6 @@ class PlayerControl : public platform::Behaviour {
   platform::Handle<platform::SkinnedMeshRenderer> m_Hair;
   // The transform DoRotate turns; this component's own transform when empty.
   platform::Handle<platform::Transform> m_Head;
-  // The mesh-painting components on the body; ShowFinalEyebrow switches them off so painting on
-  // the skin stops.
-  std::vector<platform::Handle<platform::Component>> m_PaintTextures;
 
   // The level's share of hidden final strands, copied by InitRole.
   float eyebrowRatio = 0.0f;
@@ -101,7 +98,8 @@ class PlayerControl : public platform::Behaviour {
 
   // Bakes the body's current pose into a new mesh and gives it to BodyCollider.
   void ReBakeCollider();
-  // Brows in FinalColor, every final strand shown, painting off, painted stroke layers cleared.
+  // Brows in FinalColor, every final strand shown, the body's paintable textures switched off
+  // and the painted stroke layers "_Detail01" and "_Normal01" cleared.
   void ShowFinalEyebrow();
 
   // Replaces `pTex` with a centred ~1:1.3 portrait crop of the main camera's view.

@@ -28,8 +28,7 @@
 
 namespace game::testing {
 
-inline const char* const kExpressionStates[] = {"eye_open", "eye_close", "pain", "angry",
-                                                "happy"};
+inline const char* const kExpressionStates[] = {"eye_open", "eye_close", "pain", "angry", "happy"};
 
 class FaceFixture {
  public:
@@ -65,9 +64,11 @@ class FaceFixture {
     return data;
   }
 
-  explicit FaceFixture(int finalStrandsPerRoot = 9, int strayHairs = 20, bool withAnimator = true) {
+  // Under `parent` when given (a template's root, say), else at the scene root.
+  explicit FaceFixture(int finalStrandsPerRoot = 9, int strayHairs = 20, bool withAnimator = true,
+                       platform::Transform* parent = nullptr) {
     RegisterMaterials();
-    root = platform::GameObject::Create("Face");
+    root = platform::GameObject::Create("Face", parent);
     face = root->AddComponent<PlayerControl>();
 
     platform::GameObject* body = platform::GameObject::Create("Body", root->GetTransform());
@@ -81,8 +82,8 @@ class FaceFixture {
     bodyRenderer->SetSharedMesh(bodyMesh.get());
     sceneSkin = std::make_unique<platform::Material>(platform::Shader::Find("BrowSalon/Skin"),
                                                      "scene skin");
-    secondMaterial = std::make_unique<platform::Material>(
-        platform::Shader::Find("BrowSalon/Lit"), "eyes and lips");
+    secondMaterial = std::make_unique<platform::Material>(platform::Shader::Find("BrowSalon/Lit"),
+                                                          "eyes and lips");
     bodyRenderer->SetMaterials({sceneSkin.get(), secondMaterial.get()});
     body->AddComponent<BodyBlendShapes>();
     collider = body->AddComponent<platform::MeshCollider>();
@@ -112,9 +113,9 @@ class FaceFixture {
         auto clip = std::make_unique<platform::AnimationClip>(state);
         for (const char* shape : {"eye_close", "pain", "angry", "happy"}) {
           const float weight = std::string(state) == shape ? 100.0f : 0.0f;
-          clip->AddBlendShapeCurve("Body", shape,
-                                   platform::AnimationCurve::Linear(0, weight, kExpressionSeconds,
-                                                                    weight));
+          clip->AddBlendShapeCurve(
+              "Body", shape,
+              platform::AnimationCurve::Linear(0, weight, kExpressionSeconds, weight));
         }
         platform::AnimatorStateDefinition definition;
         definition.name = state;

@@ -33,11 +33,11 @@ using platform::GameObject;
 using platform::Sprite;
 using testing::FaceFixture;
 
-const std::vector<GameStep> kFullList = {GameStep::Start, GameStep::GuideLine,
+const std::vector<GameStep> kFullList = {GameStep::Start,   GameStep::GuideLine,
                                          GameStep::Culling, GameStep::Microblading,
-                                         GameStep::Cream, GameStep::Final};
-constexpr GameStep kAllSteps[] = {GameStep::Start, GameStep::GuideLine, GameStep::Culling,
-                                  GameStep::Microblading, GameStep::Cream, GameStep::Final};
+                                         GameStep::Cream,   GameStep::Final};
+constexpr GameStep kAllSteps[] = {GameStep::Start,        GameStep::GuideLine, GameStep::Culling,
+                                  GameStep::Microblading, GameStep::Cream,     GameStep::Final};
 
 // A step that records what it hears in a shared journal and, when told to, completes inside
 // its own invocation as a step with nothing to do would.
@@ -102,21 +102,23 @@ struct FlowScene {
     levels->AddComponent<LevelManager>()->Config = config.get();
 
     GameObject* canvas = GameObject::CreateUI("Canvas");
-    levelText = GameObject::CreateUI("LevelText", canvas->GetTransform())
-                    ->AddComponent<platform::Text>();
-    target = GameObject::CreateUI("Target", canvas->GetTransform())
-                 ->AddComponent<platform::Image>();
+    levelText =
+        GameObject::CreateUI("LevelText", canvas->GetTransform())->AddComponent<platform::Text>();
+    target =
+        GameObject::CreateUI("Target", canvas->GetTransform())->AddComponent<platform::Image>();
     progressRoot = GameObject::CreateUI("Progress", canvas->GetTransform())->GetTransform();
     GameObject* point = GameObject::CreateUI("PointTemplate", canvas->GetTransform());
     auto* view = point->AddComponent<PointView>();
     view->content = point->AddComponent<platform::Image>();
-    for (int i = 0; i < 3; ++i) view->stateSprites.emplace_back(sprites[static_cast<size_t>(i)].get());
+    for (int i = 0; i < 3; ++i)
+      view->stateSprites.emplace_back(sprites[static_cast<size_t>(i)].get());
     point->SetActive(false);
 
     for (GameStep step : kAllSteps) {
       steps.push_back(GameObject::Create(ToText(step))->AddComponent<JournalStep>(step, &journal));
     }
-    GameAction::GameStep.Subscribe(face->root, [this](GameStep step) { announced.push_back(step); });
+    GameAction::GameStep.Subscribe(face->root,
+                                   [this](GameStep step) { announced.push_back(step); });
 
     manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
     manager->m_levelText = levelText;
@@ -160,7 +162,8 @@ class GameManagerTest : public ::testing::Test {
 
 TEST_F(GameManagerTest, ShowsTheStoredLevelAndItsRecordsTargetPicture) {
   LevelManager::SetLevel(7);
-  FlowScene scene({kFullList, {GameStep::Start, GameStep::Final},
+  FlowScene scene({kFullList,
+                   {GameStep::Start, GameStep::Final},
                    {GameStep::Start, GameStep::Culling, GameStep::Final}});
   for (size_t i = 0; i < scene.config->LevelDatas.size(); ++i) {
     const std::string path = "test_levels/target_" + std::to_string(i);
@@ -261,8 +264,8 @@ TEST_F(GameManagerTest, EachAnnouncementInvokesItsStepAndTellsEveryOtherOneItIsO
 }
 
 TEST_F(GameManagerTest, CompletionsAdvanceByListPositionWhateverTheyName) {
-  const std::vector<GameStep> list = {GameStep::Start, GameStep::GuideLine,
-                                      GameStep::Microblading, GameStep::Cream, GameStep::Final};
+  const std::vector<GameStep> list = {GameStep::Start, GameStep::GuideLine, GameStep::Microblading,
+                                      GameStep::Cream, GameStep::Final};
   FlowScene scene({list});
   host.StepSeconds(2.05);
   for (GameStep named : {GameStep::Culling, GameStep::Cream, GameStep::Start}) {

@@ -6,13 +6,19 @@
 #include <memory>
 #include <vector>
 
+#include "game/flow/dragable_model.h"
 #include "game/flow/game_action.h"
 #include "game/flow/step_base.h"
+#include "game/steps/ui_manager.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/math/random.h"
+#include "platform/paint/paintable_texture.h"
+#include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/texture2d.h"
+#include "platform/scene/instantiate.h"
+#include "platform/scene/template.h"
 #include "platform/scene/world.h"
 #include "tests/game/flow/face_fixture.h"
 #include "tests/platform/render/gl_test_support.h"
@@ -27,9 +33,9 @@ using platform::Renderer;
 using platform::Transform;
 using testing::FaceFixture;
 
-const std::vector<GameStep> kFullList = {GameStep::Start, GameStep::GuideLine,
+const std::vector<GameStep> kFullList = {GameStep::Start,   GameStep::GuideLine,
                                          GameStep::Culling, GameStep::Microblading,
-                                         GameStep::Cream, GameStep::Final};
+                                         GameStep::Cream,   GameStep::Final};
 
 std::vector<Renderer*> StrandRenderers(const Transform* root) {
   return root->GetGameObject()->GetComponentsInChildren<Renderer>(true);
@@ -79,8 +85,8 @@ TEST_F(PlayerControlTest, InitRoleInstancesTheLevelMaterialsAndABlankOverlay) {
   Material* brow = fx.face->finalEyebrowMaterial.get();
   ASSERT_NE(brow, nullptr);
   EXPECT_NE(brow, level.EyebrowMaterial.Get().Get());
-  for (const Transform* root : {stray, fx.face->FinalEyeBrows[0].Get(),
-                                fx.face->FinalEyeBrows[1].Get()}) {
+  for (const Transform* root :
+       {stray, fx.face->FinalEyeBrows[0].Get(), fx.face->FinalEyeBrows[1].Get()}) {
     for (Renderer* strand : StrandRenderers(root)) {
       const Material* expected =
           strand->GetGameObject() == hiddenStrand ? fx.strandMaterial.get() : brow;
@@ -92,9 +98,10 @@ TEST_F(PlayerControlTest, InitRoleInstancesTheLevelMaterialsAndABlankOverlay) {
 
 TEST_F(PlayerControlTest, ALevelWithoutCullingHidesTheStrayHairs) {
   FaceFixture fx;
-  fx.face->InitRole(FaceFixture::Level({GameStep::Start, GameStep::Microblading,
-                                        GameStep::Final}, 0.0f));
-  for (const auto& root : fx.face->CullingEyeBrows) EXPECT_FALSE(root->GetGameObject()->ActiveSelf());
+  fx.face->InitRole(
+      FaceFixture::Level({GameStep::Start, GameStep::Microblading, GameStep::Final}, 0.0f));
+  for (const auto& root : fx.face->CullingEyeBrows)
+    EXPECT_FALSE(root->GetGameObject()->ActiveSelf());
   for (const auto& root : fx.face->FinalEyeBrows) EXPECT_TRUE(root->GetGameObject()->ActiveSelf());
 }
 
@@ -117,10 +124,10 @@ TEST_F(PlayerControlTest, ThinningHidesTheRoundedShareOfDistinctStrands) {
     float ratio;
     int hidden;
   } cases[] = {
-      {9, 0.0f, 0}, {9, 0.5f, 4},  // 4.5 goes to the even neighbour
-      {7, 0.5f, 4},                // 3.5 goes to the even neighbour
-      {9, 1.0f, 9}, {20, 0.3f, 6}, {9, 0.05f, 0},
-      {9, 1.5f, 9},  // a ratio past 1 hides every strand and stops
+      {9, 0.0f, 0},  {9, 0.5f, 4},  // 4.5 goes to the even neighbour
+      {7, 0.5f, 4},                 // 3.5 goes to the even neighbour
+      {9, 1.0f, 9},  {20, 0.3f, 6},
+      {9, 0.05f, 0}, {9, 1.5f, 9},  // a ratio past 1 hides every strand and stops
   };
   for (const auto& c : cases) {
     GameObject* root = GameObject::Create("root");
@@ -154,9 +161,8 @@ TEST_F(PlayerControlTest, TouchedStepsRebakeTheColliderToTheDeformedBody) {
   const struct {
     GameStep step;
     bool enabled;
-  } cases[] = {{GameStep::Start, false},         {GameStep::GuideLine, false},
-               {GameStep::Culling, true},        {GameStep::Final, false},
-               {GameStep::Microblading, true},   {GameStep::Cream, true}};
+  } cases[] = {{GameStep::Start, false}, {GameStep::GuideLine, false},   {GameStep::Culling, true},
+               {GameStep::Final, false}, {GameStep::Microblading, true}, {GameStep::Cream, true}};
   float pain = 0.0f;
   for (const auto& c : cases) {
     pain += 20.0f;
@@ -172,8 +178,7 @@ TEST_F(PlayerControlTest, TouchedStepsRebakeTheColliderToTheDeformedBody) {
     ASSERT_NE(baked, nullptr);
     EXPECT_NE(baked, fx.bodyMesh.get());
     // The shape moves every vertex by -0.01 z at weight 100.
-    EXPECT_NEAR(baked->Vertices()[0].z, fx.bodyMesh->Vertices()[0].z - 0.01f * pain / 100.0f,
-                1e-6f)
+    EXPECT_NEAR(baked->Vertices()[0].z, fx.bodyMesh->Vertices()[0].z - 0.01f * pain / 100.0f, 1e-6f)
         << ToText(c.step);
   }
 }
@@ -216,23 +221,34 @@ TEST_F(PlayerControlTest, WithoutAnAnimatorExpressionsDoNothing) {
 
 TEST_F(PlayerControlTest, TheFinalBrowReplacesThePaintedStrokes) {
   FaceFixture fx(9);
-  auto* paint = fx.bodyRenderer->GetGameObject()->AddComponent<platform::MeshCollider>();
-  fx.face->m_PaintTextures.emplace_back(paint);
+  std::vector<platform::PaintableTexture*> paints;
+  for (const char* slot : {"_Detail01", "_Normal01"}) {
+    auto* paint = fx.bodyRenderer->GetGameObject()->AddComponent<platform::PaintableTexture>();
+    paint->Slot = slot;
+    paint->Width = paint->Height = 16;
+    paints.push_back(paint);
+  }
   fx.face->InitRole(FaceFixture::Level(kFullList, 1.0f));
   GameAction::GameStep.Raise(GameStep::Start);
   ASSERT_EQ(FaceFixture::ActiveChildren(fx.face->FinalEyeBrows[0].Get()), 0);
-  auto stroke = platform::Texture2D::Create(4, 4);
   Material* body = fx.bodyRenderer->GetMaterial();
-  body->SetTexture("_Detail01", stroke.get());
-  body->SetTexture("_Normal01", stroke.get());
+  // The strokes were painted into the instanced skin's layers.
+  for (platform::PaintableTexture* paint : paints) {
+    EXPECT_TRUE(paint->Stamp({0.5f, 0.5f}, platform::Brush{}));
+    ASSERT_EQ(body->GetTexture(paint->Slot), paint->GetTexture()) << paint->Slot;
+  }
 
   fx.face->ShowFinalEyebrow();  // no colour chosen yet: transparent black
 
   Material* brow = fx.face->finalEyebrowMaterial.get();
   EXPECT_EQ(brow->MainColor(), Color(0, 0, 0, 0));
   EXPECT_EQ(brow->GetColor("_SColor"), Color(0, 0, 0, 0));
-  for (const auto& root : fx.face->FinalEyeBrows) EXPECT_EQ(FaceFixture::ActiveChildren(root.Get()), 9);
-  EXPECT_FALSE(paint->Enabled());
+  for (const auto& root : fx.face->FinalEyeBrows)
+    EXPECT_EQ(FaceFixture::ActiveChildren(root.Get()), 9);
+  for (platform::PaintableTexture* paint : paints) {
+    EXPECT_FALSE(paint->Enabled());
+    EXPECT_FALSE(paint->Stamp({0.5f, 0.5f}, platform::Brush{}));
+  }
   EXPECT_EQ(body->GetTexture("_Detail01"), nullptr);
   EXPECT_EQ(body->GetTexture("_Normal01"), nullptr);
   EXPECT_EQ(body->GetTexture("_Detail"), fx.face->DetailTexture.get());
@@ -254,9 +270,8 @@ TEST(PlayerControlYawTest, TheTargetYawFollowsThePointerWhileTheToolIsHeld) {
     bool held;
     float pointerX;
     float yaw;
-  } cases[] = {{false, 900, 180},  {true, 0, 180},       {true, 540, 183.6f},
-               {true, 900, 186},   {true, 1080, 186},    {true, 2000, 186},
-               {true, -50, 180}};
+  } cases[] = {{false, 900, 180}, {true, 0, 180},    {true, 540, 183.6f}, {true, 900, 186},
+               {true, 1080, 186}, {true, 2000, 186}, {true, -50, 180}};
   for (const auto& c : cases) {
     EXPECT_NEAR(PlayerControl::TargetYaw(c.held, 6.0f, c.pointerX, 1080.0f), c.yaw, 1e-4f)
         << c.held << " at " << c.pointerX;
@@ -264,16 +279,16 @@ TEST(PlayerControlYawTest, TheTargetYawFollowsThePointerWhileTheToolIsHeld) {
 }
 
 // A step whose per-frame work turns the head while it is the announced step, as the culling,
-// microblading and cream steps do.
+// microblading and cream steps do with their tool.
 class TurningStep : public StepBase {
  public:
   std::unique_ptr<platform::Component> Clone() const override { return CloneAs(*this); }
   GameStep Step() const override { return GameStep::Culling; }
-  HeldTool tool;
+  platform::Handle<DragableModel> tool;
 
  protected:
   void Update() override {
-    if (StepEnable) PlayerControl::Instance()->DoRotate(&tool, 6.0f);
+    if (StepEnable) PlayerControl::Instance()->DoRotate(tool.Get(), 6.0f);
   }
 };
 
@@ -286,35 +301,51 @@ TEST_F(PlayerControlTest, TheHeadEasesTowardTheFingerWhileItsStepIsOn) {
   GameObject* head = GameObject::Create("Head", fx.root->GetTransform());
   head->GetTransform()->SetLocalRotation(platform::EulerToQuat({0, 180, 0}));
   fx.face->m_Head = head->GetTransform();
+  // A main camera 10 units behind a unit box tool at the origin: the tool sits mid-screen.
+  GameObject* eye = GameObject::Create("Main Camera");
+  eye->GetTransform()->SetPosition({0, 0, -10});
+  eye->AddComponent<platform::Camera>()->SetMainTagged(true);
+  GameObject::Create("UIManager")->AddComponent<UIManager>();
+  GameObject* razor = GameObject::Create("razor");
+  razor->AddComponent<platform::BoxCollider>();
   auto* step = GameObject::Create("cull")->AddComponent<TurningStep>();
-  host.PointerDown({1000, 900});
+  step->tool = razor->AddComponent<DragableModel>();
+  host.Step();
+
+  // Held while its step is not on: the head does not move.
+  host.PointerDown({540, 960});
+  host.Step();
+  ASSERT_TRUE(step->tool->InDrag);
+  host.PointerMove({1000, 960});
   host.Step(5);
-  EXPECT_NEAR(Yaw(head->GetTransform()), 180.0f, 1e-3f);  // the step is not on yet
+  EXPECT_NEAR(Yaw(head->GetTransform()), 180.0f, 1e-3f);
 
   GameAction::GameStep.Raise(GameStep::Culling);
-  step->tool.InDrag = true;
   host.Step();
-  // A tenth of the way from 180 to 186 per frame.
+  // A tenth of the way from 180 to 186 per frame (the pointer is past five sixths).
   EXPECT_NEAR(Yaw(head->GetTransform()), 180.6f, 1e-2f);
   host.Step(100);
   EXPECT_NEAR(Yaw(head->GetTransform()), 186.0f, 1e-2f);
+  // Half way across the screen the head aims at 180 + 6 x 0.6.
+  host.PointerMove({540, 960});
+  host.Step(100);
+  EXPECT_NEAR(Yaw(head->GetTransform()), 183.6f, 1e-2f);
 
-  step->tool.InDrag = false;
+  // Released, it eases back by a tenth of the remaining angle per frame.
+  host.PointerUp({540, 960});
   host.Step();
-  EXPECT_NEAR(Yaw(head->GetTransform()), 185.4f, 1e-2f);
+  ASSERT_FALSE(step->tool->InDrag);
+  EXPECT_NEAR(Yaw(head->GetTransform()), 183.24f, 1e-2f);
   host.Step(100);
   EXPECT_NEAR(Yaw(head->GetTransform()), 180.0f, 1e-2f);
 
-  // With the pointer at the left edge the head stays facing the camera.
-  host.PointerMove({0, 900});
-  step->tool.InDrag = true;
-  host.Step(10);
-  EXPECT_NEAR(Yaw(head->GetTransform()), 180.0f, 1e-2f);
-
-  // Over, the step no longer turns the head.
-  host.PointerMove({1000, 900});
+  // Over, the step no longer turns the head, held or not.
   GameAction::GameStep.Raise(GameStep::Cream);
+  host.PointerDown({540, 960});
+  host.Step();
+  host.PointerMove({1000, 960});
   host.Step(10);
+  EXPECT_TRUE(step->tool->InDrag);
   EXPECT_NEAR(Yaw(head->GetTransform()), 180.0f, 1e-2f);
 }
 
@@ -348,6 +379,36 @@ TEST_F(PlayerControlTest, TheFirstFaceModelRegistersAndDiesWithItsOverlay) {
   EXPECT_FALSE(overlay);
   EXPECT_EQ(PlayerControl::Instance(), nullptr);
   EXPECT_FALSE(GameAction::GameStep.HasHandlers());
+}
+
+TEST_F(PlayerControlTest, AHeadMadeFromATemplateDressesItsOwnCopy) {
+  platform::Template head("head");
+  FaceFixture fx(9, 20, true, head.Root()->GetTransform());
+  EXPECT_EQ(PlayerControl::Instance(), nullptr);  // templates never wake
+
+  GameObject* copy = platform::Instantiate(&head);
+  ASSERT_NE(copy, nullptr);
+  PlayerControl* face = PlayerControl::Instance();
+  ASSERT_NE(face, nullptr);
+  EXPECT_NE(face, fx.face);
+  Transform* copyRoot = face->GetTransform();
+  ASSERT_EQ(face->FinalEyeBrows.size(), 2u);
+  EXPECT_EQ(face->FinalEyeBrows[0]->Parent(), copyRoot);
+  EXPECT_EQ(face->CullingEyeBrows[0]->Parent(), copyRoot);
+  EXPECT_EQ(face->m_Body->GetTransform()->Parent(), copyRoot);
+  EXPECT_EQ(face->BodyCollider->GetGameObject(), face->m_Body->GetGameObject());
+  EXPECT_EQ(face->Anim->GetGameObject(), face->GetGameObject());
+
+  face->InitRole(FaceFixture::Level({GameStep::Start, GameStep::Final}, 1.0f));
+  GameAction::GameStep.Raise(GameStep::Start);
+  EXPECT_EQ(FaceFixture::ActiveChildren(face->FinalEyeBrows[0].Get()), 0);
+  EXPECT_FALSE(face->CullingEyeBrows[0]->GetGameObject()->ActiveSelf());
+  // The template stays as it was made.
+  EXPECT_EQ(FaceFixture::ActiveChildren(fx.face->FinalEyeBrows[0].Get()), 9);
+  EXPECT_TRUE(fx.face->CullingEyeBrows[0]->GetGameObject()->ActiveSelf());
+  EXPECT_EQ(fx.bodyRenderer->GetMaterial(), fx.sceneSkin.get());
+  host.Step();
+  EXPECT_TRUE(face->IsPlaying("eye_open"));
 }
 
 // --- Photos ---------------------------------------------------------------------------------
