@@ -63,6 +63,8 @@ void GuideLineControl::OnDrag(int32_t mState) {
       p1->SetPosition(m_dragModel->GetTransform()->Position());
     }
   } else if (mState == 2) {
+    // Every stroke has been traced: nothing is left to complete.
+    if (!Templet_Real || DragLineIndex >= Templet_Real->LineCount()) return;
     if (Templet_Noraml) {
       if (LineView* shown = Templet_Noraml->GetLine(DragLineIndex)) {
         shown->StopBlink();

@@ -28,9 +28,9 @@ void CullStep::OnStepInvoke() {
   if (face != nullptr && !face->IsPlaying("eye_close")) face->Play("eye_close");
 
   GameManager* manager = GameManager::instance();
-  if (manager != nullptr && manager->StepList != nullptr && manager->StepList->size() <= 3 &&
-      m_rangeDec)
-    m_rangeDec->SetActive(true);
+  const bool shortLevel =
+      manager != nullptr && manager->StepList != nullptr && manager->StepList->size() <= 3;
+  if (shortLevel && m_rangeDec) m_rangeDec->SetActive(true);
 
   if (face != nullptr && !face->CullingEyeBrows.empty() && face->CullingEyeBrows[0]) {
     m_cullingObj = face->CullingEyeBrows[0];

@@ -249,7 +249,12 @@ TEST_F(GuideLineTest, ThreeStrokesCompleteTheStepOnceAndHideTheTool) {
   EXPECT_EQ(control->DragLineIndex, kStrokes);
   EXPECT_EQ(completions, (std::vector<GameStep>{GameStep::Culling}));
   EXPECT_FALSE(tool->GetGameObject()->ActiveSelf());
+  // A stray release after the last stroke (the tool shown again by someone else) completes
+  // nothing more.
+  tool->GetGameObject()->SetActive(true);
+  tool->OnDrag.Raise(2);
   host.StepSeconds(3.0);
+  EXPECT_EQ(control->DragLineIndex, kStrokes);
   EXPECT_EQ(completions.size(), 1u);
   EXPECT_EQ(capture.Count(platform::LogLevel::Error), 0);
 }
