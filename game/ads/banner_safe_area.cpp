@@ -16,7 +16,9 @@ void BannerSafeArea::Awake() {
   Refresh();
 }
 
-void BannerSafeArea::Update() { Refresh(); }
+void BannerSafeArea::Update() {
+  Refresh();
+}
 
 void BannerSafeArea::Refresh() {
   platform::Rect r = GetSafeArea();

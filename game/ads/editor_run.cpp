@@ -13,6 +13,8 @@ bool EditorRun::IsActive() {
 #endif
 }
 
-void EditorRun::Override(std::optional<bool> active) { override_ = active; }
+void EditorRun::Override(std::optional<bool> active) {
+  override_ = active;
+}
 
 }  // namespace game

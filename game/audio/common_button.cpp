@@ -12,9 +12,8 @@ void CommonButton::OnButtonPress(bool press) {
   if (useScale) {
     platform::Vector3 target = press ? m_OriginalScale * m_PressScale : m_OriginalScale;
     if (m_UniqueId != kNoTween) platform::Tweens::Kill(m_UniqueId, false);
-    m_UniqueId = platform::Tweens::Scale(GetTransform(), target, kPressSeconds)
-                     .SetUpdate(true)
-                     .Id();
+    m_UniqueId =
+        platform::Tweens::Scale(GetTransform(), target, kPressSeconds).SetUpdate(true).Id();
   }
   if (m_soundPlayType == AudioPlayType::PressDown && press) PlayTapSound();
 }

@@ -4,11 +4,17 @@
 
 namespace game {
 
-void CommonSoundButton::OnPointerDown(platform::PointerEventData&) { OnButtonPress(true); }
+void CommonSoundButton::OnPointerDown(platform::PointerEventData&) {
+  OnButtonPress(true);
+}
 
-void CommonSoundButton::OnPointerUp(platform::PointerEventData&) { OnButtonPress(false); }
+void CommonSoundButton::OnPointerUp(platform::PointerEventData&) {
+  OnButtonPress(false);
+}
 
-void CommonSoundButton::OnPointerClick(platform::PointerEventData&) { OnClick(); }
+void CommonSoundButton::OnPointerClick(platform::PointerEventData&) {
+  OnClick();
+}
 
 void CommonSoundButton::OnButtonPress(bool press) {
   if (m_soundPlayType == AudioPlayType::PressDown && press) PlayTapSound();
@@ -18,7 +24,9 @@ void CommonSoundButton::OnClick() {
   if (m_soundPlayType == AudioPlayType::Click) PlayTapSound();
 }
 
-void CommonSoundButton::OnButtonClick() { OnClick(); }
+void CommonSoundButton::OnButtonClick() {
+  OnClick();
+}
 
 void CommonSoundButton::PlayTapSound() {
   // Null only after the app's quit notice, when nothing should sound any more.

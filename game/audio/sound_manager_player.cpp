@@ -11,7 +11,9 @@ namespace {
 
 // A source whose voices are held by a pause: free for nobody, shared by nobody, since a
 // one-shot added to it would start paused.
-bool IsHeld(const platform::AudioSource& source) { return source.IsPaused(); }
+bool IsHeld(const platform::AudioSource& source) {
+  return source.IsPaused();
+}
 
 }  // namespace
 
@@ -98,8 +100,8 @@ platform::Handle<platform::AudioMixerGroup> SoundManagerPlayer::GetAudioGroup(So
 void SoundManagerPlayer::SetLayerVolume(SoundType layer, float pVolume) {
   std::string name = platform::Format("{0}_Volume", ToText(layer));
   if (!masterMixer) {
-    platform::Log::Error("SoundManagerPlayer->SetLayerVolume: NO mixer [AudioMixer] for [" +
-                         name + "]");
+    platform::Log::Error("SoundManagerPlayer->SetLayerVolume: NO mixer [AudioMixer] for [" + name +
+                         "]");
     return;
   }
   if (!masterMixer->SetFloat(name, pVolume)) {

@@ -2,6 +2,8 @@
 
 namespace game {
 
-std::string ToText(SoundType type) { return type == SoundType::BGM ? "BGM" : "SFX"; }
+std::string ToText(SoundType type) {
+  return type == SoundType::BGM ? "BGM" : "SFX";
+}
 
 }  // namespace game

@@ -13,7 +13,9 @@ void CommonStepView::OnDestroy() {
   GameAction::GameStep.Unsubscribe(this, &CommonStepView::OnTriggerStep);
 }
 
-void CommonStepView::OnTriggerStep(GameStep mStep) { HandleTarget(mStep == Step); }
+void CommonStepView::OnTriggerStep(GameStep mStep) {
+  HandleTarget(mStep == Step);
+}
 
 void CommonStepView::HandleTarget(bool enable) {
   for (const auto& object : HandleObjects) {

@@ -48,13 +48,12 @@ void PopupAnim::FadeGroup(const platform::Handle<platform::CanvasGroup>& group, 
 
 void PopupAnim::FinishAfterAnimation(std::function<void()> onOver) {
   platform::Handle<PopupAnim> self = this;
-  platform::Tweens::DelayedCall(std::max(scaleAniTime, alphaAniTime),
-                                [self, onOver = std::move(onOver)] {
-                                  if (!self) return;
-                                  self->SetBlocksRaycasts(true);
-                                  if (onOver) onOver();
-                                })
-      .SetTarget(this);
+  platform::Tweens::DelayedCall(std::max(scaleAniTime, alphaAniTime), [self,
+                                                                       onOver = std::move(onOver)] {
+    if (!self) return;
+    self->SetBlocksRaycasts(true);
+    if (onOver) onOver();
+  }).SetTarget(this);
 }
 
 void PopupAnim::ShowUis(std::function<void()> OnOver) {

@@ -46,7 +46,8 @@ class PopupAnim : public platform::Behaviour {
 
  private:
   void SetBlocksRaycasts(bool blocks);
-  void FadeGroup(const platform::Handle<platform::CanvasGroup>& group, float to, platform::Ease ease);
+  void FadeGroup(const platform::Handle<platform::CanvasGroup>& group, float to,
+                 platform::Ease ease);
   // The delayed call that ends both operations.
   void FinishAfterAnimation(std::function<void()> onOver);
 };

@@ -19,7 +19,8 @@ void UIManager::Awake() {
   }
   instance_ = this;
   if (ToolProgress) {
-    if (auto* canvas = ToolProgress->GetGameObject()->GetComponentInParent<platform::Canvas>(true)) {
+    if (auto* canvas =
+            ToolProgress->GetGameObject()->GetComponentInParent<platform::Canvas>(true)) {
       renderCamera = canvas->WorldCamera();
     }
   }
@@ -30,9 +31,13 @@ void UIManager::OnDestroy() {
   GameAction::GameStep.Unsubscribe(this, &UIManager::OnTriggerStep);
 }
 
-void UIManager::OnTriggerStep(GameStep) { IsShowing = false; }
+void UIManager::OnTriggerStep(GameStep) {
+  IsShowing = false;
+}
 
-void UIManager::HideTool() { IsShowing = false; }
+void UIManager::HideTool() {
+  IsShowing = false;
+}
 
 void UIManager::ShowTool(platform::GameObject* pTarget, platform::Vector3 offset) {
   if (pTarget == nullptr) {

@@ -33,7 +33,8 @@ class UIManager : public platform::Behaviour {
   // The registered indicator of the running scene, or null.
   static UIManager* Instance() { return instance_.Get(); }
 
-  // Root of the indicator; active only while it is shown.
+  // Root of the indicator; active only while it is shown. It must not be the UIManager's own
+  // object (or an ancestor of it), which would switch off the manager's own per-frame hook.
   platform::Handle<platform::Transform> ProgressRoot;
   // The radial fill image; its fill amount runs from 0 to 1.
   platform::Handle<platform::Image> ToolProgress;

@@ -73,8 +73,11 @@ TEST_F(BannerBackgroundTest, StripFollowsTheBannerHeight) {
     float height;
     float y;
   };
-  const Case cases[] = {{50, 70.0f, 25.0f}, {150, 170.0f, 75.0f}, {0, 0.0f, 0.0f},
-                        {-5, 0.0f, 0.0f},   {1, 21.0f, 0.5f}};
+  const Case cases[] = {{50, 70.0f, 25.0f},
+                        {150, 170.0f, 75.0f},
+                        {0, 0.0f, 0.0f},
+                        {-5, 0.0f, 0.0f},
+                        {1, 21.0f, 0.5f}};
   for (const Case& c : cases) {
     strip->SetActive(false);
     platform::AdBanners::StatusChanged.Raise(c.banner);

@@ -82,9 +82,15 @@ TEST_F(BannerSafeAreaTest, EditorRunSimulatesTheNotchedDevice) {
     platform::Rect expected;
   };
   const Case cases[] = {
-      {true, BannerSafeArea::SimDevice::iPhoneX, 1000, 2000,
+      {true,
+       BannerSafeArea::SimDevice::iPhoneX,
+       1000,
+       2000,
        {0.0f, 0.04187192f * 2000, 1000.0f, 0.9039409f * 2000}},
-      {true, BannerSafeArea::SimDevice::iPhoneX, 2000, 1000,
+      {true,
+       BannerSafeArea::SimDevice::iPhoneX,
+       2000,
+       1000,
        {0.054187194f * 2000, 0.056f * 1000, 0.89162564f * 2000, 0.944f * 1000}},
       {true, BannerSafeArea::SimDevice::None, 1000, 2000, {0, 0, 1000, 2000}},
       {false, BannerSafeArea::SimDevice::iPhoneX, 1000, 2000, {0, 0, 1000, 2000}},

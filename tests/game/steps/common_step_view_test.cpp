@@ -31,10 +31,10 @@ TEST_F(CommonStepViewTest, ObjectsShowExactlyWhileTheirStepIsAnnounced) {
     GameStep announced;
     bool shown;
   };
-  const Case cases[] = {{GameStep::Start, false},        {GameStep::GuideLine, false},
-                        {GameStep::Culling, false},      {GameStep::Microblading, false},
-                        {GameStep::Cream, true},         {GameStep::Final, false},
-                        {GameStep::Cream, true},         {GameStep::Cream, true}};
+  const Case cases[] = {{GameStep::Start, false},   {GameStep::GuideLine, false},
+                        {GameStep::Culling, false}, {GameStep::Microblading, false},
+                        {GameStep::Cream, true},    {GameStep::Final, false},
+                        {GameStep::Cream, true},    {GameStep::Cream, true}};
   for (const Case& c : cases) {
     GameAction::GameStep.Raise(c.announced);
     EXPECT_EQ(panel->ActiveSelf(), c.shown) << ToText(c.announced);

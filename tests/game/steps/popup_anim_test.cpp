@@ -18,10 +18,10 @@ class PopupAnimTest : public ::testing::Test {
  protected:
   platform::HeadlessHost host;
   GameObject* popup = GameObject::CreateUI("popup");
-  CanvasGroup* body = GameObject::CreateUI("UIRoot", popup->GetTransform())
-                          ->AddComponent<CanvasGroup>();
-  CanvasGroup* backdrop = GameObject::CreateUI("UnAnimRoot", popup->GetTransform())
-                              ->AddComponent<CanvasGroup>();
+  CanvasGroup* body =
+      GameObject::CreateUI("UIRoot", popup->GetTransform())->AddComponent<CanvasGroup>();
+  CanvasGroup* backdrop =
+      GameObject::CreateUI("UnAnimRoot", popup->GetTransform())->AddComponent<CanvasGroup>();
   PopupAnim* anim = popup->AddComponent<PopupAnim>();
   int overCalls = 0;
 
@@ -50,7 +50,7 @@ TEST_F(PopupAnimTest, ShowAnimatesOnRealTimeAndReportsAfterScaledTime) {
   host.StepSeconds(0.1);  // half of the fade in real time
   EXPECT_GT(body->Alpha(), 0.0f);
   EXPECT_LT(body->Alpha(), 0.5f);  // InQuad lags behind linear
-  host.StepSeconds(0.27);  // 0.37 s real: the tweens are done, the scaled delay is not
+  host.StepSeconds(0.27);          // 0.37 s real: the tweens are done, the scaled delay is not
   EXPECT_FLOAT_EQ(BodyScale(), 1.0f);
   EXPECT_FLOAT_EQ(body->Alpha(), 1.0f);
   EXPECT_FLOAT_EQ(backdrop->Alpha(), 1.0f);

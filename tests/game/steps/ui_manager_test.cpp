@@ -43,8 +43,8 @@ class UIManagerTest : public ::testing::Test {
     canvas->SetRenderMode(platform::CanvasRenderMode::ScreenSpaceCamera);
     canvas->SetWorldCamera(camera);
     root = GameObject::CreateUI("ProgressRoot", canvasObject->GetTransform());
-    fill = GameObject::CreateUI("ToolProgress", root->GetTransform())
-               ->AddComponent<platform::Image>();
+    fill =
+        GameObject::CreateUI("ToolProgress", root->GetTransform())->AddComponent<platform::Image>();
     fill->SetType(platform::ImageType::Filled);
     fill->SetFillAmount(0.0f);
     tool->GetTransform()->SetPosition({0.5f, -0.25f, 4.0f});
