@@ -13,7 +13,8 @@ namespace {
 // frame's granularity does not add up over the chain: the popup opens on the frame the last
 // deadline passes.
 platform::Wait Until(double deadline) {
-  return platform::WaitUntil([deadline] { return platform::Time::ScaledTime() >= deadline - 1e-6; });
+  return platform::WaitUntil(
+      [deadline] { return platform::Time::ScaledTime() >= deadline - 1e-6; });
 }
 
 }  // namespace
@@ -64,7 +65,8 @@ platform::Routine FinalStep::FinalAnim() {
 
   if (m_resultPopup) m_resultPopup->SetActive(true);
   PlayerControl* face = PlayerControl::Instance();
-  if (m_beforeImage) m_beforeImage->SetTexture(face != nullptr ? face->StartTexture.get() : nullptr);
+  if (m_beforeImage)
+    m_beforeImage->SetTexture(face != nullptr ? face->StartTexture.get() : nullptr);
   if (m_afterImage) m_afterImage->SetTexture(face != nullptr ? face->EndTexture.get() : nullptr);
 }
 

@@ -6,8 +6,8 @@
 // knife's pigment material, the face's final brow, the guide-line overlay and the stroke painter,
 // slides the panel to local y -400 and the knife to its rest position (0.4 s each, linear), and
 // 3 s later pops the next button up (each pick schedules its own pop-up; one that falls after
-// the step is over leaves the button hidden). While the knife is dragged the hit point (carrying the
-// painter that lays the strokes into the face's paintable textures) is on; the customer winces
+// the step is over leaves the button hidden). While the knife is dragged the hit point (carrying
+// the painter that lays the strokes into the face's paintable textures) is on; the customer winces
 // on the first drag frame of every stroke and the knife's head tilts by half the stroke's angle
 // from screen-up. On release the hit point goes off and the knife returns to its rest position
 // (0.2 s). The next button raises GameStepComplete(Cream).

@@ -151,8 +151,9 @@ TEST_F(FinalStepTest, TheRevealFollowsItsTimingsForEitherReaction) {
     EXPECT_FLOAT_EQ(face->m_Body->GetMaterial()->GetFloat("_MainTex2Alpha"), 1.0f);
     EXPECT_FALSE(scene.popup->ActiveSelf());
 
-    EXPECT_NEAR(SecondsUntil([face] { return face->IsPlaying("happy") || face->IsPlaying("angry"); }),
-                0.25, kFrame * 1.5);
+    EXPECT_NEAR(
+        SecondsUntil([face] { return face->IsPlaying("happy") || face->IsPlaying("angry"); }), 0.25,
+        kFrame * 1.5);
     EXPECT_TRUE(face->IsPlaying(c.reaction));
     EXPECT_NEAR(SecondsUntil([face] { return face->EndTexture != nullptr; }), c.photoAt,
                 kFrame * 1.5);

@@ -57,10 +57,10 @@ class MicrobladingStepTest : public ::testing::Test {
   std::unique_ptr<testing::FaceFixture> fixture;
   PlayerControl* face = nullptr;
   std::unique_ptr<platform::Mesh> skinMesh = platform::Primitives::Quad(kSkinSize, kSkinSize);
-  std::unique_ptr<platform::Material> skinMaterial = std::make_unique<platform::Material>(
-      platform::Shader::Find("BrowSalon/Unlit"), "skin");
-  std::unique_ptr<platform::Material> knifeMaterial = std::make_unique<platform::Material>(
-      platform::Shader::Find("BrowSalon/Lit"), "pigment");
+  std::unique_ptr<platform::Material> skinMaterial =
+      std::make_unique<platform::Material>(platform::Shader::Find("BrowSalon/Unlit"), "skin");
+  std::unique_ptr<platform::Material> knifeMaterial =
+      std::make_unique<platform::Material>(platform::Shader::Find("BrowSalon/Lit"), "pigment");
   platform::PaintableTexture* paint = nullptr;
   DragableModel* knife = nullptr;
   platform::Transform* head = nullptr;
@@ -365,6 +365,25 @@ TEST_F(MicrobladingStepTest, EveryNewStrokeWincesOnItsFirstDragFrame) {
   EXPECT_FALSE(face->IsPlaying("pain"));
   host.PointerUp(ScreenOf(knife->GetTransform()->Position()));
   host.Step(1);
+}
+
+TEST_F(MicrobladingStepTest, TheHeadTurnsWithTheFingerWhileTheKnifeIsHeld) {
+  platform::Transform* faceRoot = fixture->root->GetTransform();
+  InvokeAndPick(1);
+  const Vector2 at = ScreenOf(knife->GetTransform()->Position());
+  host.PointerDown(at);
+  host.Step(1);
+  host.PointerMove({540, at.y});  // the right edge: the full 6 degrees
+  host.StepSeconds(1.5);
+  EXPECT_NEAR(faceRoot->LocalEulerAngles().y, 186.0f, 0.1f);
+  host.PointerUp({540, at.y});
+  host.StepSeconds(1.5);
+  EXPECT_NEAR(faceRoot->LocalEulerAngles().y, 180.0f, 0.1f);
+
+  GameAction::GameStep.Raise(GameStep::Cream);
+  faceRoot->SetLocalEulerAngles({0, 90, 0});
+  host.StepSeconds(0.5);
+  EXPECT_NEAR(faceRoot->LocalEulerAngles().y, 90.0f, 1e-3f);
 }
 
 TEST_F(MicrobladingStepTest, OtherKindsAndLatePopUpsChangeNothing) {
