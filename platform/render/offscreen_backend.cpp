@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/render/gl.h"
 #include "platform/render/render_backend.h"
@@ -24,6 +25,12 @@ class OffscreenBackend final : public RenderBackend {
   }
 
   bool Create(int width, int height, std::string& error) override {
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa's software rasterizer draws on worker threads by default; the leak checker of
+    // sanitizer builds, stopping every thread at exit, crashes now and then on them. Drawing on
+    // the calling thread keeps the check reliable (unless the environment asks otherwise).
+    setenv("LP_NUM_THREADS", "0", 0);
+#endif
     // Asked for by name: the default (or the dummy driver) has no GL.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
