@@ -32,7 +32,8 @@ void CreamStep::OnStepInvoke() {
     m_pencil->SetEnabled(true);
   }
   if (_sculptableMesh) _sculptableMesh->Prepare();
-  StartRoutine(PlayEnterAnim());
+  if (entry_) StopRoutine(entry_);
+  entry_ = StartRoutine(PlayEnterAnim());
   StepBase::OnStepInvoke();
 }
 

@@ -14,7 +14,9 @@
 // at p 0.54, raises GameStepComplete(Final) once per invocation when someone listens. Presses,
 // releases and casts that hit nothing change nothing. While the step is the active one the head
 // turns slightly with the finger on whichever tool is shown. When over, the layer and both tools
-// are hidden.
+// are hidden. A later invocation starts over: the pencil works again and may switch again, the
+// sponge waits hidden, and the entry routine restarts (one left running would unlock the pencil
+// early).
 #pragma once
 
 #include <memory>
@@ -24,6 +26,7 @@
 #include "game/sculpt/collider_cast_trigger.h"
 #include "game/sculpt/sculptable_mesh.h"
 #include "platform/routines/routine.h"
+#include "platform/scene/behaviour.h"
 
 namespace game {
 
@@ -81,6 +84,8 @@ class CreamStep : public StepBase {
 
   bool switched_ = false;
   bool completed_ = false;
+  // The entry routine of the latest invocation; a new invocation replaces it.
+  platform::RoutineHandle entry_;
 };
 
 }  // namespace game

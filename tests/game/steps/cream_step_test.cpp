@@ -372,6 +372,27 @@ TEST_F(CreamStepTest, SpongeWipingFadesTheOverlayAndCompletesOnceAtItsMark) {
   EXPECT_FALSE(sponge->GetGameObject()->ActiveSelf());
 }
 
+TEST_F(CreamStepTest, ASecondInvocationStartsOverWithThePencil) {
+  Invoke();
+  PlayPencil();
+  host.StepSeconds(0.6);
+  ASSERT_TRUE(sponge->GetGameObject()->ActiveSelf());
+  GameAction::GameStep.Raise(GameStep::Final);
+  GameAction::GameStep.Raise(GameStep::Cream);
+  EXPECT_FALSE(step->SwitchedToSponge());
+  EXPECT_TRUE(pencil->GetGameObject()->ActiveSelf());
+  EXPECT_TRUE(pencil->Enabled());
+  EXPECT_FALSE(pencil->Enable);
+  EXPECT_FALSE(sponge->GetGameObject()->ActiveSelf());
+  // Announced again 1 s into the entry: the pencil stays locked for the new entry's full time.
+  host.StepSeconds(1.0);
+  GameAction::GameStep.Raise(GameStep::Cream);
+  host.StepSeconds(2.5);
+  EXPECT_FALSE(pencil->Enable);
+  host.StepSeconds(0.5);
+  EXPECT_TRUE(pencil->Enable);
+}
+
 TEST_F(CreamStepTest, PressesReleasesAndMissesChangeNothing) {
   Invoke();
   platform::Transform* tip = pencil->GetTransform();
