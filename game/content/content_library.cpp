@@ -156,7 +156,8 @@ std::unique_ptr<platform::Template> BuildHeadTemplate() {
   auto* bodyRenderer = body->AddComponent<platform::SkinnedMeshRenderer>();
   bodyRenderer->SetSharedMesh(headMesh);
   bodyRenderer->SetMaterials({Get<platform::Material>(SkinMaterialPath(1)), Get<platform::Material>("materials/eyes")});
-  body->AddComponent<platform::MeshCollider>()->SetSharedMesh(headMesh);
+  // The face model bakes the posed body into this collider at each step that needs it.
+  body->AddComponent<platform::MeshCollider>();
   platform::GameObject* hair = platform::GameObject::Create(HeadNames::kHair, root->GetTransform());
   auto* hairRenderer = hair->AddComponent<platform::SkinnedMeshRenderer>();
   hairRenderer->SetSharedMesh(Get<platform::Mesh>("content/meshes/hair"));

@@ -401,7 +401,7 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
   const Color lash(0.12f, 0.07f, 0.07f, 1);
   return PaintFace(512, "SkinTexture", [&](float u, float v, float x, float y) {
     const float ax = std::abs(x);
-    const float broad = FractalNoise(u * 9, v * 9, 3, seed) - 0.5f;
+    const float broad = FractalNoise(u * 9, v * 9, 2, seed) - 0.5f;
     const float fine = ValueNoise(u * 180, v * 180, seed + 17) - 0.5f;
     const float k = 1 + broad * 0.05f + fine * 0.03f;
     Color c(base.r * k, base.g * k, base.b * k, 1);
@@ -436,7 +436,7 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
 }
 
 std::unique_ptr<platform::Texture2D> BuildMakeUpTexture() {
-  return PaintFace(512, "MakeUpTexture", [](float, float, float x, float y) {
+  return PaintFace(256, "MakeUpTexture", [](float, float, float x, float y) {
     const float ax = std::abs(x);
     const float cheeks = 0.35f * Gauss(ax - 0.043f, y + 0.043f, 0.014f, 0.01f);
     const float lips = 0.55f * LipMask(x, y);

@@ -1,6 +1,7 @@
 #include "game/content/level_looks.h"
 
 #include <cmath>
+#include <vector>
 
 #include "game/content/brow_generator.h"
 #include "platform/render/material.h"
@@ -76,21 +77,25 @@ std::unique_ptr<platform::Material> BuildBrowMaterial(int level) {
 
 std::unique_ptr<platform::Texture2D> BuildTargetTexture(int level) {
   const LevelLook& look = Look(level);
+  // The brow in the picture's -1..1 square: centre points and half thicknesses.
+  std::vector<Vector3> brow;
+  for (int i = 0; i <= 40; ++i) {
+    const BrowPoint p = BrowArc(i / 40.0f, 1);
+    brow.push_back({(p.center.x - 0.037f) / 0.033f, (p.center.y - 0.009f) / 0.033f, p.halfHeight / 0.033f});
+  }
   auto texture = PaintTexture(192, 192, Numbered("Target_", level), [&](float u, float v) {
     // A rounded tile of skin with the brow drawn across it, thick at the inner end.
     const float x = (u - 0.5f) * 2, y = (v - 0.5f) * 2;
     const float corner = std::max(std::abs(x), std::abs(y));
     const float tile = 1 - SmoothStep(0.9f, 0.94f, corner);
     Color c = Mix(look.skinTone, Color(1, 1, 1, 1), 0.12f * (1 - v));
-    float brow = 0;
-    for (int i = 0; i <= 40; ++i) {
-      const BrowPoint p = BrowArc(i / 40.0f, 1);
-      const float px = (p.center.x - 0.037f) / 0.033f, py = (p.center.y - 0.009f) / 0.033f;
-      const float half = p.halfHeight / 0.033f;
-      const float d = std::sqrt((x - px) * (x - px) + (y - py) * (y - py) * 1.0f);
-      brow = std::max(brow, 1 - SmoothStep(half * 0.8f, half * 1.05f, d));
+    float shade = 0;
+    for (size_t i = 0; i < brow.size() && std::abs(y) < 0.6f; ++i) {
+      const Vector3& p = brow[i];
+      const float d = std::sqrt((x - p.x) * (x - p.x) + (y - p.y) * (y - p.y));
+      shade = std::max(shade, 1 - SmoothStep(p.z * 0.8f, p.z * 1.05f, d));
     }
-    c = Mix(c, look.browColor, brow);
+    c = Mix(c, look.browColor, shade);
     c.a = tile;
     return c;
   }, false);
