@@ -34,23 +34,25 @@ std::unique_ptr<platform::Mesh> BuildHandMesh(bool mirror) {
   MeshBuilder b;
   // Modelled as a left hand whose index fingertip is at the origin; the palm lies back toward
   // the viewer and out to the side.
-  const Vector3 palm(-0.045f, -0.018f, -0.05f);
-  const Quaternion palmTurn = platform::EulerToQuat({25, -35, 20});
-  b.AddEllipsoid(palm, {0.021f, 0.026f, 0.009f}, palmTurn, 24, 14, {255, 255, 255, 255});
-  // Wrist and cuff, leaving out of the picture.
-  b.AddTube({palm + Vector3(-0.012f, -0.022f, -0.012f), palm + Vector3(-0.03f, -0.06f, -0.035f)},
-            {0.016f, 0.018f}, 18, {255, 255, 255, 255});
+  const Vector3 palm(-0.027f, -0.016f, -0.026f);
+  const Quaternion palmTurn = platform::EulerToQuat({20, -40, 35});
+  b.AddEllipsoid(palm, {0.016f, 0.019f, 0.0075f}, palmTurn, 24, 14, {255, 255, 255, 255});
   const Vector3 up = palmTurn * Vector3(0, 1, 0), side = palmTurn * Vector3(1, 0, 0);
-  const Vector3 knuckles = palm + up * 0.022f;
-  // Index finger toward the fingertip at the origin, the others curled in beside it.
-  Finger(b, knuckles + side * 0.011f, {0, 0, 0}, 0.0052f, Vector3(0, 0, -0.004f));
+  // Wrist and cuff, leaving toward the viewer.
+  b.AddTube({palm - up * 0.014f, palm - up * 0.03f + Vector3(0, 0, -0.02f)}, {0.0115f, 0.0125f}, 18,
+            {255, 255, 255, 255});
+  const Vector3 knuckles = palm + up * 0.017f;
+  // The index finger reaches the fingertip at the origin; the others lie curled beside it.
+  const Vector3 indexKnuckle = knuckles + side * 0.008f;
+  const Vector3 reach = glm::normalize(Vector3(0, 0, 0) - indexKnuckle);
+  Finger(b, indexKnuckle, {0, 0, 0}, 0.0044f, Vector3(0, 0, -0.003f));
   for (int f = 0; f < 3; ++f) {
-    const Vector3 k = knuckles - side * (0.001f + 0.009f * f) - up * (0.002f * f);
-    const Vector3 tip = k + up * (0.024f - 0.004f * f) + Vector3(0, 0, 0.012f) - side * 0.004f;
-    Finger(b, k, tip, 0.0049f - 0.0004f * f, Vector3(0, 0, -0.006f));
+    const Vector3 k = knuckles - side * (0.0005f + 0.0075f * f) - up * (0.0015f * f);
+    const Vector3 tip = k + reach * (0.017f - 0.003f * f) + Vector3(0, 0, 0.006f);
+    Finger(b, k, tip, 0.0041f - 0.0003f * f, Vector3(0, 0, -0.005f));
   }
-  Finger(b, palm + side * 0.016f - up * 0.006f, palm + side * 0.03f + up * 0.008f + Vector3(0, 0, 0.01f),
-         0.0058f, Vector3(0, 0, -0.003f));
+  Finger(b, palm + side * 0.013f - up * 0.004f, palm + side * 0.024f + up * 0.008f + Vector3(0, 0, 0.008f),
+         0.0047f, Vector3(0, 0, -0.002f));
   auto mesh = b.Build(mirror ? "RightHand" : "LeftHand");
   if (mirror) {
     std::vector<Vector3> v = mesh->Vertices(), n = mesh->Normals();
