@@ -27,7 +27,7 @@ float BaseRadius(float azimuth, float elevation) {
   const float p = ca > 0 ? 2.7f : 2.2f;
   const float horizontal =
       std::pow(std::pow(std::abs(sa) / ax, p) + std::pow(std::abs(ca) / az, p), -1 / p);
-  const float ay = se > 0 ? 0.118f : 0.114f;
+  const float ay = se > 0 ? 0.118f : 0.109f;
   const float head = 1 / std::sqrt((ce / horizontal) * (ce / horizontal) + (se / ay) * (se / ay));
   // Neck: a cylinder of radius 0.046 behind the centre, down to y -0.26.
   const Vector3 d(sa * ce, se, ca * ce);
@@ -57,12 +57,12 @@ float FaceRelief(float x, float y) {
   h += 0.0036f * Gauss(ax - 0.0108f, y + 0.049f, 0.0048f, 0.0038f);
   h += 0.0050f * Gauss(ax - 0.039f, y + 0.041f, 0.019f, 0.017f);  // cheeks
   // Mouth: two soft lips, a parting line and the groove under the lower lip.
-  h += 0.0036f * Gauss(x, y + 0.0695f, 0.0145f, 0.0038f) * (1 + 0.25f * Gauss(ax - 0.005f, 0, 0.004f, 1));
-  h += 0.0044f * Gauss(x, y + 0.0790f, 0.0125f, 0.0042f);
+  h += 0.0036f * Gauss(x, y + 0.0645f, 0.0145f, 0.0038f) * (1 + 0.25f * Gauss(ax - 0.005f, 0, 0.004f, 1));
+  h += 0.0044f * Gauss(x, y + 0.0740f, 0.0125f, 0.0042f);
   h -= 0.0022f * Gauss(x, y - FaceLayout::kMouthY, 0.016f, 0.0011f);
-  h -= 0.0016f * Gauss(x, y + 0.0885f, 0.011f, 0.0028f);
-  h += 0.0045f * Gauss(x, y + 0.104f, 0.014f, 0.011f);  // chin
-  h -= 0.0010f * Gauss(x, y + 0.061f, 0.0025f, 0.004f);   // philtrum
+  h -= 0.0016f * Gauss(x, y + 0.0835f, 0.011f, 0.0028f);
+  h += 0.0045f * Gauss(x, y + 0.098f, 0.014f, 0.011f);  // chin
+  h -= 0.0010f * Gauss(x, y + 0.057f, 0.0025f, 0.004f);   // philtrum
   return h;
 }
 
@@ -118,7 +118,7 @@ Vector3 FacePoint(float azimuth, float elevation, const Expression& e, float eye
   const float corner = Gauss(ax - 0.017f, y - FaceLayout::kMouthY, 0.0085f, 0.0085f);
   p.y += e.cornerY * corner;
   p.x += side * e.cornerOut * corner;
-  p.y += e.lowerLipUp * Gauss(x, y + 0.081f, 0.012f, 0.006f);
+  p.y += e.lowerLipUp * Gauss(x, y + 0.076f, 0.012f, 0.006f);
   const float cheek = Gauss(ax - 0.037f, y + 0.045f, 0.017f, 0.016f);
   p.y += e.cheek * 0.0022f * cheek;
   p.z += e.cheek * 0.0014f * cheek;
@@ -214,7 +214,7 @@ std::unique_ptr<platform::Mesh> BuildHeadMesh() {
       {.close = 1},                                                       // EyesClosed
       {.close = 1, .cornerY = 0.0012f, .cornerOut = 0.0022f, .cheek = 0.7f, .nose = 1},  // Pain
       {.close = 0.38f, .cornerY = -0.0026f, .lowerLipUp = 0.0012f},      // Angry
-      {.lowerLid = 0.42f, .cornerY = 0.0032f, .cornerOut = 0.0024f, .cheek = 1},  // Happy
+      {.lowerLid = 0.42f, .cornerY = 0.0045f, .cornerOut = 0.0026f, .cheek = 1},  // Happy
   };
   MeshBuilder builder;
   std::vector<std::vector<Vector3>> shapePositions(5);
@@ -384,10 +384,10 @@ std::unique_ptr<platform::Texture2D> PaintFace(
 float LipMask(float x, float y) {
   const float ax = std::abs(x);
   const float bow = 0.0011f * Gauss(ax - 0.0045f, 0, 0.0035f, 1) - 0.0007f * Gauss(x, 0, 0.002f, 1);
-  const float upper = EllipseInside(x, y + 0.0697f - bow * 0.5f, 0.0158f, 0.0043f + bow, 0.18f);
-  const float lower = EllipseInside(x, y + 0.0790f, 0.0132f, 0.0054f, 0.2f);
-  return std::max(upper * SmoothStep(-0.0752f, -0.0738f, y),
-                  lower * (1 - SmoothStep(-0.0745f, -0.0735f, y)));
+  const float upper = EllipseInside(x, y + 0.0647f - bow * 0.5f, 0.0158f, 0.0043f + bow, 0.18f);
+  const float lower = EllipseInside(x, y + 0.0740f, 0.0132f, 0.0054f, 0.2f);
+  return std::max(upper * SmoothStep(-0.0702f, -0.0688f, y),
+                  lower * (1 - SmoothStep(-0.0695f, -0.0685f, y)));
 }
 
 }  // namespace
@@ -409,7 +409,7 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
     c = Mix(c, blush, 0.45f * Gauss(ax - 0.041f, y + 0.046f, 0.016f, 0.012f));
     c = Mix(c, blush, 0.25f * Gauss(x, y + 0.045f, 0.006f, 0.005f));
     c = Mix(c, blush, 0.10f * Gauss(x, y - 0.055f, 0.05f, 0.02f));
-    const Color lipColor = Mix(lips, Color(0.95f, 0.62f, 0.64f, 1), 0.5f * Gauss(x, y + 0.0805f, 0.006f, 0.0022f));
+    const Color lipColor = Mix(lips, Color(0.95f, 0.62f, 0.64f, 1), 0.5f * Gauss(x, y + 0.0755f, 0.006f, 0.0022f));
     c = Mix(c, lipColor, LipMask(x, y) * 0.92f);
     c = Mix(c, Color(0.42f, 0.2f, 0.22f, 1),
             0.8f * Gauss(x, y - FaceLayout::kMouthY, 0.0145f, 0.0005f) * SmoothStep(0.019f, 0.012f, ax));

@@ -25,7 +25,7 @@ namespace game::content {
 // Where the face's parts sit, in head-local metres (x given for the head's left side, +x).
 struct FaceLayout {
   static constexpr float kEyeX = 0.031f, kEyeY = -0.013f, kEyeRadius = 0.0125f;
-  static constexpr float kMouthY = -0.074f;
+  static constexpr float kMouthY = -0.069f;
   // The brow arc runs from x 0.012 (inner end) to 0.062 (outer end) around this height.
   static constexpr float kBrowInnerX = 0.012f, kBrowOuterX = 0.062f, kBrowY = 0.01f;
 };
