@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/platform/virtual_call_target.h"
 #include "platform/host/headless_host.h"
 #include "platform/scene/transform.h"
 #include "platform/tween/tweens.h"
@@ -26,19 +27,10 @@ void BM_FrameBehaviours(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameBehaviours)->Arg(0)->Arg(1000);
 
-struct Base {
-  virtual ~Base() = default;
-  virtual void Update() = 0;
-};
-struct Derived : Base {
-  float angle = 0.0f;
-  void Update() override { angle += 0.5f; }
-};
-
 // The same number of plain virtual calls on heap objects: the floor for the frame above.
 void BM_FrameBaselineVirtualCalls(benchmark::State& state) {
-  std::vector<std::unique_ptr<Base>> objects;
-  for (int64_t i = 0; i < state.range(0); ++i) objects.push_back(std::make_unique<Derived>());
+  std::vector<std::unique_ptr<bench::VirtualCallTarget>> objects;
+  for (int64_t i = 0; i < state.range(0); ++i) objects.push_back(bench::MakeVirtualCallTarget());
   for (auto _ : state) {
     for (auto& o : objects) o->Update();
     benchmark::ClobberMemory();

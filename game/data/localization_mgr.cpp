@@ -28,6 +28,12 @@ void LocalizationMgr::InitLocalizationData() {
   LoadLocalizationTable(asset->Text(), path, table);
 }
 
+void LocalizationMgr::ChangeLanguage(LanguageId language) {
+  LanguageSettings::SetLanguage(language);
+  if (!m_localizationMap.contains(language)) InitLocalizationData();
+  OnUpdateLocalization.Raise();
+}
+
 std::string LocalizationMgr::GetLocalization(const std::string& key) const {
   const auto tableIt = m_localizationMap.find(LanguageSettings::Language());
   if (tableIt == m_localizationMap.end()) return key;

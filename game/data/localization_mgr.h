@@ -2,10 +2,10 @@
 //
 // The manager is a process-wide singleton made on first request (Instance()). On creation it reads
 // the table of the language current at that moment (LanguageSettings) from the text asset named
-// like the language ("English", "French", ...) and keeps it for the run; see localization_table.h
-// for the format. A lookup answers from the table of the current language and falls back to the key
-// itself: no table for the language (nothing is logged), or no entry for the key. There is no
-// fallback to another language.
+// like the language ("English", "French", ...) and keeps it for the run (ChangeLanguage reads
+// further tables); see localization_table.h for the format. A lookup answers from the table of
+// the current language and falls back to the key itself: no table for the language (nothing is
+// logged), or no entry for the key. There is no fallback to another language.
 #pragma once
 
 #include <map>
@@ -37,8 +37,13 @@ class LocalizationMgr : public core::singleton::GeneralDefaultSingleton<Localiza
   // at every occurrence, by the function's text; other placeholders stay as written.
   static std::string ParseLocalLanguageContent(std::string value);
 
-  // For views that show localized content: raised when the language's texts change. Nothing
-  // changes them during a run at present, so nothing raises it yet.
+  // Switches the language while the game runs: makes `language` current and stored (as
+  // LanguageSettings::SetLanguage does), reads its table unless this run already has, and raises
+  // OnUpdateLocalization so that the localized views show it. A table read once stays as read.
+  void ChangeLanguage(LanguageId language);
+
+  // For views that show localized content: raised when the language's texts change (by
+  // ChangeLanguage).
   ConcurrentEvent OnUpdateLocalization;
 
  private:

@@ -47,8 +47,8 @@ class VPSpace {
 
   // (1, referenceScreenHeight / referenceScreenWidth) = (1, 2.1653333).
   static platform::Vector2 GetRatioVec() {
-    return {1.0f, static_cast<float>(referenceScreenHeight) /
-                      static_cast<float>(referenceScreenWidth)};
+    return {1.0f,
+            static_cast<float>(referenceScreenHeight) / static_cast<float>(referenceScreenWidth)};
   }
 };
 

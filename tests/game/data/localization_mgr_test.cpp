@@ -152,6 +152,24 @@ TEST_F(LocalizationTest, SetLanguageIsCurrentAtOnceButTheTableWaitsForTheNextRun
   EXPECT_EQ(manager->GetLocalization("hello"), "hello");
 }
 
+TEST_F(LocalizationTest, ChangeLanguageReadsTheNewTableOnceStoresTheChoiceAndRaisesTheUpdate) {
+  App::SetSystemLanguage("French");
+  const auto manager = Create();
+  // What a view sees when the update reaches it.
+  std::vector<std::string> seen;
+  manager->OnUpdateLocalization.Subscribe(
+      [&] { seen.push_back(manager->GetLocalization("hello")); });
+  LogCapture log;
+  manager->ChangeLanguage(LanguageId::German);
+  EXPECT_EQ(PlayerPrefs::GetString(LanguageSettings::SAVEKEY), "German");
+  // Back and forth: tables already read are not read again (that would report every key as a
+  // duplicate).
+  manager->ChangeLanguage(LanguageId::French);
+  manager->ChangeLanguage(LanguageId::German);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Hallo", "Bonjour", "Hallo"}));
+  EXPECT_EQ(log.Entries().size(), 0u);
+}
+
 TEST_F(LocalizationTest, StoredTextThatNamesNoLanguageFallsBackToTheDevice) {
   App::SetSystemLanguage("French");
   for (const char* stored : {"Klingon", "german", ""}) {

@@ -44,7 +44,8 @@ TEST_F(VPSpaceTest, TheScaleFollowsTheScreenAspectAgainstTheReference) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     host_.SetScreenSize(c.width, c.height);
-    const Matrix4x4 PV = camera_->ProjectionMatrix() * camera_->GetTransform()->WorldToLocalMatrix();
+    const Matrix4x4 PV =
+        camera_->ProjectionMatrix() * camera_->GetTransform()->WorldToLocalMatrix();
     const Matrix4x4 expected = glm::scale(Matrix4x4(1.0f), Vector3(c.k, 1, 1)) * PV;
     const Matrix4x4 actual = VPSpace::ComputeWorldToVPMatrix(camera_);
     for (int col = 0; col < 4; ++col) {

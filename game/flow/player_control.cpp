@@ -1,0 +1,283 @@
+#include "game/flow/player_control.h"
+
+#include <algorithm>
+#include <cassert>
+#include <string>
+
+#include "game/capture/texture_tool.h"
+#include "game/capture/velt_shot.h"
+#include "game/flow/game_action.h"
+#include "game/flow/level_data.h"
+#include "platform/animation/animator.h"
+#include "platform/core/format.h"
+#include "platform/core/log.h"
+#include "platform/host/engine.h"
+#include "platform/math/mathf.h"
+#include "platform/math/random.h"
+#include "platform/paint/paintable_texture.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/render/texture2d.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/screen.h"
+
+namespace game {
+
+namespace {
+
+platform::Handle<PlayerControl>& Registered() {
+  static platform::Handle<PlayerControl> instance;
+  return instance;
+}
+
+constexpr float kPhotoAspect = 1.3f;       // height over width on tall screens
+constexpr float kPhotoWideAspect = 0.77f;  // width over height on wide screens
+constexpr float kStartPhotoDelay = 0.2f;
+constexpr float kFacingYaw = 180.0f;
+
+}  // namespace
+
+PlayerControl::PlayerControl(const PlayerControl& other)
+    : platform::Behaviour(other),
+      FinalColor(other.FinalColor),
+      CullingEyeBrows(other.CullingEyeBrows),
+      FinalEyeBrows(other.FinalEyeBrows),
+      Anim(other.Anim),
+      BodyCollider(other.BodyCollider),
+      m_Body(other.m_Body),
+      m_Hair(other.m_Hair),
+      m_Head(other.m_Head),
+      eyebrowRatio(other.eyebrowRatio) {}
+
+PlayerControl::~PlayerControl() = default;
+
+PlayerControl* PlayerControl::Instance() {
+  return Registered().Get();
+}
+
+void PlayerControl::Awake() {
+  platform::Handle<PlayerControl>& instance = Registered();
+  if (instance && instance.Get() != this) {
+    platform::Destroy(this);
+    return;
+  }
+  instance = this;
+  registered_ = true;
+  GameAction::GameStep.Subscribe(this, &PlayerControl::OnTriggerStep);
+}
+
+void PlayerControl::OnDestroy() {
+  DetailTexture.reset();
+  if (Registered().Get() == this) Registered() = nullptr;
+  if (registered_) GameAction::GameStep.Unsubscribe(this, &PlayerControl::OnTriggerStep);
+  registered_ = false;
+}
+
+void PlayerControl::InitRole(const LevelData& pData) {
+  eyebrowRatio = pData.EyeBrowRatio;
+  DetailTexture =
+      TextureTool::Create(kDetailTextureSize, kDetailTextureSize, platform::Color(0, 0, 0, 0));
+
+  if (m_Body) {
+    // Element 0 becomes the level's skin; element 1 stays what the scene gave the body.
+    if (platform::Material* skin = pData.SkinMaterial.Get().Get()) {
+      std::vector<platform::Material*> materials = m_Body->GetMaterials();
+      if (materials.size() < 2) {
+        platform::Log::Error(
+            platform::Format("PlayerControl->InitRole: body [{0}] has {1} materials, expected two",
+                             m_Body->GetGameObject()->Name(), materials.size()));
+      }
+      m_Body->AdoptMaterial(0, std::make_unique<platform::Material>(*skin));
+    } else {
+      platform::Log::Error(platform::Format(
+          "PlayerControl->InitRole: skin material [{0}] NOT found", pData.SkinMaterial.Path()));
+    }
+    if (platform::Material* bodyMaterial = m_Body->GetMaterial()) {
+      bodyMaterial->SetTexture("_Detail", DetailTexture.get());
+    }
+  } else {
+    platform::Log::Error("PlayerControl->InitRole: the face model has no body");
+  }
+
+  if (platform::Material* hair = pData.HairMaterial.Get().Get()) {
+    if (m_Hair) m_Hair->AdoptMaterial(0, std::make_unique<platform::Material>(*hair));
+  } else {
+    platform::Log::Error(platform::Format("PlayerControl->InitRole: hair material [{0}] NOT found",
+                                          pData.HairMaterial.Path()));
+  }
+
+  if (platform::Material* brow = pData.EyebrowMaterial.Get().Get()) {
+    // The strands keep the old instance's handle until they are given the new one just below.
+    finalEyebrowMaterial = std::make_unique<platform::Material>(*brow);
+    for (const auto& root : CullingEyeBrows) {
+      if (root) SetTargetMaterial(root->GetGameObject(), finalEyebrowMaterial.get());
+    }
+    for (const auto& root : FinalEyeBrows) {
+      if (root) SetTargetMaterial(root->GetGameObject(), finalEyebrowMaterial.get());
+    }
+  } else {
+    platform::Log::Error(platform::Format(
+        "PlayerControl->InitRole: eyebrow material [{0}] NOT found", pData.EyebrowMaterial.Path()));
+  }
+
+  if (std::find(pData.Steps.begin(), pData.Steps.end(), GameStep::Culling) == pData.Steps.end()) {
+    RemoveCull();
+  }
+}
+
+void PlayerControl::SetTargetMaterial(platform::GameObject* target, platform::Material* mat) {
+  if (target == nullptr) return;
+  for (platform::Renderer* renderer : target->GetComponentsInChildren<platform::Renderer>(false)) {
+    if (renderer->GetGameObject()->ActiveInHierarchy()) renderer->SetMaterial(mat);
+  }
+}
+
+void PlayerControl::RemoveCull() {
+  for (const auto& root : CullingEyeBrows) {
+    if (root) root->GetGameObject()->SetActive(false);
+  }
+}
+
+void PlayerControl::OnTriggerStep(GameStep step) {
+  if (BodyCollider) BodyCollider->SetEnabled(false);
+  if (step == GameStep::Start) {
+    for (const auto& root : FinalEyeBrows) {
+      if (root) ShowRatioChildren(root.Get(), eyebrowRatio);
+    }
+    // The photo shows the thinned brows; the call dies with this component.
+    platform::Handle<PlayerControl> self(this);
+    platform::Tweens::DelayedCall(kStartPhotoDelay, [self] {
+      if (self) self->TakePhoto(self->StartTexture);
+    }).SetTarget(this);
+  } else if (step == GameStep::Culling || step == GameStep::Microblading ||
+             step == GameStep::Cream) {
+    if (BodyCollider) BodyCollider->SetEnabled(true);
+    ReBakeCollider();
+  }
+}
+
+void PlayerControl::ShowRatioChildren(platform::Transform* target, float hideRatio) {
+  if (target == nullptr) return;
+  const int childCount = target->ChildCount();
+  // A ratio above 1 cannot hide more children than there are (the draw would never end).
+  const int n =
+      std::min(platform::Mathf::RoundToInt(static_cast<float>(childCount) * hideRatio), childCount);
+  if (n <= 0) return;
+  std::vector<bool> drawn(static_cast<size_t>(childCount), false);
+  for (int hidden = 0; hidden < n;) {
+    const int index = platform::Random::Range(0, childCount);
+    if (drawn[static_cast<size_t>(index)]) continue;
+    drawn[static_cast<size_t>(index)] = true;
+    target->GetChild(index)->GetGameObject()->SetActive(false);
+    ++hidden;
+  }
+}
+
+void PlayerControl::ShowAllChildren(platform::Transform* target) {
+  if (target == nullptr) return;
+  for (int i = 0; i < target->ChildCount(); ++i)
+    target->GetChild(i)->GetGameObject()->SetActive(true);
+}
+
+void PlayerControl::Play(std::string_view anim) {
+  if (Anim) Anim->Play(anim, 0, 0.0f);
+}
+
+bool PlayerControl::IsPlaying(std::string_view anim) const {
+  if (!Anim) return false;
+  return Anim->GetCurrentAnimatorStateInfo(0).IsName(anim);
+}
+
+void PlayerControl::ReBakeCollider() {
+  if (!m_Body || !BodyCollider) return;
+  auto mesh = std::make_unique<platform::Mesh>("BodyColliderMesh");
+  m_Body->BakeMesh(*mesh);
+  BodyCollider->SetSharedMesh(mesh.get());
+  bakedMesh_ = std::move(mesh);  // the collider now names the new mesh; the old one can go
+}
+
+void PlayerControl::ShowFinalEyebrow() {
+  if (finalEyebrowMaterial) {
+    finalEyebrowMaterial->SetMainColor(FinalColor);
+    finalEyebrowMaterial->SetColor("_SColor", FinalColor);
+  }
+  for (const auto& root : FinalEyeBrows) ShowAllChildren(root.Get());
+  if (m_Body) {
+    // Painting on the skin stops; a disabled paintable texture leaves its slot to be cleared.
+    for (platform::PaintableTexture* paint :
+         m_Body->GetGameObject()->GetComponents<platform::PaintableTexture>()) {
+      paint->SetEnabled(false);
+    }
+  }
+  if (platform::Material* body = BodyMaterial("ShowFinalEyebrow")) {
+    body->SetTexture("_Detail01", nullptr);
+    body->SetTexture("_Normal01", nullptr);
+  }
+}
+
+platform::Rect PlayerControl::PhotoRect(int width, int height) {
+  const float w = static_cast<float>(width);
+  const float h = static_cast<float>(height);
+  const float tall = kPhotoAspect * w;
+  if (tall > h) {
+    const float wide = kPhotoWideAspect * h;
+    return platform::Rect((w - wide) * 0.5f, 0.0f, wide, h);
+  }
+  return platform::Rect(0.0f, (h - tall) * 0.5f, w, tall);
+}
+
+void PlayerControl::TakePhoto(std::unique_ptr<platform::Texture2D>& pTex) {
+  const platform::Rect rect = PhotoRect(platform::Screen::Width(), platform::Screen::Height());
+  pTex = VeltShot::GetScreenShotWithRectaa(rect, nullptr);
+}
+
+float PlayerControl::TargetYaw(bool inDrag, float offset, float pointerX, float screenWidth) {
+  if (!inDrag || screenWidth <= 0.0f) return kFacingYaw;
+  return kFacingYaw + offset * platform::Mathf::Clamp01(1.2f * pointerX / screenWidth);
+}
+
+void PlayerControl::DoRotate(bool inDrag, float offset) {
+  platform::Transform* head = m_Head ? m_Head.Get() : GetTransform();
+  float pointerX = 0.0f;
+  if (platform::Engine* engine = platform::Engine::Current()) {
+    pointerX = engine->Input().MousePosition().x;
+  }
+  const float yaw =
+      TargetYaw(inDrag, offset, pointerX, static_cast<float>(platform::Screen::Width()));
+  head->SetLocalRotation(
+      platform::QuatLerp(head->LocalRotation(),
+                         platform::EulerToQuat(platform::Vector3(0.0f, yaw, 0.0f)), kRotateFactor));
+}
+
+platform::Material* PlayerControl::BodyMaterial(const char* operation) const {
+  platform::Material* material = m_Body ? m_Body->GetMaterial() : nullptr;
+  if (material == nullptr) {
+    platform::Log::Error(
+        platform::Format("PlayerControl->{0}: the face body has no material", operation));
+  }
+  return material;
+}
+
+void PlayerControl::ControlDetailAlpha(float ratio) {
+  if (platform::Material* body = BodyMaterial("ControlDetailAlpha"))
+    body->SetFloat("_DetailAlpha", ratio);
+}
+
+void PlayerControl::ControlMakeUpAlpha(float ratio) {
+  if (platform::Material* body = BodyMaterial("ControlMakeUpAlpha")) {
+    body->SetFloat("_MainTex2Alpha", ratio);
+  }
+}
+
+void PlayerControl::SetDetailColor(const platform::Color& pColor) {
+  if (platform::Material* body = BodyMaterial("SetDetailColor"))
+    body->SetColor("_DetailColor", pColor);
+}
+
+}  // namespace game

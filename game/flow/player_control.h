@@ -1,0 +1,138 @@
+// The customer: the face model on the 3D head that every step works on.
+//
+// One per scene, reached through Instance(). At creation the first face model registers and
+// listens to GameAction::GameStep; a second one destroys itself and does nothing more.
+//
+// Per level: InitRole dresses the head (instanced skin, hair and eyebrow materials, a fresh
+// transparent 512x512 overlay for the traced guide lines) before the first announcement. The
+// Start announcement thins the final brows by the level's ratio and takes the "before" photo
+// 0.2 s later; Culling, Microblading and Cream switch the body collider on and rebake it to the
+// body's current pose; GuideLine and Final leave it off. The cream step swaps the painted strokes
+// for the finished brow (ShowFinalEyebrow); the final step takes the "after" photo.
+//
+// Ownership: the overlay texture, the two photos, the shared eyebrow material and the collider's
+// baked mesh belong to this component and die with it (a copy made by instantiation starts
+// without them). Skin and hair instances are owned by their renderers.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "game/flow/game_step.h"
+#include "platform/math/color.h"
+#include "platform/math/rect.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture2d.h"
+#include "platform/scene/behaviour.h"
+
+namespace platform {
+class Animator;
+class GameObject;
+class MeshCollider;
+class SkinnedMeshRenderer;
+class Transform;
+}  // namespace platform
+
+namespace game {
+
+struct LevelData;
+
+class PlayerControl : public platform::Behaviour {
+ public:
+  static constexpr int kDetailTextureSize = 512;
+  // Per-frame share of the way the head turns toward its target yaw.
+  static constexpr float kRotateFactor = 0.1f;
+
+  PlayerControl() = default;
+  PlayerControl(const PlayerControl& other);
+  ~PlayerControl() override;
+  std::unique_ptr<platform::Component> Clone() const override { return CloneAs(*this); }
+
+  // The registered face model, or null.
+  static PlayerControl* Instance();
+
+  // Pigment chosen in the microblading step; transparent black until one is chosen.
+  platform::Color FinalColor{0, 0, 0, 0};
+  // Roots whose direct children are the stray hairs; the culling step shaves the first root's.
+  std::vector<platform::Handle<platform::Transform>> CullingEyeBrows;
+  // Roots whose direct children are the final eyebrow strands.
+  std::vector<platform::Handle<platform::Transform>> FinalEyeBrows;
+  // Expression state machine; may be empty.
+  platform::Handle<platform::Animator> Anim;
+  // "Before" photo (start of the level) and "after" photo (final step); null until taken.
+  std::unique_ptr<platform::Texture2D> StartTexture;
+  std::unique_ptr<platform::Texture2D> EndTexture;
+  // Overlay for the traced guide lines, made by InitRole.
+  std::unique_ptr<platform::Texture2D> DetailTexture;
+  platform::Handle<platform::MeshCollider> BodyCollider;
+  // The face body (two materials: skin first) and the hair.
+  platform::Handle<platform::SkinnedMeshRenderer> m_Body;
+  platform::Handle<platform::SkinnedMeshRenderer> m_Hair;
+  // The transform DoRotate turns; this component's own transform when empty.
+  platform::Handle<platform::Transform> m_Head;
+
+  // The level's share of hidden final strands, copied by InitRole.
+  float eyebrowRatio = 0.0f;
+  // One instance of the level's eyebrow material, on every strand.
+  std::unique_ptr<platform::Material> finalEyebrowMaterial;
+
+  void InitRole(const LevelData& pData);
+  // Handler of GameAction::GameStep.
+  void OnTriggerStep(GameStep step);
+  // Hides round-half-even(childCount x hideRatio) distinct direct children of `target`, drawn
+  // with the engine's random generator (children already inactive may be drawn and count).
+  static void ShowRatioChildren(platform::Transform* target, float hideRatio);
+  // Makes every direct child of `target` active.
+  static void ShowAllChildren(platform::Transform* target);
+  // Every renderer on `target` or below whose object is active in the hierarchy now gets `mat`.
+  static void SetTargetMaterial(platform::GameObject* target, platform::Material* mat);
+  // Deactivates every stray-hair root.
+  void RemoveCull();
+
+  // Plays the animator's state `anim` on layer 0 from its start; nothing without an animator.
+  void Play(std::string_view anim);
+  // Whether layer 0's current state is `anim`; false without an animator.
+  bool IsPlaying(std::string_view anim) const;
+
+  // Bakes the body's current pose into a new mesh and gives it to BodyCollider.
+  void ReBakeCollider();
+  // Brows in FinalColor, every final strand shown, the body's paintable textures switched off
+  // and the painted stroke layers "_Detail01" and "_Normal01" cleared.
+  void ShowFinalEyebrow();
+
+  // Replaces `pTex` with a centred ~1:1.3 portrait crop of the main camera's view.
+  void TakePhoto(std::unique_ptr<platform::Texture2D>& pTex);
+  // The crop TakePhoto reads on a width x height screen: full width on tall screens, full
+  // height on wide ones.
+  static platform::Rect PhotoRect(int width, int height);
+
+  // Eases the head toward yaw 180 + offset x clamp01(1.2 x pointer x / screen width) while the
+  // tool is held, else toward 180, by a tenth of the way per call. Any tool type with a bool
+  // InDrag (the draggable tools) will do; null counts as not held.
+  template <class Tool>
+  void DoRotate(const Tool* pTarget, float offset) {
+    DoRotate(pTarget != nullptr && pTarget->InDrag, offset);
+  }
+  void DoRotate(bool inDrag, float offset);
+  // The yaw DoRotate eases toward, for a pointer at `pointerX` on a screen `screenWidth` wide.
+  static float TargetYaw(bool inDrag, float offset, float pointerX, float screenWidth);
+
+  // Body's first material: "_DetailAlpha", "_MainTex2Alpha", "_DetailColor".
+  void ControlDetailAlpha(float ratio);
+  void ControlMakeUpAlpha(float ratio);
+  void SetDetailColor(const platform::Color& pColor);
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  platform::Material* BodyMaterial(const char* operation) const;
+
+  bool registered_ = false;
+  std::unique_ptr<platform::Mesh> bakedMesh_;
+};
+
+}  // namespace game

@@ -1,0 +1,82 @@
+#include "platform/paint/paintable_texture.h"
+
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/render/material.h"
+
+namespace platform {
+
+PaintableTexture::PaintableTexture(const PaintableTexture& other)
+    : Behaviour(other),
+      Slot(other.Slot),
+      MaterialIndex(other.MaterialIndex),
+      Width(other.Width),
+      Height(other.Height),
+      BaseColor(other.BaseColor),
+      UsePainterColor(other.UsePainterColor),
+      PaintColor(other.PaintColor) {}
+
+PaintableTexture::~PaintableTexture() = default;
+
+void PaintableTexture::Awake() {
+  texture_ = Texture2D::Create(Width, Height, TextureFormat::RGBA32, false,
+                               GetGameObject()->Name() + " " + Slot);
+  if (!texture_) return;  // the size was refused and reported
+  Clear();
+}
+
+void PaintableTexture::OnEnable() {
+  Bind();
+}
+
+void PaintableTexture::Bind() {
+  if (!texture_) return;
+  auto report = [this](const std::string& what) {
+    if (reportedBinding_) return;
+    reportedBinding_ = true;
+    Log::Error("PaintableTexture [" + GetGameObject()->Name() + "]: " + what);
+  };
+  Renderer* renderer = GetComponent<Renderer>();
+  if (renderer == nullptr) return report("NO renderer to show the painted texture");
+  std::vector<Material*> materials = renderer->GetMaterials();
+  if (MaterialIndex < 0 || MaterialIndex >= static_cast<int>(materials.size()) ||
+      materials[static_cast<size_t>(MaterialIndex)] == nullptr) {
+    return report("NO material " + std::to_string(MaterialIndex) + " on the renderer");
+  }
+  Material* material = materials[static_cast<size_t>(MaterialIndex)];
+  if (!material->HasProperty(Slot)) {
+    return report("material [" + material->Name() + "] has no texture slot [" + Slot + "]");
+  }
+  if (material->GetTexture(Slot) != texture_.get()) material->SetTexture(Slot, texture_.get());
+}
+
+bool PaintableTexture::Stamp(Vector2 uv, const Brush& brush) {
+  if (!texture_ || !IsActiveAndEnabled()) return false;
+  if (!dirty_) Bind();  // once per batch of stamps
+  if (UsePainterColor) {
+    brush.Stamp(*texture_, uv);
+  } else {
+    Brush own = brush;
+    own.color = PaintColor;
+    own.Stamp(*texture_, uv);
+  }
+  dirty_ = true;
+  return true;
+}
+
+void PaintableTexture::Apply() {
+  if (!texture_ || !dirty_) return;
+  texture_->Apply(false);
+  dirty_ = false;
+}
+
+void PaintableTexture::Clear() {
+  if (!texture_) return;
+  std::vector<Color> fill(static_cast<size_t>(texture_->Width()) * texture_->Height(), BaseColor);
+  texture_->SetPixels(fill);
+  texture_->Apply(false);
+  dirty_ = false;
+}
+
+}  // namespace platform
