@@ -28,6 +28,7 @@
 #include "platform/render/texture2d.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/instantiate.h"
 #include "platform/scene/template.h"
 #include "platform/scene/transform.h"
 
@@ -266,6 +267,43 @@ TEST_F(ContentLibraryTest, LevelsHaveDistinctLooksFromVeryLightToDeep) {
   }
   EXPECT_EQ(Pigments()[3].color.r, 0.0f);
   EXPECT_STREQ(Pigments()[3].name, "Ebony");
+}
+
+// The face's states drive the body's shapes, and the transitions leave the face in a sensible
+// resting state: a wince ends with the eyes held shut, opening the eyes returns to the idle blink.
+TEST_F(ContentLibraryTest, FaceAnimatorPlaysTheExpressionsAndTransitions) {
+  platform::GameObject* head = platform::Instantiate(Load("content/head"));
+  ASSERT_NE(head, nullptr);
+  auto* animator = head->GetComponent<platform::Animator>();
+  auto* body = head->GetTransform()->Find(HeadNames::kBody)->GetGameObject()->GetComponent<platform::SkinnedMeshRenderer>();
+  auto weight = [&](const char* shape) {
+    return body->GetBlendShapeWeight(body->SharedMesh()->GetBlendShapeIndex(shape));
+  };
+  host_.Step(2);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("idle"));
+  EXPECT_FLOAT_EQ(weight("EyesClosed"), 0);
+  animator->Play("eye_close", 0, 0);
+  host_.StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(weight("EyesClosed"), 100);
+  animator->Play("pain", 0, 0);
+  host_.StepSeconds(0.2);
+  EXPECT_GT(weight("Pain"), 90);
+  host_.StepSeconds(0.7);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("eyes_shut"));
+  EXPECT_FLOAT_EQ(weight("Pain"), 0);
+  EXPECT_FLOAT_EQ(weight("EyesClosed"), 100);
+  animator->Play("eye_open", 0, 0);
+  host_.StepSeconds(0.4);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("idle"));
+  EXPECT_FLOAT_EQ(weight("EyesClosed"), 0);
+  struct Case { const char* state; const char* shape; };
+  for (const Case& c : {Case{"happy", "Happy"}, Case{"angry", "Angry"}}) {
+    animator->Play(c.state, 0, 0);
+    host_.StepSeconds(1.0);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName(c.state));
+    EXPECT_FLOAT_EQ(weight(c.shape), 100) << c.state;
+  }
+  EXPECT_FLOAT_EQ(weight("Happy"), 0);  // angry clears the smile
 }
 
 }  // namespace
