@@ -16,7 +16,8 @@ constexpr float kPi = 3.14159265f;
 // bob at the sides and back.
 float EdgeElevation(float azimuth) {
   const float a = std::abs(azimuth);
-  const float front = 0.56f + 0.05f * std::cos(azimuth * 3.0f);  // a gentle wave
+  // A side-swept fringe: lower over one temple, lifting toward the other.
+  const float front = 0.50f + 0.07f * std::sin(azimuth * 1.6f + 0.4f) + 0.03f * std::cos(azimuth * 5.0f);
   const float side = -0.62f;
   const float k = SmoothStep(0.95f, 1.5f, a);
   return front + (side - front) * k - 0.05f * SmoothStep(1.2f, kPi, a);
@@ -38,7 +39,7 @@ Vector3 HairPoint(float azimuth, float f, float out) {
   const Vector3 n = glm::normalize(Vector3(d.x, d.y * 0.8f, d.z) + Vector3(0, 0.0f, 0));
   const float flip = 0.004f * (1 - SmoothStep(0.0f, 0.12f, f)) * SmoothStep(0.8f, 1.2f, std::abs(azimuth));
   // Thin at the edge, so the hairline reads as hair rather than a shell's rim.
-  const float taper = 0.25f + 0.75f * SmoothStep(0.0f, 0.25f, f);
+  const float taper = 0.06f + 0.94f * SmoothStep(0.0f, 0.3f, f);
   return p + n * (out * (volume + flip + 0.0015f) * taper + 0.0006f);
 }
 
