@@ -31,7 +31,7 @@ float BaseRadius(float azimuth, float elevation) {
   const float head = 1 / std::sqrt((ce / horizontal) * (ce / horizontal) + (se / ay) * (se / ay));
   // Neck: a cylinder of radius 0.046 behind the centre, down to y -0.26.
   const Vector3 d(sa * ce, se, ca * ce);
-  const float zoff = -0.018f, rn = 0.046f;
+  const float zoff = -0.016f, rn = 0.052f;
   const float a = d.x * d.x + d.z * d.z, b = -2 * d.z * zoff, c = zoff * zoff - rn * rn;
   float neck = 0;
   if (se < 0 && a > 1e-6f) neck = (-b + std::sqrt(std::max(0.0f, b * b - 4 * a * c))) / (2 * a);

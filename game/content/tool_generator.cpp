@@ -119,12 +119,15 @@ std::unique_ptr<platform::Mesh> BuildSpongeMesh() {
   // A soft teardrop blender: a rounded point at the working end swelling into a round body.
   std::vector<Vector3> path;
   std::vector<float> radii;
-  const Vector3 dir = Dir(0.55f, -0.8f, -0.2f);
+  const Vector3 dir = Dir(-0.3f, -0.92f, -0.25f);
   for (int i = 0; i <= 24; ++i) {
     const float t = i / 24.0f;
     path.push_back(dir * (0.08f * t));
-    const float r = 0.021f * std::pow(std::sin(3.14159265f * std::pow(t, 0.62f)), 0.7f) + 0.0005f;
-    radii.push_back(i == 0 || i == 24 ? 0.0f : r * (0.45f + 0.55f * SmoothStep(0.0f, 0.5f, t)));
+    // A rounded point at the working end, widening into a round bottom.
+    const float R = 0.0175f;
+    const float r = t < 0.6f ? R * (0.3f + 0.7f * SmoothStep(0.0f, 0.6f, t)) * std::sqrt(Saturate(t / 0.03f))
+                             : R * std::sqrt(std::max(0.0f, 1 - ((t - 0.6f) / 0.4f) * ((t - 0.6f) / 0.4f)));
+    radii.push_back(i == 0 || i == 24 ? 0.0f : r);
   }
   b.AddTube(path, radii, 28, {255, 255, 255, 255}, 0, 0.82f, {0, 0, 1});
   return b.Build("Sponge");
