@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "game/content/level_looks.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/scene/world.h"
@@ -118,6 +119,18 @@ TEST_F(ContentGalleryTest, RendersTheHeadToolsAndLooks) {
 
   GameObject* lines = platform::Instantiate(
       platform::Resources::Load<platform::Template>("content/guide_lines/right").Get(), head->GetTransform());
+  // The lines draw through their points' world positions (the guide-line view does this in play).
+  for (const char* set : {"Normal", "Real"}) {
+    platform::Transform* group = lines->GetTransform()->Find(set);
+    for (int k = 0; k < group->ChildCount(); ++k) {
+      platform::Transform* line = group->GetChild(k);
+      std::vector<Vector3> points;
+      for (int i = 0; i < line->ChildCount(); ++i) points.push_back(line->GetChild(i)->Position());
+      line->GetGameObject()->GetComponent<platform::LineRenderer>()->SetPositions(points);
+      if (std::string(set) == "Real") line->GetGameObject()->SetActive(false);
+    }
+  }
+  lines->GetTransform()->Find("Control")->GetGameObject()->SetActive(false);
   Save(*stage.Shoot(), "guide_lines");
   platform::DestroyImmediate(lines);
 
