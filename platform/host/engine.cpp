@@ -30,19 +30,24 @@ Engine* Engine::Current() { return currentEngine; }
 
 int Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
   int id = nextHookId_++;
-  hooks_.push_back({id, phase, std::move(hook)});
+  hooks_.push_back(std::make_shared<PhaseHook>(PhaseHook{id, phase, std::move(hook)}));
   return id;
 }
 
 void Engine::RemovePhaseHook(int id) {
-  std::erase_if(hooks_, [id](const PhaseHook& h) { return h.id == id; });
+  std::erase_if(hooks_, [id](const std::shared_ptr<PhaseHook>& h) {
+    if (h->id != id) return false;
+    h->removed = true;  // a phase walking its copy of the list skips it from now on
+    return true;
+  });
 }
 
 void Engine::RunPhase(FramePhase phase) {
-  // Copy: a hook may add or remove hooks.
-  std::vector<PhaseHook> hooks = hooks_;
-  for (const PhaseHook& h : hooks) {
-    if (h.phase == phase) h.hook();
+  // A copy: a hook may add or remove hooks. Hooks added now wait for the next walk; hooks
+  // removed now are not called again.
+  std::vector<std::shared_ptr<PhaseHook>> hooks = hooks_;
+  for (const std::shared_ptr<PhaseHook>& h : hooks) {
+    if (h->phase == phase && !h->removed) h->hook();
   }
 }
 

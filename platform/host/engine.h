@@ -95,6 +95,7 @@ class Engine {
     int id;
     FramePhase phase;
     std::function<void()> hook;
+    bool removed = false;
   };
 
   FrameClock clock_;
@@ -104,7 +105,7 @@ class Engine {
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<World> world_;
   std::vector<InputEvent> pendingInput_;
-  std::vector<PhaseHook> hooks_;
+  std::vector<std::shared_ptr<PhaseHook>> hooks_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   int nextHookId_ = 1;
   double fixedAccumulator_ = 0.0;

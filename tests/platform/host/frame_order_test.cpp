@@ -93,3 +93,20 @@ TEST(Frame, StepUntilStopsWhenTheConditionHolds) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(Frame, AHookRemovedDuringItsPhaseIsNotCalledAgain) {
+  HeadlessHost host;
+  Engine& engine = host.Engine();
+  int secondCalls = 0;
+  int second = 0;
+  engine.AddPhaseHook(FramePhase::Render, [&] { engine.RemovePhaseHook(second); });
+  second = engine.AddPhaseHook(FramePhase::Render, [&] { ++secondCalls; });
+  host.Step(2);
+  EXPECT_EQ(secondCalls, 0);
+}
+
+}  // namespace
+}  // namespace platform
