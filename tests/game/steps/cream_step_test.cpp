@@ -121,8 +121,10 @@ class CreamStepTest : public ::testing::Test {
     std::vector<int> triangles;
     for (int row = 0; row < kGrid; ++row) {
       for (int col = 0; col < kGrid; ++col) {
-        const float x = -kLayerHalfSize + 2 * kLayerHalfSize * static_cast<float>(col) / (kGrid - 1);
-        const float y = -kLayerHalfSize + 2 * kLayerHalfSize * static_cast<float>(row) / (kGrid - 1);
+        const float x =
+            -kLayerHalfSize + 2 * kLayerHalfSize * static_cast<float>(col) / (kGrid - 1);
+        const float y =
+            -kLayerHalfSize + 2 * kLayerHalfSize * static_cast<float>(row) / (kGrid - 1);
         positions.emplace_back(x, kLayerDepth, y);
         deltas.emplace_back(0, -kLayerRaise, 0);
       }
