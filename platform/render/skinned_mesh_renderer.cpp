@@ -156,4 +156,9 @@ void SkinnedMeshRenderer::CollectDraws(const Camera&, std::vector<DrawItem>& out
   }
 }
 
+int SkinnedMeshRenderer::BlendShapeIndex(std::string_view name) const {
+  const Mesh* mesh = mesh_.Get();
+  return mesh ? mesh->GetBlendShapeIndex(std::string(name)) : -1;
+}
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/animation/blend_shape_target.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
 
@@ -12,7 +13,8 @@ namespace platform {
 
 class Transform;
 
-class SkinnedMeshRenderer : public Renderer {
+// Animation clips reach its blend shapes by name through BlendShapeTarget.
+class SkinnedMeshRenderer : public Renderer, public BlendShapeTarget {
  public:
   SkinnedMeshRenderer() = default;
   SkinnedMeshRenderer(const SkinnedMeshRenderer& other);
@@ -29,8 +31,10 @@ class SkinnedMeshRenderer : public Renderer {
 
   // Weight of blend shape `index`, 0..100 nominally (values outside extrapolate). An index
   // outside the mesh's shapes is an error naming the renderer; reads give 0.
-  float GetBlendShapeWeight(int index) const;
-  void SetBlendShapeWeight(int index, float weight);
+  float GetBlendShapeWeight(int index) const override;
+  void SetBlendShapeWeight(int index, float weight) override;
+  // Index of the source mesh's shape named `name`, or -1 (also without a mesh).
+  int BlendShapeIndex(std::string_view name) const override;
 
   // Writes the current pose (blend shapes, then bones) into `mesh`, in this renderer's local
   // space: positions, normals, tangents, uv, colours, sub-meshes, bounds. No blend shapes or

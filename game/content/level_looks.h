@@ -1,0 +1,54 @@
+// The customers' looks: six levels from very light to deep skin, each with its own hair and
+// brow colour, a suggested share of brow strands hidden at the start, and a target picture; and
+// the five pigments of the microblading colour panel with their names.
+//
+// Per level n (1..6) the materials "materials/skin_0n" (skin shader, tone in _Color, the shared
+// skin texture and make-up layer), "materials/hair_0n" and "materials/brow_0n" (eyebrow strand
+// shader, _Color at the root and "_SColor" toward the tip), and the sprite "sprites/target_0n".
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "game/content/mesh_builder.h"
+
+namespace platform {
+class Material;
+class Texture2D;
+}  // namespace platform
+
+namespace game::content {
+
+struct LevelLook {
+  const char* customer;
+  Color skinTone;
+  Color hairColor;
+  Color browColor;
+  float eyebrowRatio;  // share of final strands hidden when the level starts
+};
+
+inline constexpr int kLevelLookCount = 6;
+const std::array<LevelLook, kLevelLookCount>& LevelLooks();
+
+std::string SkinMaterialPath(int level);
+std::string HairMaterialPath(int level);
+std::string BrowMaterialPath(int level);
+std::string TargetSpritePath(int level);
+
+std::unique_ptr<platform::Material> BuildSkinMaterial(int level);
+std::unique_ptr<platform::Material> BuildHairMaterial(int level);
+std::unique_ptr<platform::Material> BuildBrowMaterial(int level);
+// The brow the customer wants, drawn in her brow colour over her skin tone. 192 x 192.
+std::unique_ptr<platform::Texture2D> BuildTargetTexture(int level);
+
+struct Pigment {
+  const char* name;
+  Color color;  // the colour table's entry of the same index
+};
+inline constexpr int kPigmentCount = 5;
+// Pigments 1..5 (index 0 is pigment 1). Their swatches: "sprites/pigment_1".."sprites/pigment_5".
+const std::array<Pigment, kPigmentCount>& Pigments();
+std::unique_ptr<platform::Texture2D> BuildPigmentTexture(int index);
+
+}  // namespace game::content

@@ -1,0 +1,131 @@
+#include "game/content/ui_sprite_generator.h"
+
+#include <cmath>
+
+#include "game/content/mesh_builder.h"
+#include "platform/render/texture2d.h"
+
+namespace game::content {
+namespace {
+
+// Signed distance to a rounded rectangle of half size (hx, hy) and corner radius r (pixels).
+float RoundedBox(float x, float y, float hx, float hy, float r) {
+  const float qx = std::abs(x) - hx + r, qy = std::abs(y) - hy + r;
+  const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+float Cover(float distance) { return 1 - SmoothStep(-0.75f, 0.75f, distance); }
+
+const Color kPink(0.96f, 0.55f, 0.68f, 1);
+const Color kPinkLight(1.0f, 0.76f, 0.84f, 1);
+
+std::unique_ptr<platform::Texture2D> Paint(int w, int h, const std::string& name,
+                                           const std::function<Color(float, float)>& paint) {
+  // Pixel-space painter: x, y are pixel centres relative to the picture's centre.
+  auto texture = PaintTexture(w, h, name, [&](float u, float v) {
+    return paint((u - 0.5f) * w, (v - 0.5f) * h);
+  }, false);
+  texture->SetWrapMode(platform::TextureWrapMode::Clamp);
+  return texture;
+}
+
+}  // namespace
+
+const std::vector<std::string>& UiSpriteNames() {
+  static const std::vector<std::string> names = {
+      "swatch", "next_button", "progress_on", "progress_off", "photo_frame",
+      "hold_ring", "target_frame", "banner", "panel"};
+  return names;
+}
+
+std::unique_ptr<platform::Texture2D> BuildUiTexture(const std::string& name) {
+  if (name == "swatch") {
+    // White so the image colour is the pigment; a soft top highlight and a faint rim.
+    return Paint(128, 128, name, [](float x, float y) {
+      const float r = std::sqrt(x * x + y * y);
+      const float body = Cover(r - 58);
+      const float rim = Cover(std::abs(r - 59) - 2.5f);
+      const float shine = 0.25f * Gauss(x + 14, y - 22, 20, 12);
+      Color c(1 - 0.1f * SmoothStep(20, 58, r) + shine, 1 - 0.1f * SmoothStep(20, 58, r) + shine,
+              1 - 0.1f * SmoothStep(20, 58, r) + shine, std::max(body, rim));
+      return Mix(c, Color(0.85f, 0.85f, 0.88f, c.a), rim * (1 - body) * 0.5f);
+    });
+  }
+  if (name == "next_button") {
+    return Paint(256, 112, name, [](float x, float y) {
+      const float d = RoundedBox(x, y, 124, 52, 52);
+      Color c = Mix(kPink, kPinkLight, SmoothStep(-52, 52, y));
+      c.a = Cover(d);
+      // A white chevron pointing right.
+      const float cx = x - 8, ay = std::abs(y);
+      const float chevron = Cover(std::abs(cx + ay * 0.9f - 10) - 6) * Cover(ay - 26);
+      const float shaft = Cover(std::abs(y) - 5.5f) * Cover(std::abs(x + 12) - 26);
+      return Mix(c, Color(1, 1, 1, c.a), std::max(chevron, shaft * 0.0f));
+    });
+  }
+  if (name == "progress_on" || name == "progress_off") {
+    const bool on = name == "progress_on";
+    return Paint(48, 48, name, [on](float x, float y) {
+      const float r = std::sqrt(x * x + y * y);
+      if (on) {
+        Color c = Mix(kPink, kPinkLight, SmoothStep(-20, 20, y));
+        c.a = Cover(r - 20);
+        return c;
+      }
+      return Color(0.75f, 0.72f, 0.76f, Cover(std::abs(r - 17.5f) - 2.5f));
+    });
+  }
+  if (name == "photo_frame") {
+    return Paint(260, 338, name, [](float x, float y) {
+      const float outer = RoundedBox(x, y, 126, 165, 18);
+      const float inner = RoundedBox(x, y, 112, 151, 8);
+      const float shadow = 0.25f * (1 - SmoothStep(-4, 8, RoundedBox(x + 2, y + 4, 126, 165, 18)));
+      const float frame = Cover(outer) * (1 - Cover(inner));
+      Color c(1, 0.98f, 0.97f, frame);
+      if (frame < shadow && Cover(inner) < 0.5f) c = Color(0.3f, 0.2f, 0.25f, shadow);
+      return c;
+    });
+  }
+  if (name == "hold_ring") {
+    return Paint(128, 128, name, [](float x, float y) {
+      const float r = std::sqrt(x * x + y * y);
+      return Color(1, 1, 1, Cover(std::abs(r - 52) - 8));
+    });
+  }
+  if (name == "target_frame") {
+    return Paint(192, 192, name, [](float x, float y) {
+      const float outer = RoundedBox(x, y, 92, 92, 26), inner = RoundedBox(x, y, 82, 82, 18);
+      Color c = Mix(kPink, kPinkLight, SmoothStep(-90, 90, y));
+      c.a = Cover(outer) * (1 - Cover(inner));
+      return c;
+    });
+  }
+  if (name == "banner") {
+    return Paint(256, 64, name, [](float, float y) {
+      return Mix(Color(0.98f, 0.86f, 0.9f, 1), Color(0.99f, 0.93f, 0.95f, 1), SmoothStep(-32, 32, y));
+    });
+  }
+  if (name == "panel") {
+    return Paint(256, 256, name, [](float x, float y) {
+      Color c(1, 0.97f, 0.98f, 0.92f * Cover(RoundedBox(x, y, 124, 124, 40)));
+      return c;
+    });
+  }
+  return nullptr;
+}
+
+std::unique_ptr<platform::Texture2D> BuildBackdropTexture() {
+  auto texture = PaintTexture(256, 256, "Backdrop", [](float u, float v) {
+    Color c = Mix(Color(0.93f, 0.80f, 0.84f, 1), Color(0.98f, 0.92f, 0.90f, 1), SmoothStep(0.0f, 1.0f, v));
+    c = Mix(c, Color(1.0f, 0.97f, 0.93f, 1), 0.55f * Gauss(u - 0.5f, v - 0.62f, 0.22f, 0.2f));
+    // Soft vertical panels of a salon wall.
+    const float panel = 0.5f + 0.5f * std::cos((u - 0.5f) * 6.2831853f * 3);
+    c = Mix(c, Color(0.9f, 0.76f, 0.82f, 1), 0.08f * SmoothStep(0.6f, 1.0f, panel));
+    return c;
+  });
+  texture->SetWrapMode(platform::TextureWrapMode::Clamp);
+  return texture;
+}
+
+}  // namespace game::content

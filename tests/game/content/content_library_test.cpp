@@ -1,0 +1,310 @@
+// The generated content's structure: the head's size, shapes and layout, the brows' counts and
+// arc, the cream layer's shell, the tools' probes, the guide lines and their marks, and that
+// every registered path loads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/content/brow_generator.h"
+#include "game/content/content_library.h"
+#include "game/content/cream_layer_generator.h"
+#include "game/content/face_surface_asset.h"
+#include "game/content/guide_line_generator.h"
+#include "game/content/level_looks.h"
+#include "platform/animation/animation_clip.h"
+#include "platform/animation/animator.h"
+#include "platform/core/log.h"
+#include "platform/host/headless_host.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture2d.h"
+#include "platform/resources/resources.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/instantiate.h"
+#include "platform/scene/template.h"
+#include "platform/scene/transform.h"
+
+namespace game::content {
+namespace {
+
+using platform::Resources;
+using platform::Vector3;
+
+class ContentLibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterContentLibrary(); }
+  void TearDown() override { Resources::UnloadAll(); }
+
+  platform::Template* Load(const char* path) {
+    platform::Template* t = Resources::Load<platform::Template>(path).Get();
+    EXPECT_NE(t, nullptr) << path;
+    return t;
+  }
+  platform::HeadlessHost host_{{.width = 540, .height = 960}};
+};
+
+TEST_F(ContentLibraryTest, EveryRegisteredPathLoadsWithoutErrors) {
+  platform::LogCapture capture;
+  ASSERT_GT(ContentCatalog().size(), 80u);
+  for (const ContentEntry& e : ContentCatalog()) {
+    bool loaded = false;
+    if (e.type == "Template") loaded = Resources::Load<platform::Template>(e.path).Get() != nullptr;
+    else if (e.type == "Mesh") loaded = Resources::Load<platform::Mesh>(e.path).Get() != nullptr;
+    else if (e.type == "Material") loaded = Resources::Load<platform::Material>(e.path).Get() != nullptr;
+    else if (e.type == "Texture2D") loaded = Resources::Load<platform::Texture2D>(e.path).Get() != nullptr;
+    else if (e.type == "Sprite") loaded = Resources::Load<platform::Sprite>(e.path).Get() != nullptr;
+    else if (e.type == "AnimationClip") loaded = Resources::Load<platform::AnimationClip>(e.path).Get() != nullptr;
+    else if (e.type == "AnimatorController") loaded = Resources::Load<platform::AnimatorController>(e.path).Get() != nullptr;
+    else if (e.type == "FaceSurfaceAsset") loaded = Resources::Load<FaceSurfaceAsset>(e.path).Get() != nullptr;
+    EXPECT_TRUE(loaded) << e.type << " " << e.path;
+  }
+  EXPECT_EQ(capture.Count(platform::LogLevel::Error), 0);
+  // Loading again hands out the cached objects.
+  EXPECT_EQ(Resources::Load<platform::Mesh>("content/meshes/head").Get(),
+            Resources::Load<platform::Mesh>("content/meshes/head").Get());
+}
+
+TEST_F(ContentLibraryTest, HeadBodyHasTwoSubMeshesFourShapesAndAFrontFacingLayout) {
+  platform::Mesh* head = Resources::Load<platform::Mesh>("content/meshes/head").Get();
+  ASSERT_NE(head, nullptr);
+  EXPECT_GE(head->VertexCount(), 4000);
+  EXPECT_EQ(head->SubMeshCount(), 2);
+  EXPECT_TRUE(head->Validate().empty()) << head->Validate();
+  for (const char* shape : {"EyesClosed", "Pain", "Angry", "Happy"}) {
+    const int index = head->GetBlendShapeIndex(shape);
+    ASSERT_GE(index, 0) << shape;
+    std::vector<Vector3> dv, dn, dt;
+    ASSERT_TRUE(head->GetBlendShapeFrameVertices(index, 0, dv, dn, dt));
+    EXPECT_EQ(static_cast<int>(dv.size()), head->VertexCount());
+    float largest = 0;
+    for (const Vector3& d : dv) largest = std::max(largest, glm::length(d));
+    EXPECT_GT(largest, 0.001f) << shape;
+    EXPECT_LT(largest, 0.03f) << shape;
+  }
+  // Size: about 0.16 wide and 0.23 tall, the face at +z.
+  const platform::Bounds& b = head->GetBounds();
+  const Vector3 size = b.extents * 2.0f;
+  EXPECT_NEAR(size.x, 0.16f, 0.02f);
+  EXPECT_GT(size.y, 0.3f);  // with the neck
+  for (const platform::Vector2& uv : head->Uv()) {
+    ASSERT_GE(uv.x, 0.0f);
+    ASSERT_LE(uv.x, 1.0f);
+    ASSERT_GE(uv.y, 0.0f);
+    ASSERT_LE(uv.y, 1.0f);
+  }
+  for (const Vector3& n : head->Normals()) ASSERT_NEAR(glm::length(n), 1.0f, 1e-3f);
+}
+
+TEST_F(ContentLibraryTest, BrowsSitOnTheSkinWhereTheSceneExpectsThem) {
+  const FaceSurface& skin = Resources::Load<FaceSurfaceAsset>("content/head_surface")->Surface();
+  for (int side : {-1, 1}) {
+    const BrowPoint inner = BrowArc(0, side), outer = BrowArc(1, side), mid = BrowArc(0.6f, side);
+    EXPECT_NEAR(std::abs(inner.center.x), 0.012f, 1e-4f);
+    EXPECT_NEAR(std::abs(outer.center.x), 0.062f, 1e-4f);
+    EXPECT_GT(mid.center.y, inner.center.y);  // arched
+    EXPECT_GT(mid.center.y, outer.center.y);
+    EXPECT_GT(inner.halfHeight, 2 * outer.halfHeight);  // thicker at the inner end
+    // World z of the brow skin with the head at (0, -0.01, 0.46) and yaw 180.
+    for (float t : {0.0f, 0.5f, 1.0f}) {
+      const auto hit = skin.At(BrowArc(t, side).center.x, BrowArc(t, side).center.y);
+      ASSERT_TRUE(hit) << t;
+      EXPECT_GT(0.46f - hit->position.z, 0.378f);
+      EXPECT_LT(0.46f - hit->position.z, 0.402f);
+      // The detail overlay's texels around the brow stay inside the texture.
+      EXPECT_GT(hit->uv.x, 0.05f);
+      EXPECT_LT(hit->uv.x, 0.95f);
+      EXPECT_GT(hit->uv.y, 0.5f);
+      EXPECT_LT(hit->uv.y, 0.7f);
+    }
+  }
+  platform::Template* head = Load("content/head");
+  ASSERT_NE(head, nullptr);
+  platform::Transform* root = head->Root()->GetTransform();
+  struct Case { const char* root; int min, max; };
+  for (const Case& c : {Case{HeadNames::kCullingRight, 20, 30}, Case{HeadNames::kCullingLeft, 2, 8},
+                        Case{HeadNames::kFinalRight, 60, 90}, Case{HeadNames::kFinalLeft, 60, 90}}) {
+    platform::Transform* r = root->Find(c.root);
+    ASSERT_NE(r, nullptr) << c.root;
+    EXPECT_GE(r->ChildCount(), c.min) << c.root;
+    EXPECT_LE(r->ChildCount(), c.max) << c.root;
+    for (int i = 0; i < r->ChildCount(); ++i) {
+      platform::GameObject* strand = r->GetChild(i)->GetGameObject();
+      ASSERT_NE(strand->GetComponent<platform::Renderer>(), nullptr);
+      ASSERT_NE(strand->GetComponent<platform::MeshFilter>()->GetMesh(), nullptr);
+    }
+  }
+  // The worked brow's hairs are on head-local -x (world +x, the right of the screen).
+  platform::Transform* worked = root->Find(HeadNames::kFinalRight);
+  for (int i = 0; i < worked->ChildCount(); ++i) EXPECT_LT(worked->GetChild(i)->LocalPosition().x, -0.005f);
+  auto* body = root->Find(HeadNames::kBody)->GetGameObject();
+  EXPECT_EQ(body->GetComponent<platform::SkinnedMeshRenderer>()->GetMaterials().size(), 2u);
+  EXPECT_NE(body->GetComponent<platform::MeshCollider>(), nullptr);
+  EXPECT_NE(root->Find(HeadNames::kHair)->GetGameObject()->GetComponent<platform::SkinnedMeshRenderer>(), nullptr);
+  auto* animator = head->Root()->GetComponent<platform::Animator>();
+  ASSERT_NE(animator, nullptr);
+  for (const char* state : {"eye_open", "eye_close", "pain", "angry", "happy"}) {
+    EXPECT_NE(animator->RuntimeAnimatorController()->FindState(0, state), nullptr) << state;
+  }
+}
+
+TEST_F(ContentLibraryTest, CreamLayerIsAThinShellThatThickensIntoTheSkinFrame) {
+  platform::Template* cream = Load("content/cream_layer");
+  ASSERT_NE(cream, nullptr);
+  auto* renderer = cream->Root()->GetComponent<platform::SkinnedMeshRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_NE(cream->Root()->GetComponent<platform::MeshCollider>(), nullptr);
+  platform::Mesh* mesh = renderer->SharedMesh();
+  ASSERT_EQ(mesh->BlendShapeCount(), 1);
+  std::vector<Vector3> dv, dn, dt;
+  ASSERT_TRUE(mesh->GetBlendShapeFrameVertices(0, 0, dv, dn, dt));
+  ASSERT_EQ(static_cast<int>(dv.size()), mesh->VertexCount());
+  // Local +y is world +z (into the skin): thickening moves toward the camera, along local -y.
+  const platform::Quaternion r = cream->Root()->GetTransform()->LocalRotation();
+  EXPECT_NEAR((r * Vector3(0, 1, 0)).z, 1.0f, 1e-4f);
+  float thickest = 0;
+  for (const Vector3& d : dv) {
+    const Vector3 world = r * d * CreamLayout::kScale;
+    thickest = std::max(thickest, -world.z);
+  }
+  EXPECT_GT(thickest, 0.002f);
+  EXPECT_LT(thickest, 0.0032f);
+  // Placed at the entry point, the shell covers the worked brow on the right of the screen.
+  float minX = 1, maxX = -1;
+  for (const Vector3& v : mesh->Vertices()) {
+    const Vector3 world = Vector3(CreamLayout::kEntryX, CreamLayout::kEntryY, CreamLayout::kEntryZ) +
+                          r * v * CreamLayout::kScale;
+    minX = std::min(minX, world.x);
+    maxX = std::max(maxX, world.x);
+    EXPECT_GT(world.z, 0.37f);
+    EXPECT_LT(world.z, 0.41f);
+  }
+  EXPECT_LT(minX, 0.012f);
+  EXPECT_GT(maxX, 0.06f);
+}
+
+TEST_F(ContentLibraryTest, ToolsHaveProbesIntoTheSkinAndTheRightSize) {
+  struct Case { const char* path; Vector3 euler; };
+  for (const Case& c : {Case{"content/tools/razor", {0, 0, 0}}, Case{"content/tools/knife", {0, 0, 0}},
+                        Case{"content/tools/pencil", {-160, 0, 0}}, Case{"content/tools/sponge", {0, 0, 0}},
+                        Case{"content/tools/guide_pen", {0, 0, 0}}}) {
+    platform::Template* tool = Load(c.path);
+    ASSERT_NE(tool, nullptr);
+    platform::Transform* root = tool->Root()->GetTransform();
+    root->SetLocalEulerAngles(c.euler);
+    platform::Transform* probe = root->Find("probe");
+    ASSERT_NE(probe, nullptr) << c.path;
+    EXPECT_NEAR(probe->Forward().z, 1.0f, 1e-3f) << c.path;
+    platform::Mesh* mesh = tool->Root()->GetComponent<platform::MeshFilter>()->GetMesh();
+    ASSERT_NE(mesh, nullptr);
+    const Vector3 size = mesh->GetBounds().extents * 2.0f;
+    const float length = std::max({size.x, size.y, size.z});
+    EXPECT_GE(glm::length(size), 0.08f) << c.path;
+    EXPECT_LE(length, 0.12f) << c.path;
+  }
+  EXPECT_NE(Load("content/tools/razor")->Root()->GetTransform()->Find("probe")->GetGameObject()
+                ->GetComponent<platform::BoxCollider>(), nullptr);
+  EXPECT_NE(Load("content/tools/knife")->Root()->GetTransform()->Find("head"), nullptr);
+  platform::Transform* hands = Load("content/hands")->Root()->GetTransform();
+  EXPECT_NE(hands->Find("LeftHand"), nullptr);
+  EXPECT_NE(hands->Find("RightHand"), nullptr);
+  EXPECT_NE(Load("content/puff")->Root()->GetComponent<platform::ParticleSystem>(), nullptr);
+}
+
+TEST_F(ContentLibraryTest, GuideLinesHaveStrokesAndOneSoftMarkEach) {
+  platform::Template* lines = Load("content/guide_lines/right");
+  ASSERT_NE(lines, nullptr);
+  platform::Transform* normal = lines->Root()->GetTransform()->Find("Normal");
+  platform::Transform* real = lines->Root()->GetTransform()->Find("Real");
+  ASSERT_NE(normal, nullptr);
+  ASSERT_NE(real, nullptr);
+  EXPECT_NE(lines->Root()->GetTransform()->Find("Control"), nullptr);
+  EXPECT_EQ(normal->ChildCount(), kGuideStrokeCount);
+  EXPECT_EQ(real->ChildCount(), kGuideStrokeCount);
+  for (int k = 0; k < kGuideStrokeCount; ++k) {
+    EXPECT_EQ(real->GetChild(k)->ChildCount(), 2);
+    EXPECT_NE(normal->GetChild(k)->GetGameObject()->GetComponent<platform::LineRenderer>(), nullptr);
+    auto* mark = Resources::Load<platform::Texture2D>("textures/guide_marks/right_" + std::to_string(k)).Get();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_LE(mark->Width(), 512);
+    EXPECT_LE(mark->Height(), 512);
+    int opaque = 0, soft = 0;
+    for (const platform::Color32& c : mark->GetPixels32()) {
+      if (c.a > 200) ++opaque;
+      else if (c.a > 0) ++soft;
+    }
+    EXPECT_GT(opaque, 40) << k;
+    EXPECT_GT(soft, opaque / 2) << k;
+    EXPECT_LT(opaque + soft, 512 * 512 / 50) << k;
+  }
+}
+
+TEST_F(ContentLibraryTest, LevelsHaveDistinctLooksFromVeryLightToDeep) {
+  const auto& looks = LevelLooks();
+  for (size_t i = 1; i < looks.size(); ++i) {
+    const float a = looks[i - 1].skinTone.r + looks[i - 1].skinTone.g + looks[i - 1].skinTone.b;
+    const float b = looks[i].skinTone.r + looks[i].skinTone.g + looks[i].skinTone.b;
+    EXPECT_LT(b, a) << i;  // each darker than the one before
+  }
+  for (int level = 1; level <= kLevelLookCount; ++level) {
+    platform::Material* skin = Resources::Load<platform::Material>(SkinMaterialPath(level)).Get();
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->GetShader()->Name(), "BrowSalon/Skin");
+    EXPECT_NE(skin->GetTexture("_MainTex"), nullptr);
+    platform::Material* brow = Resources::Load<platform::Material>(BrowMaterialPath(level)).Get();
+    EXPECT_EQ(brow->GetShader()->Name(), "BrowSalon/EyebrowStrand");
+    EXPECT_NE(Resources::Load<platform::Sprite>(TargetSpritePath(level)).Get(), nullptr);
+  }
+  for (int i = 1; i <= kPigmentCount; ++i) {
+    EXPECT_NE(Resources::Load<platform::Sprite>("sprites/pigment_" + std::to_string(i)).Get(), nullptr);
+  }
+  EXPECT_EQ(Pigments()[3].color.r, 0.0f);
+  EXPECT_STREQ(Pigments()[3].name, "Ebony");
+}
+
+// The face's states drive the body's shapes, and the transitions leave the face in a sensible
+// resting state: a wince ends with the eyes held shut, opening the eyes returns to the idle blink.
+TEST_F(ContentLibraryTest, FaceAnimatorPlaysTheExpressionsAndTransitions) {
+  platform::GameObject* head = platform::Instantiate(Load("content/head"));
+  ASSERT_NE(head, nullptr);
+  auto* animator = head->GetComponent<platform::Animator>();
+  auto* body = head->GetTransform()->Find(HeadNames::kBody)->GetGameObject()->GetComponent<platform::SkinnedMeshRenderer>();
+  auto weight = [&](const char* shape) {
+    return body->GetBlendShapeWeight(body->SharedMesh()->GetBlendShapeIndex(shape));
+  };
+  host_.Step(2);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("idle"));
+  EXPECT_FLOAT_EQ(weight("EyesClosed"), 0);
+  animator->Play("eye_close", 0, 0);
+  host_.StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(weight("EyesClosed"), 100);
+  animator->Play("pain", 0, 0);
+  host_.StepSeconds(0.2);
+  EXPECT_GT(weight("Pain"), 90);
+  host_.StepSeconds(0.7);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("eyes_shut"));
+  EXPECT_FLOAT_EQ(weight("Pain"), 0);
+  EXPECT_FLOAT_EQ(weight("EyesClosed"), 100);
+  animator->Play("eye_open", 0, 0);
+  host_.StepSeconds(0.4);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("idle"));
+  EXPECT_FLOAT_EQ(weight("EyesClosed"), 0);
+  struct Case { const char* state; const char* shape; };
+  for (const Case& c : {Case{"happy", "Happy"}, Case{"angry", "Angry"}}) {
+    animator->Play(c.state, 0, 0);
+    host_.StepSeconds(1.0);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName(c.state));
+    EXPECT_FLOAT_EQ(weight(c.shape), 100) << c.state;
+  }
+  EXPECT_FLOAT_EQ(weight("Happy"), 0);  // angry clears the smile
+}
+
+}  // namespace
+}  // namespace game::content
