@@ -43,12 +43,12 @@ void ScreenSize(int& width, int& height) {
 int Trunc(float value) { return static_cast<int>(value); }
 
 // The capture sequence shared by every capture operation.
-std::unique_ptr<Texture2D> Capture(const CaptureSpec& spec, std::span<Camera* const> cameras) {
-  auto output = Texture2D::Create(spec.outWidth, spec.outHeight, spec.format, false,
-                                  std::string(spec.who) + " photo");
+std::unique_ptr<Texture2D> Capture(const CaptureSpec& shot, std::span<Camera* const> cameras) {
+  auto output = Texture2D::Create(shot.outWidth, shot.outHeight, shot.format, false,
+                                  std::string(shot.who) + " photo");
   if (!output) return nullptr;
-  auto target = RenderTexture::Create(spec.targetWidth, spec.targetHeight, 24, spec.antiAliasing,
-                                      std::string(spec.who) + " target");
+  auto target = RenderTexture::Create(shot.targetWidth, shot.targetHeight, 24, shot.antiAliasing,
+                                      std::string(shot.who) + " target");
   if (!target) return nullptr;
   struct Previous {
     Camera* camera;
@@ -62,19 +62,19 @@ std::unique_ptr<Texture2D> Capture(const CaptureSpec& spec, std::span<Camera* co
     camera->Render();
   }
   RenderTexture::SetActive(target.get());
-  const bool read = output->ReadPixels(spec.read, 0, 0);
-  if (spec.applyBeforeReset && read) output->Apply();
+  const bool read = output->ReadPixels(shot.read, 0, 0);
+  if (shot.applyBeforeReset && read) output->Apply();
   // Cameras get back the target they had (none, in the game).
   for (const Previous& p : previous) p.camera->SetTargetTexture(p.target);
   RenderTexture::SetActive(nullptr);
   target.reset();
   if (!read) {
-    Log::Error(std::string("VeltShot->") + spec.who + ": rectangle " + platform::ToText(spec.read) +
-               " could not be read from the " + std::to_string(spec.targetWidth) + "x" +
-               std::to_string(spec.targetHeight) + " capture");
+    Log::Error(std::string("VeltShot->") + shot.who + ": rectangle " + platform::ToText(shot.read) +
+               " could not be read from the " + std::to_string(shot.targetWidth) + "x" +
+               std::to_string(shot.targetHeight) + " capture");
     return nullptr;
   }
-  if (!spec.applyBeforeReset) output->Apply();
+  if (!shot.applyBeforeReset) output->Apply();
   return output;
 }
 

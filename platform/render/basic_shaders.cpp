@@ -43,9 +43,9 @@ const char* const kLitFragment = BROWSALON_FRAGMENT_HEADER
     "  vec3 l = normalize(u_LightDir);\n"
     "  vec3 v = normalize(u_CameraPos - v_WorldPos);\n"
     "  float diffuse = max(dot(n, l), 0.0);\n"
-    "  float spec = pow(max(dot(n, normalize(l + v)), 0.0), mix(4.0, 128.0, _Glossiness))\n"
+    "  float specular = pow(max(dot(n, normalize(l + v)), 0.0), mix(4.0, 128.0, _Glossiness))\n"
     "             * _Glossiness * step(0.0, dot(n, l));\n"
-    "  o_Color = vec4(base.rgb * (u_Ambient + diffuse * u_LightColor) + spec * u_LightColor,\n"
+    "  o_Color = vec4(base.rgb * (u_Ambient + diffuse * u_LightColor) + specular * u_LightColor,\n"
     "                 base.a);\n"
     "}\n";
 

@@ -55,10 +55,10 @@ const char* const kSkinFragment = BROWSALON_FRAGMENT_HEADER
     "  diffuse *= diffuse * (3.0 - 2.0 * diffuse);\n"
     "  vec3 h = normalize(l + v);\n"
     "  float gloss = mix(8.0, 64.0, _Smoothness);\n"
-    "  float spec = pow(max(dot(n, h), 0.0), gloss) * 0.08 * step(0.0, ndl);\n"
+    "  float specular = pow(max(dot(n, h), 0.0), gloss) * 0.08 * step(0.0, ndl);\n"
     "  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;\n"
     "  vec3 color = base * (u_Ambient + diffuse * u_LightColor)\n"
-    "             + spec * u_LightColor * vec3(1.0, 0.92, 0.85)\n"
+    "             + specular * u_LightColor * vec3(1.0, 0.92, 0.85)\n"
     "             + rim * base * vec3(1.0, 0.75, 0.6);\n"
     "  o_Color = vec4(color, _Color.a);\n"
     "}\n";

@@ -267,14 +267,14 @@ TEST(ConcurrentEventTest, HandlersOfDestroyedObjectsAreSkipped) {
 TEST(LanguageStartTest, DISABLED_OneRun) {
   const char* run = std::getenv("BROWSALON_LANGUAGE_RUN");
   if (!run) GTEST_SKIP() << "runs only inside LanguageAcrossStartsTest";
-  std::string spec = run;
-  const size_t a = spec.find(';');
-  const size_t b = spec.find(';', a + 1);
-  const std::filesystem::path data = spec.substr(0, a);
+  std::string runArgs = run;
+  const size_t a = runArgs.find(';');
+  const size_t b = runArgs.find(';', a + 1);
+  const std::filesystem::path data = runArgs.substr(0, a);
   App::SetDataRoot(data);
   PlayerPrefs::Reopen();
-  App::SetSystemLanguage(spec.substr(a + 1, b - a - 1));
-  const std::string choose = spec.substr(b + 1);
+  App::SetSystemLanguage(runArgs.substr(a + 1, b - a - 1));
+  const std::string choose = runArgs.substr(b + 1);
 
   LocalizationMgr manager;
   manager.OnSingletonCreated();

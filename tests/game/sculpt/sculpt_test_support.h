@@ -38,31 +38,31 @@ class SculptTest : public ::testing::Test {
   }
 
   // The source mesh of a layer: positions, triangles, uv from x and y, and one blend shape.
-  platform::Mesh* MakeMesh(const LayerSpec& spec) {
-    auto mesh = std::make_unique<platform::Mesh>(spec.name + " mesh");
-    mesh->SetVertices(spec.positions);
+  platform::Mesh* MakeMesh(const LayerSpec& layerDesc) {
+    auto mesh = std::make_unique<platform::Mesh>(layerDesc.name + " mesh");
+    mesh->SetVertices(layerDesc.positions);
     std::vector<platform::Vector2> uv;
-    for (const platform::Vector3& p : spec.positions) uv.emplace_back(p.x, p.y);
+    for (const platform::Vector3& p : layerDesc.positions) uv.emplace_back(p.x, p.y);
     mesh->SetUv(std::move(uv));
-    mesh->SetTriangles(spec.triangles);
+    mesh->SetTriangles(layerDesc.triangles);
     mesh->RecalculateNormals();
-    mesh->AddBlendShapeFrame("raise", 100.0f, spec.deltas, {}, {});
+    mesh->AddBlendShapeFrame("raise", 100.0f, layerDesc.deltas, {}, {});
     meshes_.push_back(std::move(mesh));
     return meshes_.back().get();
   }
 
-  // An active object with a skinned renderer of `spec`'s mesh, optionally a mesh collider, and
+  // An active object with a skinned renderer of `layerDesc`'s mesh, optionally a mesh collider, and
   // a SculptableMesh (not yet prepared).
-  SculptableMesh* MakeLayer(const LayerSpec& spec) {
-    platform::GameObject* object = platform::GameObject::Create(spec.name);
+  SculptableMesh* MakeLayer(const LayerSpec& layerDesc) {
+    platform::GameObject* object = platform::GameObject::Create(layerDesc.name);
     auto* renderer = object->AddComponent<platform::SkinnedMeshRenderer>();
-    renderer->SetSharedMesh(MakeMesh(spec));
-    if (spec.collider) object->AddComponent<platform::MeshCollider>();
+    renderer->SetSharedMesh(MakeMesh(layerDesc));
+    if (layerDesc.collider) object->AddComponent<platform::MeshCollider>();
     return object->AddComponent<SculptableMesh>();
   }
 
-  SculptableMesh* MakePrepared(const LayerSpec& spec) {
-    SculptableMesh* layer = MakeLayer(spec);
+  SculptableMesh* MakePrepared(const LayerSpec& layerDesc) {
+    SculptableMesh* layer = MakeLayer(layerDesc);
     layer->Prepare();
     EXPECT_TRUE(layer->IsPrepared());
     return layer;

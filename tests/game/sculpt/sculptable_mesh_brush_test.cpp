@@ -239,9 +239,9 @@ TEST_F(SculptableBrushTest, CaptureIsRefusedBeforePreparation) {
 }
 
 TEST_F(SculptableBrushTest, CaptureMakesTheWorkingShapeTheNewStart) {
-  LayerSpec spec = AxisTriangle({0, 0, -0.2f});
-  spec.collider = true;
-  SculptableMesh* layer = MakePrepared(spec);
+  LayerSpec layerDesc = AxisTriangle({0, 0, -0.2f});
+  layerDesc.collider = true;
+  SculptableMesh* layer = MakePrepared(layerDesc);
   auto* collider = layer->GetMeshCollider();
   ASSERT_NE(collider, nullptr);
   layer->ModifyMesh({0, 0, 2}, 0.1f, 0.75f, false);  // weight 0.5 or so: depth 1.9
@@ -266,20 +266,20 @@ TEST_F(SculptableBrushTest, CaptureMakesTheWorkingShapeTheNewStart) {
 TEST_F(SculptableBrushTest, TheColliderFollowsTheDeformationWhenAsked) {
   // A flat 5x5 grid at depth 2 facing the camera; the blend shape raises its centre vertex by
   // 1 toward the camera into a peak. A ray across the layer at depth 1.6 misses the flat grid.
-  LayerSpec spec{.collider = true};
+  LayerSpec layerDesc{.collider = true};
   for (int y = 0; y < 5; ++y) {
     for (int x = 0; x < 5; ++x) {
-      spec.positions.emplace_back(0.5f * float(x - 2), 0.5f * float(y - 2), 2.0f);
-      spec.deltas.emplace_back(0.0f, 0.0f, x == 2 && y == 2 ? -1.0f : 0.0f);
+      layerDesc.positions.emplace_back(0.5f * float(x - 2), 0.5f * float(y - 2), 2.0f);
+      layerDesc.deltas.emplace_back(0.0f, 0.0f, x == 2 && y == 2 ? -1.0f : 0.0f);
     }
   }
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 4; ++x) {
       const int i = y * 5 + x;
-      spec.triangles.insert(spec.triangles.end(), {i, i + 5, i + 6, i, i + 6, i + 1});
+      layerDesc.triangles.insert(layerDesc.triangles.end(), {i, i + 5, i + 6, i, i + 6, i + 1});
     }
   }
-  SculptableMesh* layer = MakePrepared(spec);
+  SculptableMesh* layer = MakePrepared(layerDesc);
   const Vector3 origin(-3, 0.1f, 1.6f), across(1, 0, 0);
   ASSERT_FALSE(platform::Physics::Raycast(origin, across));
 

@@ -28,28 +28,28 @@ using testing::SculptTest;
 
 // A 2x2-quad grid at depth 2 whose centre vertex the blend shape raises toward the camera.
 LayerSpec Grid() {
-  LayerSpec spec;
+  LayerSpec layerDesc;
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 3; ++x) {
-      spec.positions.emplace_back(0.5f * float(x - 1), 0.5f * float(y - 1), 2.0f);
-      spec.deltas.emplace_back(0.0f, 0.0f, x == 1 && y == 1 ? -0.3f : -0.1f);
+      layerDesc.positions.emplace_back(0.5f * float(x - 1), 0.5f * float(y - 1), 2.0f);
+      layerDesc.deltas.emplace_back(0.0f, 0.0f, x == 1 && y == 1 ? -0.3f : -0.1f);
     }
   }
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 2; ++x) {
       const int i = y * 3 + x;
-      spec.triangles.insert(spec.triangles.end(), {i, i + 3, i + 4, i, i + 4, i + 1});
+      layerDesc.triangles.insert(layerDesc.triangles.end(), {i, i + 3, i + 4, i, i + 4, i + 1});
     }
   }
-  spec.collider = true;
-  return spec;
+  layerDesc.collider = true;
+  return layerDesc;
 }
 
 using SculptablePrepareTest = SculptTest;
 
 TEST_F(SculptablePrepareTest, TheSkinnedMeshBecomesAStaticWorkingMeshAtTheStartShape) {
-  const LayerSpec spec = Grid();
-  SculptableMesh* layer = MakeLayer(spec);
+  const LayerSpec layerDesc = Grid();
+  SculptableMesh* layer = MakeLayer(layerDesc);
   GameObject* object = layer->GetGameObject();
   auto* skinned = object->GetComponent<SkinnedMeshRenderer>();
   platform::Material source(platform::Shader::Find("BrowSalon/Lit"), "cream");
@@ -81,8 +81,8 @@ TEST_F(SculptablePrepareTest, TheSkinnedMeshBecomesAStaticWorkingMeshAtTheStartS
   EXPECT_FALSE(meshRenderer->ReceiveShadows());
 
   // The defaults start every vertex at weight 0: the unblended shape, white, no progress.
-  EXPECT_EQ(layer->GetVertices(), spec.positions);
-  EXPECT_EQ(working->Vertices(), spec.positions);
+  EXPECT_EQ(layer->GetVertices(), layerDesc.positions);
+  EXPECT_EQ(working->Vertices(), layerDesc.positions);
   EXPECT_EQ(working->Colors32(), std::vector<Color32>(9, Color32(255, 255, 255, 255)));
   EXPECT_EQ(layer->GetProgression(), 0.0f);
   EXPECT_EQ(layer->GetSubProgression(), 0.0f);
@@ -95,8 +95,8 @@ TEST_F(SculptablePrepareTest, TheSkinnedMeshBecomesAStaticWorkingMeshAtTheStartS
   // The target is the blend shape in full.
   std::unique_ptr<Mesh> target = layer->CreateTargetMesh();
   ASSERT_NE(target, nullptr);
-  for (size_t i = 0; i < spec.positions.size(); ++i) {
-    EXPECT_EQ(target->Vertices()[i], spec.positions[i] + spec.deltas[i]) << i;
+  for (size_t i = 0; i < layerDesc.positions.size(); ++i) {
+    EXPECT_EQ(target->Vertices()[i], layerDesc.positions[i] + layerDesc.deltas[i]) << i;
   }
   EXPECT_EQ(target->Colors32(), working->Colors32());
   EXPECT_NEAR(layer->GetTotalDeformationMetric(), (8 * 0.1f + 0.3f) / 9.0f, 1e-6f);
@@ -108,13 +108,13 @@ TEST_F(SculptablePrepareTest, TheSkinnedMeshBecomesAStaticWorkingMeshAtTheStartS
 }
 
 TEST_F(SculptablePrepareTest, TheStartShapeTakesTheRendererWeightsAndSubMeshesMerge) {
-  LayerSpec spec = Grid();
-  spec.collider = false;
-  SculptableMesh* layer = MakeLayer(spec);
+  LayerSpec layerDesc = Grid();
+  layerDesc.collider = false;
+  SculptableMesh* layer = MakeLayer(layerDesc);
   Mesh* source = meshes_[0].get();
   source->SetSubMeshCount(2);
-  std::vector<int> first(spec.triangles.begin(), spec.triangles.begin() + 12);
-  std::vector<int> second(spec.triangles.begin() + 12, spec.triangles.end());
+  std::vector<int> first(layerDesc.triangles.begin(), layerDesc.triangles.begin() + 12);
+  std::vector<int> second(layerDesc.triangles.begin() + 12, layerDesc.triangles.end());
   source->SetTriangles(first, 0);
   source->SetTriangles(second, 1);
   layer->GetComponent<SkinnedMeshRenderer>()->SetBlendShapeWeight(0, 50.0f);
@@ -124,11 +124,11 @@ TEST_F(SculptablePrepareTest, TheStartShapeTakesTheRendererWeightsAndSubMeshesMe
 
   Mesh* working = WorkingMesh(*layer);
   EXPECT_EQ(working->SubMeshCount(), 1);
-  EXPECT_EQ(working->GetTriangles(0), spec.triangles);
+  EXPECT_EQ(working->GetTriangles(0), layerDesc.triangles);
   std::unique_ptr<Mesh> target = layer->CreateTargetMesh();
-  for (size_t i = 0; i < spec.positions.size(); ++i) {
-    EXPECT_EQ(layer->GetVertices()[i], spec.positions[i] + spec.deltas[i] * 0.5f) << i;
-    EXPECT_EQ(target->Vertices()[i], spec.positions[i] + spec.deltas[i]) << i;
+  for (size_t i = 0; i < layerDesc.positions.size(); ++i) {
+    EXPECT_EQ(layer->GetVertices()[i], layerDesc.positions[i] + layerDesc.deltas[i] * 0.5f) << i;
+    EXPECT_EQ(target->Vertices()[i], layerDesc.positions[i] + layerDesc.deltas[i]) << i;
   }
   // World lengths: half of each offset is left, at twice the scale.
   EXPECT_NEAR(layer->GetTotalDeformationMetric(), (8 * 0.1f + 0.3f) / 9.0f, 1e-6f);
@@ -138,10 +138,10 @@ TEST_F(SculptablePrepareTest, VerticesBehindTheSeparationPlaneStartBlendedAway) 
   // Five vertices at signed distances 0.125, 0, -0.125, -0.25 and -0.375 from a plane at depth
   // 2 facing the camera's forward, blended over 0.25 (all exact in binary).
   const float depths[] = {2.125f, 2.0f, 1.875f, 1.75f, 1.625f};
-  LayerSpec spec;
-  for (int i = 0; i < 5; ++i) spec.positions.emplace_back(0.5f * float(i - 1), 0.0f, depths[i]);
-  spec.deltas.assign(5, Vector3(0, 0, -0.4f));
-  SculptableMesh* layer = MakeLayer(spec);
+  LayerSpec layerDesc;
+  for (int i = 0; i < 5; ++i) layerDesc.positions.emplace_back(0.5f * float(i - 1), 0.0f, depths[i]);
+  layerDesc.deltas.assign(5, Vector3(0, 0, -0.4f));
+  SculptableMesh* layer = MakeLayer(layerDesc);
   GameObject* plane = GameObject::Create("plane");
   plane->GetTransform()->SetPosition({0, 0, 2});
   layer->separationPlane = plane->GetTransform();
