@@ -48,8 +48,10 @@ float ReadSample(const uint8_t* p, int bits, bool isFloat) {
     float value;
     const uint32_t raw = U32(p);
     std::memcpy(&value, &raw, sizeof value);
-    // NaN and infinities would poison the whole mix; treat them as silence.
-    return std::isfinite(value) ? value : 0.0f;
+    // NaN and infinities would poison the whole mix; treat them as silence. Finite values are
+    // clipped to full scale like the integer formats, so resampling between two huge values
+    // cannot overflow to infinity.
+    return std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
   }
   switch (bits) {
     case 8:
