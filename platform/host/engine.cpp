@@ -35,19 +35,25 @@ int Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
 }
 
 void Engine::RemovePhaseHook(int id) {
-  std::erase_if(hooks_, [id](const std::shared_ptr<PhaseHook>& h) {
-    if (h->id != id) return false;
-    h->removed = true;  // a phase walking its copy of the list skips it from now on
-    return true;
-  });
+  for (const std::shared_ptr<PhaseHook>& h : hooks_) {
+    if (h->id == id) h->removed = true;  // a phase walking the list skips it from now on
+  }
+  if (walkingHooks_ == 0) {
+    std::erase_if(hooks_, [](const std::shared_ptr<PhaseHook>& h) { return h->removed; });
+  }
 }
 
 void Engine::RunPhase(FramePhase phase) {
-  // A copy: a hook may add or remove hooks. Hooks added now wait for the next walk; hooks
-  // removed now are not called again.
-  std::vector<std::shared_ptr<PhaseHook>> hooks = hooks_;
-  for (const std::shared_ptr<PhaseHook>& h : hooks) {
+  // Walked by index without copying the list: hooks added during the walk are appended and
+  // wait for the next walk; hooks removed during it are skipped and erased afterwards.
+  ++walkingHooks_;
+  const size_t count = hooks_.size();
+  for (size_t i = 0; i < count; ++i) {
+    std::shared_ptr<PhaseHook> h = hooks_[i];  // keeps the hook alive while it runs
     if (h->phase == phase && !h->removed) h->hook();
+  }
+  if (--walkingHooks_ == 0) {
+    std::erase_if(hooks_, [](const std::shared_ptr<PhaseHook>& h) { return h->removed; });
   }
 }
 

@@ -108,6 +108,7 @@ class Engine {
   std::vector<std::shared_ptr<PhaseHook>> hooks_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   int nextHookId_ = 1;
+  int walkingHooks_ = 0;
   double fixedAccumulator_ = 0.0;
   bool quitRequested_ = false;
   Engine* previous_ = nullptr;
