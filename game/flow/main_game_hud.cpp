@@ -81,7 +81,8 @@ GameObject* Edge(const std::string& name, Transform* parent, float edgeY) {
 
 platform::Image* AddImage(GameObject* go, const std::string& sprite, Color color = kWhite) {
   auto* image = go->AddComponent<platform::Image>();
-  image->SetSprite(LoadSprite(sprite));
+  // Without a sprite the image is a plain rectangle of its colour.
+  if (!sprite.empty()) image->SetSprite(LoadSprite(sprite));
   image->SetColor(color);
   return image;
 }
@@ -118,8 +119,10 @@ CommonButton* MakeNextButton(const std::string& name, Transform* parent, Vector2
                                           "next_button");
   GameObject* label = Stretch("Label", button->GetTransform());
   platform::RectTransform* rect = platform::GetRectTransform(label);
-  rect->SetOffsetMax({-60.0f, 0.0f});
-  AddLocalizedText(label, "button_next", 48, kWhite);
+  // The label sits left of the sprite's chevron.
+  rect->SetOffsetMin({24.0f, 0.0f});
+  rect->SetOffsetMax({-120.0f, 0.0f});
+  AddLocalizedText(label, "button_next", 44, kWhite);
   return button;
 }
 
@@ -189,7 +192,7 @@ void BuildPopup(Transform* canvas, HudParts& parts) {
   GameObject* popup = Stretch("ResultPopup", canvas);
   GameObject* shade = Stretch("UnAnimRoot", popup->GetTransform());
   shade->AddComponent<platform::CanvasGroup>();
-  AddImage(shade, "panel", Color(0.25f, 0.12f, 0.2f, 0.55f));
+  AddImage(shade, "", Color(0.25f, 0.12f, 0.2f, 0.55f));
   GameObject* body = Rect("UIRoot", popup->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f},
                           {1000.0f, 1160.0f});
   body->AddComponent<platform::CanvasGroup>();
