@@ -1,0 +1,267 @@
+// Frames of the "mainGame" scene while the built-in player plays it, as a phone would run them:
+// the game's logic alone in each step with the step's tool in the finger (BM_GameFrameLogic/<step>,
+// beside BM_FrameBaselineVirtualCalls/1000), a whole frame drawn at 540x960 on the offscreen
+// context (BM_GameFrameRender), and the reload that the result popup's next button starts, from
+// the press to the first frame of the new level (BM_LevelReload).
+//
+// Only the frames measured are timed (manual time): the player's own thinking and the frames that
+// bring the scene to the state measured (playing up to the step, a colour choice, the next level)
+// run outside the clock. A step that the player finishes before enough frames were timed is
+// reached again in the next level, so every timed frame is one of the state named.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/flow/auto_player.h"
+#include "game/flow/game_action.h"
+#include "game/flow/level_manager.h"
+#include "game/flow/main_game_scene.h"
+#include "platform/app/app.h"
+#include "platform/audio/audio_engine.h"
+#include "platform/core/log.h"
+#include "platform/host/headless_host.h"
+#include "platform/render/graphics_device.h"
+#include "platform/render/render_pipeline.h"
+#include "platform/storage/player_prefs.h"
+
+namespace game {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t kPlayerSeed = 7;
+// Frames the player may take to bring the scene to the measured state once more (a whole
+// level is about 3,000); past this the run reports an error instead of spinning.
+constexpr int kMaxSetupFrames = 20000;
+
+// Passes the player's pointer events to the host and remembers what this frame's event was
+// and whether the pointer is held.
+class TrackingSink : public PointerSink {
+ public:
+  enum class Sent { None, Down, Move, Up };
+
+  explicit TrackingSink(platform::HeadlessHost& host) : host_(host) {}
+  void Down(platform::Vector2 p) override {
+    host_.PointerDown(p);
+    held_ = true;
+    sent_ = Sent::Down;
+  }
+  void Move(platform::Vector2 p) override {
+    host_.PointerMove(p);
+    sent_ = Sent::Move;
+  }
+  void Up(platform::Vector2 p) override {
+    host_.PointerUp(p);
+    held_ = false;
+    sent_ = Sent::Up;
+  }
+
+  bool Held() const { return held_; }
+  // This frame's event (sent since the last Take); the next frame starts with none.
+  Sent Take() {
+    previous_ = last_;
+    last_ = sent_;
+    sent_ = Sent::None;
+    return last_;
+  }
+  // The event of the frame before the one Take returned.
+  Sent Previous() const { return previous_; }
+
+ private:
+  platform::HeadlessHost& host_;
+  bool held_ = false;
+  Sent sent_ = Sent::None;
+  Sent last_ = Sent::None;
+  Sent previous_ = Sent::None;
+};
+
+// The scene on a 540x960 headless host, from level 1, with preferences in a folder of the
+// bench's own and silent audio. With `render`, the offscreen context runs and RenderFrame can
+// be hooked into the frame; without it no context runs at all, so the frame is the game's logic
+// alone (the two photos of a level then fail with a logged error and the popup shows empty
+// pictures; every step still plays through).
+class PlayedGame {
+ public:
+  explicit PlayedGame(bool render) {
+    if (render) {
+      platform::GraphicsDevice::RequireOffscreen();
+    } else if (platform::GraphicsDevice::IsStarted()) {
+      platform::GraphicsDevice::Shutdown();  // an earlier benchmark's context would draw uploads
+    }
+    platform::App::SetDataRoot(folder_);
+    platform::PlayerPrefs::Reopen();
+    platform::App::SetSystemLanguage("English");
+    LevelManager::SetLevel(1);
+    announcement_ = GameAction::GameStep.Subscribe([this](GameStep step) { step_ = step; });
+    MainGameScene::Register(host_.Engine().Scenes());
+    loaded_ = host_.LoadScene(MainGameScene::kName);
+    loadCount_ = LoadCount();
+  }
+  ~PlayedGame() {
+    SetRendering(false);
+    GameAction::GameStep.Unsubscribe(announcement_);
+    audio_.reset();
+    platform::App::SetDataRoot({});
+    platform::PlayerPrefs::Reopen();
+    std::error_code error;
+    std::filesystem::remove_all(folder_, error);
+  }
+
+  bool Loaded() const { return loaded_; }
+  // The step announced last in the running scene; none between a reload and the new level's
+  // first announcement.
+  std::optional<GameStep> Announced() const { return step_; }
+  bool Stuck() const { return player_.Stuck(); }
+  int LoadCount() { return host_.Engine().Scenes().LoadCount(); }
+  const TrackingSink& Sink() const { return sink_; }
+
+  // Lets the player send this frame's event; returns what it sent.
+  TrackingSink::Sent Tick() {
+    if (LoadCount() != loadCount_) {
+      loadCount_ = LoadCount();
+      step_.reset();
+    }
+    player_.Tick();
+    return sink_.Take();
+  }
+  // Steps one frame and returns its wall time in seconds.
+  double TimedStep() {
+    const auto start = Clock::now();
+    host_.Step(1);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  void Advance() { host_.Step(1); }
+
+  // Plays (ticks and frames, untimed) until `ready` holds right after a tick, whose event is
+  // passed to it; the frame that tick prepared is left for the caller. False if the player got
+  // stuck or the state did not come within kMaxSetupFrames.
+  template <class Ready>
+  bool PlayUntil(Ready ready) {
+    for (int frame = 0; frame < kMaxSetupFrames; ++frame) {
+      if (ready(Tick())) return true;
+      if (Stuck()) return false;
+      host_.Step(1);
+    }
+    return false;
+  }
+
+  // Hooks RenderFrame into the frame, or takes it out again.
+  void SetRendering(bool on) {
+    if (on && !renderHook_) renderHook_ = platform::RenderPipeline::Install(host_.Engine());
+    if (!on && renderHook_) {
+      host_.Engine().RemovePhaseHook(*renderHook_);
+      renderHook_.reset();
+    }
+  }
+
+ private:
+  std::filesystem::path folder_ = std::filesystem::temp_directory_path() / "browsalon_main_game_bench";
+  platform::LogCapture log_;  // the photos' errors without a context; keeps the output readable
+  platform::HeadlessHost host_{{.width = 540, .height = 960}};
+  std::unique_ptr<platform::AudioEngine> audio_ = std::make_unique<platform::AudioEngine>(
+      platform::AudioSettings{.output = platform::AudioOutput::Silent});
+  TrackingSink sink_{host_};
+  AutoPlayer player_{sink_, kPlayerSeed};
+  std::optional<GameStep> step_;
+  int loadCount_ = 0;
+  int announcement_ = 0;
+  bool loaded_ = false;
+  std::optional<int> renderHook_;
+};
+
+// The steps a tool is dragged in; the others are timed without a press.
+bool HasTool(GameStep step) {
+  return step == GameStep::GuideLine || step == GameStep::Culling ||
+         step == GameStep::Microblading || step == GameStep::Cream;
+}
+
+// A frame of `step` in the state measured: the tool held (not the press's first frame, which
+// only picks it up) in the tool steps; in Start and Final any frame but the one whose release
+// presses a button (that one reloads the scene: BM_LevelReload).
+bool InMeasuredState(const PlayedGame& game, GameStep step, TrackingSink::Sent sent) {
+  if (game.Announced() != step) return false;
+  if (HasTool(step)) return game.Sink().Held() && sent != TrackingSink::Sent::Down;
+  return sent != TrackingSink::Sent::Up;
+}
+
+// Times frames of one step; with `render` each of them is drawn as well.
+void TimeStepFrames(benchmark::State& state, GameStep step, bool render) {
+  PlayedGame game(render);
+  if (!game.Loaded()) {
+    state.SkipWithError("the mainGame scene did not load");
+    return;
+  }
+  state.SetLabel(ToText(step));
+  auto ready = [&](TrackingSink::Sent sent) { return InMeasuredState(game, step, sent); };
+  for (auto _ : state) {
+    if (!ready(game.Tick())) {
+      game.SetRendering(false);  // the frames that only bring the scene back are not drawn
+      game.Advance();
+      if (!game.PlayUntil(ready)) {
+        state.SkipWithError("the player did not reach the step again");
+        break;
+      }
+    }
+    game.SetRendering(render);
+    state.SetIterationTime(game.TimedStep());
+  }
+}
+
+void BM_GameFrameLogic(benchmark::State& state) {
+  TimeStepFrames(state, static_cast<GameStep>(state.range(0)), false);
+}
+BENCHMARK(BM_GameFrameLogic)
+    ->DenseRange(static_cast<int>(GameStep::Start), static_cast<int>(GameStep::Final))
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The cream step with the pencil and then the sponge at work: the layer's mesh changes every
+// frame, so each drawn frame also uploads it.
+void BM_GameFrameRender(benchmark::State& state) {
+  TimeStepFrames(state, GameStep::Cream, true);
+}
+BENCHMARK(BM_GameFrameRender)
+    ->Name("BM_GameFrameRender/540x960")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The result popup's next button press (the frame whose release clicks it: the old scene is
+// destroyed and the new one built at its end) and the new level's first frame (every start
+// hook, the first announcement). Each reload needs a whole level played first, so the count is
+// fixed.
+void BM_LevelReload(benchmark::State& state) {
+  PlayedGame game(false);
+  if (!game.Loaded()) {
+    state.SkipWithError("the mainGame scene did not load");
+    return;
+  }
+  for (auto _ : state) {
+    const bool atPress = game.PlayUntil([&](TrackingSink::Sent sent) {
+      // A click is a press and a release on the button in consecutive frames; a lone release
+      // in Final is the sponge let go as the cream step ends.
+      return game.Announced() == GameStep::Final && sent == TrackingSink::Sent::Up &&
+             game.Sink().Previous() == TrackingSink::Sent::Down;
+    });
+    if (!atPress) {
+      state.SkipWithError("the player did not reach the result popup");
+      break;
+    }
+    const int loads = game.LoadCount();
+    double seconds = game.TimedStep();
+    if (game.LoadCount() != loads + 1) {
+      state.SkipWithError("the next button press did not reload the scene");
+      break;
+    }
+    game.Tick();
+    seconds += game.TimedStep();
+    state.SetIterationTime(seconds);
+  }
+}
+BENCHMARK(BM_LevelReload)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace game
