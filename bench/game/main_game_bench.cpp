@@ -15,8 +15,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/flow/auto_player.h"
+#include "game/flow/dragable_model.h"
 #include "game/flow/game_action.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/main_game_scene.h"
@@ -26,6 +28,8 @@
 #include "platform/host/headless_host.h"
 #include "platform/render/graphics_device.h"
 #include "platform/render/render_pipeline.h"
+#include "platform/scene/object_store.h"
+#include "platform/scene/world.h"
 #include "platform/storage/player_prefs.h"
 
 namespace game {
@@ -100,6 +104,7 @@ class PlayedGame {
     MainGameScene::Register(host_.Engine().Scenes());
     loaded_ = host_.LoadScene(MainGameScene::kName);
     loadCount_ = LoadCount();
+    FindTools();
   }
   ~PlayedGame() {
     SetRendering(false);
@@ -124,6 +129,7 @@ class PlayedGame {
     if (LoadCount() != loadCount_) {
       loadCount_ = LoadCount();
       step_.reset();
+      FindTools();
     }
     player_.Tick();
     return sink_.Take();
@@ -149,6 +155,16 @@ class PlayedGame {
     return false;
   }
 
+  // True when a tool is held past its hold delay, so that this frame reports a drag to its
+  // step (the pointer must still be down after this frame's tick).
+  bool ToolAtWork() const {
+    if (!sink_.Held()) return false;
+    for (const auto& tool : tools_) {
+      if (tool && tool->InDrag && tool->CanHandle) return true;
+    }
+    return false;
+  }
+
   // Hooks RenderFrame into the frame, or takes it out again.
   void SetRendering(bool on) {
     if (on && !renderHook_) renderHook_ = platform::RenderPipeline::Install(host_.Engine());
@@ -159,6 +175,15 @@ class PlayedGame {
   }
 
  private:
+  void FindTools() {
+    tools_.clear();
+    if (platform::World* world = platform::World::Current()) {
+      for (const auto& object : world->Scene().Objects()) {
+        if (DragableModel* tool = object->GetComponent<DragableModel>()) tools_.emplace_back(tool);
+      }
+    }
+  }
+
   std::filesystem::path folder_ = std::filesystem::temp_directory_path() / "browsalon_main_game_bench";
   platform::LogCapture log_;  // the photos' errors without a context; keeps the output readable
   platform::HeadlessHost host_{{.width = 540, .height = 960}};
@@ -171,6 +196,7 @@ class PlayedGame {
   int announcement_ = 0;
   bool loaded_ = false;
   std::optional<int> renderHook_;
+  std::vector<platform::Handle<DragableModel>> tools_;
 };
 
 // The steps a tool is dragged in; the others are timed without a press.
@@ -179,12 +205,12 @@ bool HasTool(GameStep step) {
          step == GameStep::Microblading || step == GameStep::Cream;
 }
 
-// A frame of `step` in the state measured: the tool held (not the press's first frame, which
-// only picks it up) in the tool steps; in Start and Final any frame but the one whose release
-// presses a button (that one reloads the scene: BM_LevelReload).
+// A frame of `step` in the state measured: in the tool steps, the tool at work (dragged past
+// its hold delay, so the step does its per-frame work on it); in Start and Final any frame but
+// the one whose release presses a button (that one reloads the scene: BM_LevelReload).
 bool InMeasuredState(const PlayedGame& game, GameStep step, TrackingSink::Sent sent) {
   if (game.Announced() != step) return false;
-  if (HasTool(step)) return game.Sink().Held() && sent != TrackingSink::Sent::Down;
+  if (HasTool(step)) return game.ToolAtWork();
   return sent != TrackingSink::Sent::Up;
 }
 
@@ -211,13 +237,32 @@ void TimeStepFrames(benchmark::State& state, GameStep step, bool render) {
   }
 }
 
-void BM_GameFrameLogic(benchmark::State& state) {
-  TimeStepFrames(state, static_cast<GameStep>(state.range(0)), false);
-}
-BENCHMARK(BM_GameFrameLogic)
-    ->DenseRange(static_cast<int>(GameStep::Start), static_cast<int>(GameStep::Final))
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+// Frames timed per step: several levels' worth of each short step; the razor is at work for
+// about 1,200 frames of the first level, which are timed through once. Fixed counts keep a run
+// short, since every frame timed costs some untimed play around it.
+struct LogicRun {
+  GameStep step;
+  int64_t frames;
+};
+constexpr LogicRun kLogicRuns[] = {
+    {GameStep::Start, 600},        {GameStep::GuideLine, 600}, {GameStep::Culling, 1200},
+    {GameStep::Microblading, 600}, {GameStep::Cream, 600},     {GameStep::Final, 600},
+};
+
+// BM_GameFrameLogic/<step number>, labelled with the step's name.
+const bool kLogicRegistered = [] {
+  for (const LogicRun& run : kLogicRuns) {
+    const std::string name = "BM_GameFrameLogic/" + std::to_string(static_cast<int>(run.step));
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [step = run.step](benchmark::State& state) {
+                                   TimeStepFrames(state, step, false);
+                                 })
+        ->UseManualTime()
+        ->Iterations(run.frames)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}();
 
 // The cream step with the pencil and then the sponge at work: the layer's mesh changes every
 // frame, so each drawn frame also uploads it.
@@ -227,6 +272,7 @@ void BM_GameFrameRender(benchmark::State& state) {
 BENCHMARK(BM_GameFrameRender)
     ->Name("BM_GameFrameRender/540x960")
     ->UseManualTime()
+    ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
 
 // The result popup's next button press (the frame whose release clicks it: the old scene is
