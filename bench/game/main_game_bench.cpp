@@ -7,7 +7,11 @@
 // Only the frames measured are timed (manual time): the player's own thinking and the frames that
 // bring the scene to the state measured (playing up to the step, a colour choice, the next level)
 // run outside the clock. A step that the player finishes before enough frames were timed is
-// reached again in the next level, so every timed frame is one of the state named.
+// reached again in the next level, so every timed frame is one of the state named. The player is
+// seeded and the host steps a fixed time, so every run times the same frames.
+//
+// To see where a frame's time goes: perf record --call-graph dwarf on one benchmark, then keep
+// the samples under TimedFrame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -41,6 +45,13 @@ constexpr uint32_t kPlayerSeed = 7;
 // Frames the player may take to bring the scene to the measured state once more (a whole
 // level is about 3,000); past this the run reports an error instead of spinning.
 constexpr int kMaxSetupFrames = 20000;
+
+// A timed frame, kept out of line and not as a tail call so that a sampling profile can tell
+// the timed frames (callers of this function) from the untimed play around them.
+__attribute__((noinline)) void TimedFrame(platform::HeadlessHost& host) {
+  host.Step(1);
+  asm volatile("" ::: "memory");
+}
 
 // Passes the player's pointer events to the host and remembers what this frame's event was
 // and whether the pointer is held.
@@ -137,7 +148,7 @@ class PlayedGame {
   // Steps one frame and returns its wall time in seconds.
   double TimedStep() {
     const auto start = Clock::now();
-    host_.Step(1);
+    TimedFrame(host_);
     return std::chrono::duration<double>(Clock::now() - start).count();
   }
   void Advance() { host_.Step(1); }
