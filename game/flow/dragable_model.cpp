@@ -32,13 +32,19 @@ platform::Camera* MainCamera(const platform::GameObject* tool, const char* opera
   return camera;
 }
 
+// Finding the main camera walks the whole scene, so a press or a drag frame looks it up once
+// and passes it on.
+Vector3 PointerPoint(const platform::Camera& camera, float depth) {
+  platform::Vector2 pointer = platform::Engine::Current()->Input().MousePosition();
+  return camera.ScreenToWorldPoint(Vector3(pointer.x, pointer.y, depth));
+}
+
 }  // namespace
 
 Vector3 DragableModel::GetMousePos(float depth) const {
   platform::Camera* camera = MainCamera(GetGameObject(), "GetMousePos");
   if (camera == nullptr) return Vector3(0.0f, 0.0f, 0.0f);
-  platform::Vector2 pointer = platform::Engine::Current()->Input().MousePosition();
-  return camera->ScreenToWorldPoint(Vector3(pointer.x, pointer.y, depth));
+  return PointerPoint(*camera, depth);
 }
 
 void DragableModel::OnEnable() {
@@ -53,7 +59,7 @@ void DragableModel::OnPointerPressed() {
   const Vector3 position = transform->Position();
   _recordZPos = position.z;
   _recordZ = glm::length(camera->GetTransform()->Position() - position);
-  offset = position - GetMousePos(_recordZ);
+  offset = position - PointerPoint(*camera, _recordZ);
   offset.z = 0.0f;
   InDrag = true;
   if (m_needDelay) {
@@ -78,9 +84,10 @@ void DragableModel::OnPointerPressed() {
 
 void DragableModel::OnPointerDragged() {
   if (!Enable) return;
-  if (MainCamera(GetGameObject(), "Drag") == nullptr) return;
+  platform::Camera* camera = MainCamera(GetGameObject(), "Drag");
+  if (camera == nullptr) return;
   platform::Transform* transform = GetTransform();
-  const Vector3 p = GetMousePos(_recordZ);
+  const Vector3 p = PointerPoint(*camera, _recordZ);
   transform->SetPosition(Vector3(p.x, p.y, _recordZPos) + offset);
   if (m_needRepairDepth) {
     const Vector3 from = transform->Position() - Vector3(0.0f, 0.0f, 1.0f);
