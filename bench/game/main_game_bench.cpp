@@ -13,6 +13,7 @@
 // To see where a frame's time goes: perf record --call-graph dwarf on one benchmark, then keep
 // the samples under TimedFrame.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -195,7 +196,9 @@ class PlayedGame {
     }
   }
 
-  std::filesystem::path folder_ = std::filesystem::temp_directory_path() / "browsalon_main_game_bench";
+  // The process id keeps two runs at once (other engineers' benches) out of each other's files.
+  std::filesystem::path folder_ = std::filesystem::temp_directory_path() /
+                                  ("browsalon_main_game_bench_" + std::to_string(getpid()));
   platform::LogCapture log_;  // the photos' errors without a context; keeps the output readable
   platform::HeadlessHost host_{{.width = 540, .height = 960}};
   std::unique_ptr<platform::AudioEngine> audio_ = std::make_unique<platform::AudioEngine>(
@@ -264,10 +267,9 @@ constexpr LogicRun kLogicRuns[] = {
 const bool kLogicRegistered = [] {
   for (const LogicRun& run : kLogicRuns) {
     const std::string name = "BM_GameFrameLogic/" + std::to_string(static_cast<int>(run.step));
-    benchmark::RegisterBenchmark(name.c_str(),
-                                 [step = run.step](benchmark::State& state) {
-                                   TimeStepFrames(state, step, false);
-                                 })
+    benchmark::RegisterBenchmark(
+        name.c_str(),
+        [step = run.step](benchmark::State& state) { TimeStepFrames(state, step, false); })
         ->UseManualTime()
         ->Iterations(run.frames)
         ->Unit(benchmark::kMicrosecond);
