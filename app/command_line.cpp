@@ -31,9 +31,9 @@ const char* const kUsage =
 namespace {
 
 constexpr std::string_view kFlags[] = {"--headless", "--no-render", "--autoplay"};
-constexpr std::string_view kValued[] = {"--frames", "--render-test", "--levels", "--out",
-                                        "--size",   "--seed",        "--data-dir", "--record",
-                                        "--replay"};
+constexpr std::string_view kValued[] = {"--frames",   "--render-test", "--levels",
+                                        "--out",      "--size",        "--seed",
+                                        "--data-dir", "--record",      "--replay"};
 // The options that only an autoplay run takes.
 constexpr std::string_view kAutoplayOnly[] = {"--levels", "--out", "--seed", "--record",
                                               "--replay"};
@@ -92,7 +92,8 @@ bool Apply(std::string_view option, const std::string& value, Options& options) 
 }
 
 // The rules between options, once each one has been read on its own. Empty when they hold.
-std::string CheckCombination(const Options& options, const std::set<std::string, std::less<>>& seen) {
+std::string CheckCombination(const Options& options,
+                             const std::set<std::string, std::less<>>& seen) {
   const auto given = [&seen](std::string_view option) { return seen.contains(option); };
   if (given("--record") && given("--replay")) return "--record and --replay exclude each other";
   if (!options.autoplay) {
@@ -153,8 +154,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       continue;
     }
     // A value that is empty or looks like the next option means the value was left out.
-    const bool missing = i + 1 >= args.size() || args[i + 1].empty() ||
-                         args[i + 1].rfind("--", 0) == 0;
+    const bool missing =
+        i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0;
     const std::string* value = i + 1 < args.size() ? &args[i + 1] : nullptr;
     if (missing || !Apply(arg, *value, options)) {
       error = BadValue(arg, value);

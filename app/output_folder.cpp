@@ -37,24 +37,26 @@ bool PrepareWritableFolder(const std::filesystem::path& dir, std::string_view op
     return false;
   }
   // Permission bits alone do not tell (root, read-only mounts, ACLs): only a write does.
-  const std::filesystem::path probe = dir / (".browsalon-write-probe-" + std::to_string(::getpid()));
+  const std::filesystem::path probe =
+      dir / (".browsalon-write-probe-" + std::to_string(::getpid()));
   const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
-    error = Describe(option, dir, std::string("the folder is not writable (") +
-                                      std::strerror(errno) + ")");
+    error = Describe(option, dir,
+                     std::string("the folder is not writable (") + std::strerror(errno) + ")");
     return false;
   }
   const bool wrote = ::write(fd, "ok", 2) == 2;
   const int writeErrno = errno;
   ::close(fd);
   if (::unlink(probe.c_str()) != 0) {
-    error = Describe(option, dir, "cannot remove the probe file " + probe.filename().string() +
-                                      " (" + std::strerror(errno) + ")");
+    error = Describe(option, dir,
+                     "cannot remove the probe file " + probe.filename().string() + " (" +
+                         std::strerror(errno) + ")");
     return false;
   }
   if (!wrote) {
-    error = Describe(option, dir, std::string("the folder is not writable (") +
-                                      std::strerror(writeErrno) + ")");
+    error = Describe(option, dir,
+                     std::string("the folder is not writable (") + std::strerror(writeErrno) + ")");
     return false;
   }
   return true;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "app/command_line.h"
 #include "app/whole_number.h"
 #include "platform/core/log.h"
 #include "platform/storage/atomic_file.h"
@@ -14,8 +15,6 @@ namespace app {
 namespace {
 
 constexpr std::string_view kFirstLinePrefix = "browsalon pointer recording ";
-constexpr int kMinSide = 64;
-constexpr int kMaxSide = 8192;
 
 // Nine significant digits carry every float exactly through text and back.
 std::string FloatText(float value) {
@@ -78,10 +77,10 @@ class LineReader {
   int number_ = 0;
 };
 
-// Reads "KEY VALUE..." header lines into numbers, with the error prefix of the file.
-class HeaderReader {
+// Reads the header lines into numbers, and words every refusal as "NAME:LINE: what".
+class RecordingReader {
  public:
-  HeaderReader(LineReader& lines, std::string_view name, std::string& error)
+  RecordingReader(LineReader& lines, std::string_view name, std::string& error)
       : lines_(lines), name_(name), error_(error) {}
 
   // Reads the next line as `key` followed by one number per entry of `values`, each within
@@ -121,9 +120,12 @@ class HeaderReader {
 
 std::string_view KindName(PointerEvent::Kind kind) {
   switch (kind) {
-    case PointerEvent::Kind::Down: return "down";
-    case PointerEvent::Kind::Move: return "move";
-    case PointerEvent::Kind::Up: return "up";
+    case PointerEvent::Kind::Down:
+      return "down";
+    case PointerEvent::Kind::Move:
+      return "move";
+    case PointerEvent::Kind::Up:
+      return "up";
   }
   return "down";
 }
@@ -174,34 +176,33 @@ std::string PointerRecording::ToText() const {
 }
 
 std::optional<PointerRecording> PointerRecording::Parse(std::string_view text,
-                                                        std::string_view name,
-                                                        std::string& error) {
+                                                        std::string_view name, std::string& error) {
   LineReader lines(text);
-  HeaderReader header(lines, name, error);
+  RecordingReader reader(lines, name, error);
 
   std::string_view line;
   if (!lines.Next(line)) {
-    header.Fail(1, "the file is empty, not a pointer recording");
+    reader.Fail(1, "the file is empty, not a pointer recording");
     return std::nullopt;
   }
   RecordingHeader fields;
   if (line.substr(0, kFirstLinePrefix.size()) != kFirstLinePrefix ||
       !ParseWhole(line.substr(kFirstLinePrefix.size()), fields.version)) {
-    header.Fail(1, "not a pointer recording: the first line is " + Quoted(line));
+    reader.Fail(1, "not a pointer recording: the first line is " + Quoted(line));
     return std::nullopt;
   }
   if (fields.version != kFormatVersion) {
-    header.Fail(1, "recording version " + std::to_string(fields.version) +
-                       " is not the version this build reads (" +
-                       std::to_string(kFormatVersion) + ")");
+    reader.Fail(1, "recording version " + std::to_string(fields.version) +
+                       " is not the version this build reads (" + std::to_string(kFormatVersion) +
+                       ")");
     return std::nullopt;
   }
   int* const screen[] = {&fields.width, &fields.height};
   uint32_t* const seed[] = {&fields.seed};
   int* const levels[] = {&fields.levels};
-  if (!header.Read<int>("screen", screen, kMinSide, kMaxSide, "screen WIDTH HEIGHT") ||
-      !header.Read<uint32_t>("seed", seed, 0, UINT32_MAX, "seed S") ||
-      !header.Read<int>("levels", levels, 1, INT32_MAX, "levels N")) {
+  if (!reader.Read<int>("screen", screen, kMinScreenSide, kMaxScreenSide, "screen WIDTH HEIGHT") ||
+      !reader.Read<uint32_t>("seed", seed, 0, UINT32_MAX, "seed S") ||
+      !reader.Read<int>("levels", levels, 1, INT32_MAX, "levels N")) {
     return std::nullopt;
   }
 
@@ -211,39 +212,39 @@ std::optional<PointerRecording> PointerRecording::Parse(std::string_view text,
     if (!words.empty() && words[0] == "end") {
       size_t count = 0;
       if (words.size() != 2 || !ParseWhole(words[1], count)) {
-        header.Fail(lines.Number(), "bad end line: expected 'end COUNT', got " + Quoted(line));
+        reader.Fail(lines.Number(), "bad end line: expected 'end COUNT', got " + Quoted(line));
         return std::nullopt;
       }
       if (count != recording.events_.size()) {
-        header.Fail(lines.Number(), "the end line counts " + std::to_string(count) +
+        reader.Fail(lines.Number(), "the end line counts " + std::to_string(count) +
                                         " events but the file holds " +
                                         std::to_string(recording.events_.size()));
         return std::nullopt;
       }
       if (!lines.AtEnd()) {
-        header.Fail(lines.Number() + 1, "text after the end line");
+        reader.Fail(lines.Number() + 1, "text after the end line");
         return std::nullopt;
       }
       return recording;
     }
     PointerEvent event;
-    if (words.size() != 4 || !ParseWhole(words[0], event.frame) ||
-        !ParseWhole(words[2], event.x) || !ParseWhole(words[3], event.y)) {
-      header.Fail(lines.Number(),
+    if (words.size() != 4 || !ParseWhole(words[0], event.frame) || !ParseWhole(words[2], event.x) ||
+        !ParseWhole(words[3], event.y)) {
+      reader.Fail(lines.Number(),
                   "malformed event line: expected 'FRAME down|move|up X Y', got " + Quoted(line));
       return std::nullopt;
     }
     if (!ParseKind(words[1], event.kind)) {
-      header.Fail(lines.Number(), "unknown pointer event kind " + Quoted(words[1]));
+      reader.Fail(lines.Number(), "unknown pointer event kind " + Quoted(words[1]));
       return std::nullopt;
     }
     std::string problem;
     if (!recording.Add(event, problem)) {
-      header.Fail(lines.Number(), problem);
+      reader.Fail(lines.Number(), problem);
       return std::nullopt;
     }
   }
-  header.Fail(lines.Number() + 1, "the file ends before its 'end COUNT' line (truncated file)");
+  reader.Fail(lines.Number() + 1, "the file ends before its 'end COUNT' line (truncated file)");
   return std::nullopt;
 }
 
@@ -294,6 +295,28 @@ bool PointerRecorder::Add(int64_t frame, PointerEvent::Kind kind, float x, float
   if (recording_.Add({.frame = frame, .kind = kind, .x = x, .y = y}, problem)) return true;
   platform::Log::Error("PointerRecorder: left out a pointer event: " + problem);
   return false;
+}
+
+std::string ReplayMismatch(const RecordingHeader& recorded, const RecordingHeader& run) {
+  std::string differences;
+  const auto differ = [&differences](const std::string& recordedPart, const std::string& runPart) {
+    if (!differences.empty()) differences += "; ";
+    differences += "the recording was made " + recordedPart + ", this run " + runPart;
+  };
+  const auto size = [](const RecordingHeader& header) {
+    return std::to_string(header.width) + "x" + std::to_string(header.height);
+  };
+  if (recorded.width != run.width || recorded.height != run.height) {
+    differ("on a " + size(recorded) + " screen", "has " + size(run));
+  }
+  if (recorded.seed != run.seed) {
+    differ("with seed " + std::to_string(recorded.seed), "has seed " + std::to_string(run.seed));
+  }
+  if (recorded.levels != run.levels) {
+    differ("for " + std::to_string(recorded.levels) + " levels",
+           "plays " + std::to_string(run.levels));
+  }
+  return differences;
 }
 
 std::span<const PointerEvent> PointerReplayer::EventsAt(int64_t frame) {

@@ -126,6 +126,12 @@ class PointerReplayer {
   size_t skipped_ = 0;
 };
 
+// Empty when a recording made in a run set up as `recorded` can be replayed in a run set up as
+// `run`: the pointer positions and the game's random choices only repeat on the same screen size,
+// seed and number of levels. Otherwise every difference, e.g. "the recording was made on a
+// 540x960 screen, this run has 720x1280".
+std::string ReplayMismatch(const RecordingHeader& recorded, const RecordingHeader& run);
+
 // "down", "move" or "up".
 std::string_view KindName(PointerEvent::Kind kind);
 

@@ -27,7 +27,8 @@ void RunReport::AddStep(std::string_view step, int64_t frame) {
 }
 
 void RunReport::AddPhoto(std::string fileName) {
-  if (LevelReport* level = Open("the photo " + fileName)) level->photos.push_back(std::move(fileName));
+  if (LevelReport* level = Open("the photo " + fileName))
+    level->photos.push_back(std::move(fileName));
 }
 
 void RunReport::AddScreenshot(std::string fileName) {

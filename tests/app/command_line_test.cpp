@@ -143,24 +143,23 @@ TEST(CommandLine, RefusesBadAutoplayOptionsNamingTheOptionAndTheValue) {
       // Values.
       {{"--headless", "--autoplay", "--levels", "0", "--out", "o"},
        "--levels needs a whole number of levels, 1 or more; got '0'"},
-      {{"--headless", "--autoplay", "--levels", "-3", "--out", "o"}, "--levels needs a whole "
-                                                                     "number of levels, 1 or "
-                                                                     "more; got '-3'"},
+      {{"--headless", "--autoplay", "--levels", "-3", "--out", "o"},
+       "--levels needs a whole number of levels, 1 or more; got '-3'"},
       {{"--headless", "--autoplay", "--levels", "2.5", "--out", "o"}, "got '2.5'"},
       {{"--headless", "--autoplay", "--levels", "99999999999", "--out", "o"}, "got '99999999999'"},
       {{"--headless", "--autoplay", "--levels", "1", "--out", "--seed", "3"},
        "--out needs the folder to write the run into; got '--seed'"},
-      {{"--headless", "--autoplay", "--levels", "1", "--out"}, "--out needs the folder to write "
-                                                              "the run into; got nothing"},
+      {{"--headless", "--autoplay", "--levels", "1", "--out"},
+       "--out needs the folder to write the run into; got nothing"},
       {{"--headless", "--autoplay", "--levels", "1", "--out", ""}, "--out needs the folder"},
-      {Autoplay({"--size", "63x960"}), "--size needs WIDTHxHEIGHT in pixels, each 64..8192; got "
-                                       "'63x960'"},
+      {Autoplay({"--size", "63x960"}),
+       "--size needs WIDTHxHEIGHT in pixels, each 64..8192; got '63x960'"},
       {Autoplay({"--size", "540x8193"}), "got '540x8193'"},
       {Autoplay({"--size", "540*960"}), "got '540*960'"},
       {Autoplay({"--size", "540x"}), "got '540x'"},
       {Autoplay({"--size", "540x960x2"}), "got '540x960x2'"},
-      {Autoplay({"--seed", "4294967296"}), "--seed needs a whole number 0..4294967295; got "
-                                           "'4294967296'"},
+      {Autoplay({"--seed", "4294967296"}),
+       "--seed needs a whole number 0..4294967295; got '4294967296'"},
       {Autoplay({"--seed", "-1"}), "got '-1'"},
       {Autoplay({"--seed", "+1"}), "got '+1'"},
       {Autoplay({"--record", "--replay", "x"}), "--record needs the file to record"},

@@ -27,7 +27,9 @@ RecordingHeader Header(int width, int height, uint32_t seed, int levels) {
   return header;
 }
 
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(float a, float b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 PointerRecording MustAdd(PointerRecording recording, const std::vector<PointerEvent>& events) {
   for (const PointerEvent& event : events) {
@@ -38,9 +40,9 @@ PointerRecording MustAdd(PointerRecording recording, const std::vector<PointerEv
 }
 
 TEST(PointerRecording, WritesTheDocumentedLines) {
-  const PointerRecording recording =
-      MustAdd(PointerRecording(Header(540, 960, 7, 3)),
-              {{12, Kind::Down, 270.0f, 480.5f}, {12, Kind::Move, 0.1f, 0.0f}, {40, Kind::Up, 1.0f, 2.0f}});
+  const PointerRecording recording = MustAdd(
+      PointerRecording(Header(540, 960, 7, 3)),
+      {{12, Kind::Down, 270.0f, 480.5f}, {12, Kind::Move, 0.1f, 0.0f}, {40, Kind::Up, 1.0f, 2.0f}});
   EXPECT_EQ(recording.ToText(),
             "browsalon pointer recording 1\n"
             "screen 540 960\n"
@@ -212,6 +214,24 @@ TEST(PointerRecorder, KeepsOnlyEventsThatReadBackAndReplaysThemFrameByFrame) {
   ASSERT_EQ(replayer.EventsAt(9).size(), 1u);
   EXPECT_TRUE(replayer.Finished());
   EXPECT_TRUE(PointerReplayer(PointerRecording()).Finished());
+}
+
+TEST(PointerRecording, ReplaysOnlyInARunSetUpLikeTheRecordedOne) {
+  const RecordingHeader recorded = Header(540, 960, 7, 3);
+  struct Case {
+    RecordingHeader run;
+    std::string mismatch;
+  };
+  const Case cases[] = {
+      {recorded, ""},
+      {Header(720, 1280, 7, 3),
+       "the recording was made on a 540x960 screen, this run has 720x1280"},
+      {Header(540, 961, 8, 3),
+       "the recording was made on a 540x960 screen, this run has 540x961; the recording was made "
+       "with seed 7, this run has seed 8"},
+      {Header(540, 960, 7, 1), "the recording was made for 3 levels, this run plays 1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReplayMismatch(recorded, c.run), c.mismatch);
 }
 
 }  // namespace
