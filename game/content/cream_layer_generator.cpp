@@ -1,5 +1,6 @@
 #include "game/content/cream_layer_generator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/content/brow_generator.h"
@@ -25,7 +26,15 @@ std::unique_ptr<platform::Mesh> BuildCreamLayerMesh(const FaceSurface& skin) {
     const float s = -1 + 2.0f * j / across;  // -1 lower edge .. +1 upper edge
     for (int i = 0; i <= along; ++i) {
       const float t = -0.08f + 1.16f * i / along;
-      const BrowPoint p = BrowArc(t, -1);
+      // Past the brow's ends the arc runs on along its end tangent (the arc itself stops at its
+      // ends, which would fold the layer's rim columns onto one another).
+      const float inside = std::clamp(t, 0.0f, 1.0f);
+      BrowPoint p = BrowArc(inside, -1);
+      if (t != inside) {
+        const float back = inside > 0.5f ? inside - 0.02f : inside + 0.02f;
+        const Vector2 tangent = (p.center - BrowArc(back, -1).center) / std::abs(inside - back);
+        p.center += tangent * std::abs(t - inside);
+      }
       const float half = p.halfHeight + 0.0032f;
       const Vector2 xy = p.center + Vector2(0, s * half);
       const auto hit = skin.At(xy.x, xy.y);

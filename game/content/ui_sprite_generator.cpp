@@ -34,7 +34,7 @@ std::unique_ptr<platform::Texture2D> Paint(int w, int h, const std::string& name
 
 const std::vector<std::string>& UiSpriteNames() {
   static const std::vector<std::string> names = {
-      "swatch", "next_button", "progress_on", "progress_off", "photo_frame",
+      "swatch", "next_button", "progress_on", "progress_now", "progress_off", "photo_frame",
       "hold_ring", "target_frame", "banner", "panel"};
   return names;
 }
@@ -74,6 +74,15 @@ std::unique_ptr<platform::Texture2D> BuildUiTexture(const std::string& name) {
         return c;
       }
       return Color(0.75f, 0.72f, 0.76f, Cover(std::abs(r - 17.5f) - 2.5f));
+    });
+  }
+  if (name == "progress_now") {
+    // The step under way: a pink ring around a small pink dot.
+    return Paint(48, 48, name, [](float x, float y) {
+      const float r = std::sqrt(x * x + y * y);
+      Color c = Mix(kPink, kPinkLight, SmoothStep(-20, 20, y));
+      c.a = std::max(Cover(std::abs(r - 19.0f) - 3.0f), Cover(r - 9.0f));
+      return c;
     });
   }
   if (name == "photo_frame") {

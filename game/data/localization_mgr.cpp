@@ -5,6 +5,8 @@
 
 #include "game/data/language_settings.h"
 #include "game/data/localization_utils.h"
+#include "platform/core/format.h"
+#include "platform/core/log.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/text_asset.h"
 
@@ -18,10 +20,17 @@ void LocalizationMgr::OnSingletonCreated() {
 void LocalizationMgr::InitLocalizationData() {
   const LanguageId language = LanguageSettings::Language();
   LocalizationTable& table = m_localizationMap[language];
-  const std::string path = ToText(language);
-  // A language without a table keeps its empty map: every lookup shows its key. Asking first
+  std::string path = ToText(language);
+  // A language without a table reads the English one, so the player sees words rather than
+  // keys; without that either, the map stays empty and every lookup shows its key. Asking first
   // keeps the loader from logging a missing file, which is not an error here.
-  if (!platform::Resources::Exists(path)) return;
+  if (!platform::Resources::Exists(path)) {
+    const std::string fallback = ToText(LanguageId::English);
+    if (language == LanguageId::English || !platform::Resources::Exists(fallback)) return;
+    platform::Log::Info(platform::Format(
+        "LocalizationMgr->InitLocalizationData: NO table for [{0}], showing [{1}]", path, fallback));
+    path = fallback;
+  }
   const platform::Handle<platform::TextAsset> asset =
       platform::Resources::Load<platform::TextAsset>(path);
   if (!asset) return;

@@ -176,6 +176,15 @@ TEST_F(ContentLibraryTest, CreamLayerIsAThinShellThatThickensIntoTheSkinFrame) {
   }
   EXPECT_GT(thickest, 0.002f);
   EXPECT_LT(thickest, 0.0032f);
+  // Every triangle has area (a folded rim would leave the sculpting nothing to shape).
+  const std::vector<int> triangles = mesh->Triangles();
+  for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const Vector3& a = mesh->Vertices()[static_cast<size_t>(triangles[t])];
+    const Vector3 e1 = mesh->Vertices()[static_cast<size_t>(triangles[t + 1])] - a;
+    const Vector3 e2 = mesh->Vertices()[static_cast<size_t>(triangles[t + 2])] - a;
+    ASSERT_GT(glm::length(glm::cross(e1, e2)), 1e-4f * glm::length(e1) * glm::length(e2))
+        << "triangle " << t / 3;
+  }
   // Placed at the entry point, the shell covers the worked brow on the right of the screen.
   float minX = 1, maxX = -1;
   for (const Vector3& v : mesh->Vertices()) {

@@ -130,12 +130,22 @@ TEST_F(LocalizationTest, ReplacementTextIsNotSearchedAgainButItsEscapesBecomeLin
   LocalizationUtils::Unregister("B");
 }
 
-TEST_F(LocalizationTest, MissingTableShowsKeysAndLogsNothing) {
+TEST_F(LocalizationTest, MissingTablesShowKeysAndLogNothing) {
   App::SetSystemLanguage("Thai");
   LogCapture log;
   const auto manager = Create();
   EXPECT_EQ(manager->GetLocalization("hello"), "hello");
   EXPECT_EQ(log.Entries().size(), 0u);
+}
+
+TEST_F(LocalizationTest, LanguageWithoutTableShowsTheEnglishOne) {
+  WriteFile(folder / "assets" / "English.txt", "hello = Hello\n");
+  App::SetSystemLanguage("Thai");
+  LogCapture log;
+  const auto manager = Create();
+  EXPECT_EQ(manager->GetLocalization("hello"), "Hello");
+  EXPECT_EQ(manager->GetLocalization("absent"), "absent");
+  EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
 }
 
 TEST_F(LocalizationTest, UnknownDeviceLanguageIsUnknown) {

@@ -1,0 +1,40 @@
+// The screen UI of the "mainGame" scene, laid out on the 1080 x 1920 reference inside a
+// safe-area panel: the level text centred at the top with the progress points under it, the
+// target picture at the top left, the step hints, the colour panel (five pigment swatches with
+// their names) and the microblading next button at the bottom, the result popup in the centre
+// with the before and after photos side by side and its next button, the hold ring, and the
+// banner strip below everything.
+#pragma once
+
+#include "platform/core/object.h"
+
+namespace platform {
+class GameObject;
+class Image;
+class RawImage;
+class Text;
+class Transform;
+}  // namespace platform
+
+namespace game {
+
+class CommonButton;
+
+// What the scene's components reference in the UI.
+struct HudParts {
+  platform::Handle<platform::Text> levelText;
+  platform::Handle<platform::Image> targetImage;
+  platform::Handle<platform::Transform> progressRoot;
+  platform::Handle<platform::GameObject> pointTemplate;
+  platform::Handle<platform::GameObject> colorPanel;
+  platform::Handle<CommonButton> bladeNextButton;
+  platform::Handle<platform::GameObject> resultPopup;
+  platform::Handle<platform::RawImage> beforeImage;
+  platform::Handle<platform::RawImage> afterImage;
+  platform::Handle<CommonButton> resultNextButton;
+};
+
+// Builds the canvas and everything on it into the running world.
+HudParts BuildHud();
+
+}  // namespace game
