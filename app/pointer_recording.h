@@ -89,7 +89,8 @@ class PointerRecorder {
   explicit PointerRecorder(RecordingHeader header) : recording_(header) {}
 
   // Records one event of `frame`. An event the recording refuses (see PointerRecording::Add) is
-  // logged as an error and left out; the return says whether it was kept.
+  // logged as an error and left out; the return says whether it was kept. Hand the host only the
+  // events that were kept, so the live run and its replay see the same input.
   bool Add(int64_t frame, PointerEvent::Kind kind, float x, float y);
 
   const PointerRecording& Recording() const { return recording_; }
