@@ -49,6 +49,8 @@ constexpr double kKnifeHoldSeconds = 0.7;
 constexpr int kKnifeStrokes = 5;
 // A hair the razor has chased this long without cutting is given up.
 constexpr int64_t kChaseFrames = 150;
+// How far past a hair each razor swipe goes (world units).
+constexpr float kSwipeReach = 0.006f;
 
 bool IsActive(const GameObject* object) { return object != nullptr && object->ActiveInHierarchy(); }
 
@@ -299,9 +301,10 @@ void AutoPlayer::PlayCulling() {
     chaseFrames_ = 0;
   }
   if (++chaseFrames_ > kChaseFrames) skipped_.insert(nearest);
-  Vector3 target = nearest->Position();
+  // Swipe across the hair, up and down past it, as a razor is used.
+  Vector3 target = nearest->Position() + Vector3(0.0f, target_ % 2 == 0 ? -kSwipeReach : kSwipeReach, 0.0f);
   target.z = blade.z;
-  Steer(blade, target, kSweepSpeed);
+  if (Steer(blade, target, kSweepSpeed)) ++target_;
 }
 
 // Picks a pigment, then draws a fan of strokes from the knife's rest out across the brow, then
