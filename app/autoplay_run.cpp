@@ -12,6 +12,7 @@
 #include "app/run_report.h"
 #include "game/flow/auto_player.h"
 #include "game/flow/game_action.h"
+#include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/main_game_scene.h"
 #include "game/flow/player_control.h"
@@ -253,6 +254,16 @@ int RunAutoplay(const Options& options) {
     }
     followScene();
     if (finished >= options.levels) break;
+    // A scene whose level could not be read never starts a step: say so instead of waiting.
+    if (frame - levelStart == 1) {
+      const game::GameManager* manager = game::GameManager::instance();
+      if (manager == nullptr || manager->StepList == nullptr || manager->StepList->empty()) {
+        Fail("level " + std::to_string(storedLevel) +
+             " has no step list to play (the level list could not be read; see the errors above)");
+        stuck = true;
+        continue;
+      }
+    }
     const bool timedOut =
         static_cast<double>(frame - levelStart) / game::AutoPlayer::kFrameRate > kLevelTimeoutSeconds;
     if (player.Stuck() || timedOut) {
