@@ -251,31 +251,17 @@ void TimeStepFrames(benchmark::State& state, GameStep step, bool render) {
   }
 }
 
-// Frames timed per step: several levels' worth of each short step; the razor is at work for
-// about 1,200 frames of the first level, which are timed through once. Fixed counts keep a run
-// short, since every frame timed costs some untimed play around it.
-struct LogicRun {
-  GameStep step;
-  int64_t frames;
-};
-constexpr LogicRun kLogicRuns[] = {
-    {GameStep::Start, 600},        {GameStep::GuideLine, 600}, {GameStep::Culling, 1200},
-    {GameStep::Microblading, 600}, {GameStep::Cream, 600},     {GameStep::Final, 600},
-};
-
-// BM_GameFrameLogic/<step number>, labelled with the step's name.
-const bool kLogicRegistered = [] {
-  for (const LogicRun& run : kLogicRuns) {
-    const std::string name = "BM_GameFrameLogic/" + std::to_string(static_cast<int>(run.step));
-    benchmark::RegisterBenchmark(
-        name.c_str(),
-        [step = run.step](benchmark::State& state) { TimeStepFrames(state, step, false); })
-        ->UseManualTime()
-        ->Iterations(run.frames)
-        ->Unit(benchmark::kMicrosecond);
-  }
-  return true;
-}();
+// BM_GameFrameLogic/<step number>, labelled with the step's name. 600 frames is several levels'
+// worth of each step's measured state; a fixed count keeps a run short, since every frame timed
+// costs some untimed play around it.
+void BM_GameFrameLogic(benchmark::State& state) {
+  TimeStepFrames(state, static_cast<GameStep>(state.range(0)), false);
+}
+BENCHMARK(BM_GameFrameLogic)
+    ->DenseRange(static_cast<int>(GameStep::Start), static_cast<int>(GameStep::Final))
+    ->UseManualTime()
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 // The cream step with the pencil and then the sponge at work: the layer's mesh changes every
 // frame, so each drawn frame also uploads it.
