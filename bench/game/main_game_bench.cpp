@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -237,6 +238,7 @@ void TimeStepFrames(benchmark::State& state, GameStep step, bool render) {
   }
   state.SetLabel(ToText(step));
   auto ready = [&](TrackingSink::Sent sent) { return InMeasuredState(game, step, sent); };
+  double worst = 0.0;
   for (auto _ : state) {
     if (!ready(game.Tick())) {
       game.SetRendering(false);  // the frames that only bring the scene back are not drawn
@@ -247,8 +249,13 @@ void TimeStepFrames(benchmark::State& state, GameStep step, bool render) {
       }
     }
     game.SetRendering(render);
-    state.SetIterationTime(game.TimedStep());
+    const double seconds = game.TimedStep();
+    worst = std::max(worst, seconds);
+    state.SetIterationTime(seconds);
   }
+  // The mean hides the hitches: a step's end (the next announcement, a collider rebuilt for the
+  // next step) falls in one of its frames.
+  state.counters["worst_ms"] = worst * 1e3;
 }
 
 // BM_GameFrameLogic/<step number>, labelled with the step's name. 600 frames is several levels'
