@@ -177,6 +177,14 @@ PlayerControl* BuildFace() {
     bodyObject->SetLayer(MainGameScene::kFaceLayer);
     face->m_Body = bodyObject->GetComponent<platform::SkinnedMeshRenderer>();
     face->BodyCollider = bodyObject->GetComponent<platform::MeshCollider>();
+    // The collider takes the face's triangles while the level loads, so that the rebakes the
+    // tool steps ask for only refit its tree; built at the first of them instead, it stalled
+    // that step's first frame for tens of milliseconds. It stays off until a tool step turns
+    // it on, as it was while it had no triangles.
+    if (face->BodyCollider && face->m_Body && face->m_Body->SharedMesh()) {
+      face->BodyCollider->SetSharedMesh(face->m_Body->SharedMesh());
+      face->BodyCollider->SetEnabled(false);
+    }
     if (bodyObject->GetComponent<BodyBlendShapes>() == nullptr) bodyObject->AddComponent<BodyBlendShapes>();
     // The knife's strokes: their colour, and their relief as a flat-normal layer.
     auto* strokes = bodyObject->AddComponent<platform::PaintableTexture>();
