@@ -234,8 +234,9 @@ class MainGameLevelTest : public platform::testing::GlTest {
   }
 
   // The level ran its list once, in order, with the reveal's photos, and its timings: the second
-  // entry 2 s after the first, the popup 2.05 s after Final (the happy reaction), each at the
-  // first frame whose time has reached the deadline.
+  // entry 2 s after the first, on a delayed call that sums float frame steps (so it may land one
+  // frame late), and the popup 2.05 s after Final (the happy reaction), on a deadline from the
+  // announcement (so on the very frame).
   static void ExpectPlayedThrough(const LevelRun& run, const std::vector<GameStep>& steps) {
     SCOPED_TRACE("level " + std::to_string(run.storedLevel));
     EXPECT_EQ(Describe(run.Steps()), Describe(steps));
@@ -243,16 +244,16 @@ class MainGameLevelTest : public platform::testing::GlTest {
     EXPECT_TRUE(run.photosShown) << "the popup shows the face model's before and after photos";
     EXPECT_TRUE(run.photosDiffer) << "the after photo looks like the before photo";
     ASSERT_GE(run.announcements.size(), 2u);
-    ExpectAfterSeconds(run.announcements[1].frame - run.announcements[0].frame,
-                       GameManager::kSecondStepDelay, "second entry");
+    ExpectAfterSeconds(run.announcements[1].frame - run.announcements[0].frame, 2.0, 1,
+                       "second entry");
     EXPECT_TRUE(run.isWin);
-    ExpectAfterSeconds(run.popupFrame - run.FrameOf(GameStep::Final), 2.05, "result popup");
+    ExpectAfterSeconds(run.popupFrame - run.FrameOf(GameStep::Final), 2.05, 0, "result popup");
   }
 
-  static void ExpectAfterSeconds(int frames, double seconds, const char* what) {
+  static void ExpectAfterSeconds(int frames, double seconds, int lateFrames, const char* what) {
     const int due = static_cast<int>(seconds * kFrameRate + 0.5);
     EXPECT_GE(frames, due) << what << " came early";
-    EXPECT_LE(frames, due + 1) << what << " came late";
+    EXPECT_LE(frames, due + lateFrames) << what << " came late";
   }
 
   platform::testing::TempFolder folder;
