@@ -1,11 +1,27 @@
 // The executable's command line.
+//
+//   browsalon [--data-dir DIR] [--size WxH]                     play in a window
+//   browsalon --headless --autoplay --levels N --out DIR [--size WxH] [--seed S] [--data-dir DIR]
+//             [--record FILE | --replay FILE]                   let the autoplayer play N levels
+//   browsalon --headless --frames N [--no-render]               run N frames of an empty scene
+//   browsalon --headless --render-test OUT.png                  render the fixed test scene
+//
+// Every option may be given once. An option's value is missing when it is absent, empty or looks
+// like another option ("--out --seed"); every refusal names the option and what was given.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace app {
+
+struct ScreenSize {
+  int width = 540;
+  int height = 960;
+  bool operator==(const ScreenSize&) const = default;
+};
 
 struct Options {
   bool headless = false;
@@ -14,10 +30,32 @@ struct Options {
   bool noRender = false;
   // Render the fixed test scene and write it to this PNG file (headless only).
   std::string renderTestPath;
+
+  // Let the built-in autoplayer play `levels` levels (headless only) and write the run's photos,
+  // screenshots and report into `outDir`.
+  bool autoplay = false;
+  int levels = 0;
+  std::string outDir;
+  // The screen (headless autoplay) or the window size; sizeGiven says whether --size was given.
+  ScreenSize size;
+  bool sizeGiven = false;
+  uint32_t seed = 1;
+  // The root of the app's data and cache folders; empty keeps the app's own data folder.
+  std::string dataDir;
+  // Record the autoplayer's pointer input into this file, or replay it from this file instead of
+  // letting the autoplayer choose. At most one of them is set.
+  std::string recordPath;
+  std::string replayPath;
+
+  bool operator==(const Options&) const = default;
 };
 
 // Parses argv[1..]; an unknown argument or a bad value gives nullopt and an error in `error`.
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+// The limits --size accepts for each side, in pixels.
+inline constexpr int kMinScreenSide = 64;
+inline constexpr int kMaxScreenSide = 8192;
 
 extern const char* const kUsage;
 

@@ -2,7 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_run.h"
 #include "app/command_line.h"
+#include "app/output_folder.h"
+#include "game/flow/main_game_scene.h"
+#include "platform/app/app.h"
+#include "platform/audio/audio_engine.h"
 #include "app/render_test_scene.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
@@ -11,6 +16,7 @@
 #include "platform/render/texture2d.h"
 #include "platform/render/window_host.h"
 #include "platform/storage/atomic_file.h"
+#include "platform/storage/player_prefs.h"
 
 namespace {
 
@@ -61,16 +67,25 @@ int RunRenderTest(const std::string& path) {
   return 0;
 }
 
-// The window: until the game's scene is part of the build, it shows the render-test scene.
-int RunWindowed() {
-  platform::WindowHost host;
+// The game in a window: mouse or touch, sound on.
+int RunWindowed(const app::Options& options) {
+  if (!options.dataDir.empty()) {
+    std::string error;
+    if (!app::PrepareWritableFolder(options.dataDir, "--data-dir", error)) {
+      std::fprintf(stderr, "browsalon: %s\n", error.c_str());
+      return 2;
+    }
+    platform::App::SetDataRoot(options.dataDir);
+    platform::PlayerPrefs::Reopen();
+  }
+  platform::WindowHost host(options.size.width, options.size.height);
   if (!host.Start()) {
     std::fprintf(stderr, "browsalon: no window with an OpenGL ES 3.0 context could be opened\n");
     return 1;
   }
-  std::unique_ptr<app::RenderTestScene> scene;
-  host.Engine().Scenes().Register("renderTest", [&scene] { scene = app::RenderTestScene::Build(); });
-  if (!host.LoadScene("renderTest")) return 1;
+  platform::AudioEngine audio;
+  game::MainGameScene::Register(host.Engine().Scenes());
+  if (!host.LoadScene(game::MainGameScene::kName)) return 1;
   return host.Run();
 }
 
@@ -85,6 +100,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options->renderTestPath.empty()) return RunRenderTest(options->renderTestPath);
+  if (options->autoplay) return app::RunAutoplay(*options);
   if (options->headless) return RunHeadless(*options);
-  return RunWindowed();
+  return RunWindowed(*options);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/flow/dragable_model.h"
+#include "game/flow/game_data_base.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/player_control.h"
 #include "game/sculpt/collider_cast_trigger.h"
@@ -24,6 +25,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object_store.h"
 #include "platform/scene/transform.h"
@@ -49,6 +51,8 @@ constexpr double kKnifeHoldSeconds = 0.7;
 constexpr int kKnifeStrokes = 5;
 // A hair the razor has chased this long without cutting is given up.
 constexpr int64_t kChaseFrames = 150;
+// How far past a hair each razor swipe goes (world units).
+constexpr float kSwipeReach = 0.006f;
 
 bool IsActive(const GameObject* object) { return object != nullptr && object->ActiveInHierarchy(); }
 
@@ -112,6 +116,26 @@ uint32_t AutoPlayer::NextRandom() {
   random_ ^= random_ >> 17;
   random_ ^= random_ << 5;
   return random_;
+}
+
+// The pigment nearest the customer's own brow colour, as a careful artist would pick; a random
+// one when the face has no brow material.
+int AutoPlayer::ChoosePigment() {
+  PlayerControl* face = PlayerControl::Instance();
+  if (face == nullptr || !face->finalEyebrowMaterial) return 1 + static_cast<int>(NextRandom() % 5);
+  const platform::Color brow = face->finalEyebrowMaterial->MainColor();
+  int best = 1;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (int index = 1; index <= 5; ++index) {
+    const platform::Color c = GameDataBase::GetInstance()->GetItemColor(ItemType::Knife, index);
+    const float distance = (c.r - brow.r) * (c.r - brow.r) + (c.g - brow.g) * (c.g - brow.g) +
+                           (c.b - brow.b) * (c.b - brow.b);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = index;
+    }
+  }
+  return best;
 }
 
 void AutoPlayer::FindScene() {
@@ -299,9 +323,10 @@ void AutoPlayer::PlayCulling() {
     chaseFrames_ = 0;
   }
   if (++chaseFrames_ > kChaseFrames) skipped_.insert(nearest);
-  Vector3 target = nearest->Position();
+  // Swipe across the hair, up and down past it, as a razor is used.
+  Vector3 target = nearest->Position() + Vector3(0.0f, target_ % 2 == 0 ? -kSwipeReach : kSwipeReach, 0.0f);
   target.z = blade.z;
-  Steer(blade, target, kSweepSpeed);
+  if (Steer(blade, target, kSweepSpeed)) ++target_;
 }
 
 // Picks a pigment, then draws a fan of strokes from the knife's rest out across the brow, then
@@ -315,7 +340,7 @@ void AutoPlayer::PlayMicroblading() {
     case kPick: {
       GameObject* panel = step->m_ColorUIPanel.Get();
       if (StepSeconds() < kSettleSeconds || !IsActive(panel)) return;
-      const int index = 1 + static_cast<int>(NextRandom() % 5);
+      const int index = ChoosePigment();
       platform::Transform* swatches = panel->GetTransform();
       int seen = 0;
       for (platform::Transform* child : swatches->Children()) {

@@ -97,6 +97,7 @@ class AutoPlayer {
   void NextPhase(int phase);
   void Showcase();
   uint32_t NextRandom();
+  int ChoosePigment();
 
   PointerSink& sink_;
   uint32_t random_;

@@ -36,6 +36,7 @@ using platform::Vector2;
 constexpr Vector2 kReference{1080.0f, 1920.0f};
 const Color kInk(0.33f, 0.16f, 0.27f, 1.0f);
 const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+const Color kCard(1.0f, 0.97f, 0.98f, 0.78f);
 constexpr const char* kTapSound = "sounds/tap";
 
 platform::Handle<platform::Sprite> LoadSprite(const std::string& name) {
@@ -128,6 +129,9 @@ CommonButton* MakeNextButton(const std::string& name, Transform* parent, Vector2
 
 void BuildTop(Transform* safeArea, HudParts& parts) {
   Transform* top = Edge("Top", safeArea, 1.0f)->GetTransform();
+  // A soft card behind the level text and the points keeps them legible over any hair colour.
+  GameObject* card = Rect("LevelCard", top, {0.5f, 0.5f}, {0.0f, -130.0f}, {520.0f, 200.0f});
+  AddImage(card, "panel", kCard)->SetRaycastTarget(false);
   GameObject* level = Rect("LevelText", top, {0.5f, 0.5f}, {0.0f, -90.0f}, {640.0f, 110.0f});
   parts.levelText = AddText(level, 72, kInk);
 
@@ -153,8 +157,10 @@ void BuildTop(Transform* safeArea, HudParts& parts) {
   GameObject* hintViews = GameObject::CreateUI("StepHints", top);
   for (const Hint& hint : hints) {
     GameObject* text = Rect(std::string("Hint ") + ToText(hint.step), top, {0.5f, 0.5f},
-                            {0.0f, -270.0f}, {960.0f, 80.0f});
-    AddLocalizedText(text, hint.key, 44, kInk);
+                            {0.0f, -285.0f}, {960.0f, 84.0f});
+    AddImage(text, "panel", kCard)->SetRaycastTarget(false);
+    GameObject* words = Stretch("Text", text->GetTransform());
+    AddLocalizedText(words, hint.key, 44, kInk);
     text->SetActive(false);
     auto* view = GameObject::CreateUI(ToText(hint.step), hintViews->GetTransform())
                      ->AddComponent<CommonStepView>();

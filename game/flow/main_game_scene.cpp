@@ -137,10 +137,10 @@ Tool MakeTool(const char* path, Transform* toolRoot, Vector3 position, CastType 
   return tool;
 }
 
-void RideOnFace(DragableModel* drag) {
+void RideOnFace(DragableModel* drag, float hover) {
   drag->m_needRepairDepth = true;
   drag->repairLayer = 1u << MainGameScene::kFaceLayer;
-  drag->repairOffset = Vector3(0.0f, 0.0f, MainGameScene::kToolHover);
+  drag->repairOffset = Vector3(0.0f, 0.0f, hover);
 }
 
 void BuildRig() {
@@ -319,10 +319,10 @@ void MainGameScene::Build() {
   Tool razor = MakeTool("content/tools/razor", toolRoot, {kParkedX, CullStep::kRazorLocalPosition.y,
                                                            CullStep::kRazorLocalPosition.z},
                         CastType::Box, hairMask);
-  RideOnFace(razor.drag);
+  RideOnFace(razor.drag, MainGameScene::kRazorHover);
   Tool knife = MakeTool("content/tools/knife", toolRoot, MicrobladingStep::kKnifeRestPosition,
                         CastType::Point, faceMask);
-  RideOnFace(knife.drag);
+  RideOnFace(knife.drag, MainGameScene::kToolHover);
   knife.drag->m_needDelay = true;
   knife.drag->UIOffset = Vector3(0.0f, 0.0f, 0.0f);
   Tool pencil = MakeTool("content/tools/pencil", toolRoot, kPencilStart, CastType::Point, creamMask);

@@ -32,6 +32,10 @@ class MainGameScene {
   static constexpr int kIgnorePointerLayer = 2;
   // Tools hover this far in front of the skin when they ride on it.
   static constexpr float kToolHover = -0.004f;
+  // The razor rides higher: its blade box (3 mm deep, 2.5 mm ahead of the handle's tip) must
+  // stay clear of the hairs, whose colliders it finds by sweeping toward the skin from where it
+  // is (hairs it already touches are not found).
+  static constexpr float kRazorHover = -0.0065f;
 
   // Registers the scene builder (and the content library) under kName.
   static void Register(platform::SceneManager& scenes);

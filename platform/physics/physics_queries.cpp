@@ -1,9 +1,14 @@
 // Ray casts and box sweeps over the physics world's bodies.
 //
 // Bullet's broad phase finds the candidates; rays are solved exactly against primitives
-// (shape_queries.h) and by Bullet's triangle tree against meshes; sweeps are Bullet's convex casts.
+// (shape_queries.h) and by Bullet's triangle tree against meshes; box sweeps are solved exactly
+// against boxes (separating axes) and by Bullet's convex casts against the other shapes. Bullet's
+// convex casts stop on absolute tolerances that are centimetres large next to millimetre boxes,
+// and so miss thin boxes the sweep plainly crosses.
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -180,6 +185,8 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     // in the sweep's way.
     if (r.m_hitFraction <= 0.0f) return m_closestHitFraction;
     PhysicsBody* body = BodyFromObject(r.m_hitCollisionObject);
+    // Boxes are swept exactly after Bullet's pass.
+    if (body->synced.kind == ColliderShape::Kind::Box) return m_closestHitFraction;
     btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                 : r.m_hitCollisionObject->getWorldTransform().getBasis() *
                                       r.m_hitNormalLocal;
@@ -205,6 +212,83 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
   }
 };
 
+// Every body whose broad-phase box overlaps lo..hi.
+struct BoxCandidates : btBroadphaseAabbCallback {
+  std::vector<PhysicsBody*> found;
+  bool process(const btBroadphaseProxy* proxy) override {
+    found.push_back(BodyFromObject(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+    return true;
+  }
+};
+
+struct OrientedBox {
+  Vector3 center;
+  Vector3 axes[3];
+  Vector3 half;
+};
+
+OrientedBox MakeOrientedBox(Vector3 center, Quaternion rotation, Vector3 half) {
+  OrientedBox box{center, {rotation * Vector3(1, 0, 0), rotation * Vector3(0, 1, 0),
+                           rotation * Vector3(0, 0, 1)}, glm::abs(half)};
+  return box;
+}
+
+float Radius(const OrientedBox& box, Vector3 axis) {
+  return box.half.x * std::abs(glm::dot(box.axes[0], axis)) +
+         box.half.y * std::abs(glm::dot(box.axes[1], axis)) +
+         box.half.z * std::abs(glm::dot(box.axes[2], axis));
+}
+
+struct BoxSweepHit {
+  float fraction;
+  Vector3 point, normal;
+};
+
+// The first time in (0, 1] at which `moving`, travelling by `motion`, touches `still`: on every
+// separating axis the two boxes' projections must overlap, so the contact begins at the latest
+// axis entry and holds until the earliest exit. Boxes that already overlap at the start are not
+// in the sweep's way.
+std::optional<BoxSweepHit> SweepBoxAgainstBox(const OrientedBox& moving, Vector3 motion,
+                                              const OrientedBox& still) {
+  Vector3 axes[15];
+  int count = 0;
+  for (const Vector3& a : moving.axes) axes[count++] = a;
+  for (const Vector3& b : still.axes) axes[count++] = b;
+  for (const Vector3& a : moving.axes) {
+    for (const Vector3& b : still.axes) {
+      const Vector3 c = glm::cross(a, b);
+      const float length = glm::length(c);
+      if (length > 1e-6f) axes[count++] = c / length;
+    }
+  }
+  const Vector3 offset = still.center - moving.center;
+  float enter = -std::numeric_limits<float>::infinity();
+  float exit = std::numeric_limits<float>::infinity();
+  Vector3 normal(0, 0, 0);
+  for (int i = 0; i < count; ++i) {
+    const Vector3& axis = axes[i];
+    const float reach = Radius(moving, axis) + Radius(still, axis);
+    const float gap = glm::dot(offset, axis);
+    const float speed = glm::dot(motion, axis);
+    if (std::abs(speed) < 1e-12f) {
+      if (std::abs(gap) > reach) return std::nullopt;
+      continue;
+    }
+    float t0 = (gap - reach) / speed, t1 = (gap + reach) / speed;
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) {
+      enter = t0;
+      // From the still box toward the moving one along this axis.
+      normal = gap > 0.0f ? -axis : axis;
+    }
+    exit = std::min(exit, t1);
+    if (enter > exit) return std::nullopt;
+  }
+  if (!(enter > 0.0f) || enter > 1.0f || enter > exit) return std::nullopt;
+  const Vector3 center = moving.center + motion * enter;
+  return BoxSweepHit{enter, center - normal * Radius(moving, normal), normal};
+}
+
 std::vector<RaycastHit> SweepHits(PhysicsWorld::Impl& impl, const BoxQuery& q, bool nearestOnly,
                                   bool backfaces) {
   std::vector<RaycastHit> hits;
@@ -223,6 +307,23 @@ std::vector<RaycastHit> SweepHits(PhysicsWorld::Impl& impl, const BoxQuery& q, b
   collector.nearestOnly = nearestOnly;
   collector.direction = q.direction;
   impl.world.convexSweepTest(&box, from, to, collector, 0.0f);
+  // The exact pass over the boxes in the swept region.
+  const OrientedBox moving = MakeOrientedBox(q.center, q.orientation, q.halfExtents);
+  const Vector3 motion = q.direction * length;
+  const Vector3 reach(Radius(moving, {1, 0, 0}), Radius(moving, {0, 1, 0}), Radius(moving, {0, 0, 1}));
+  BoxCandidates candidates;
+  impl.world.getBroadphase()->aabbTest(ToBt(glm::min(q.center, q.center + motion) - reach),
+                                       ToBt(glm::max(q.center, q.center + motion) + reach),
+                                       candidates);
+  for (PhysicsBody* body : candidates.found) {
+    if (body->synced.kind != ColliderShape::Kind::Box || !body->inBullet) continue;
+    if (!PhysicsWorld::Impl::Accepts(*body, q.layerMask, q.hitTriggers)) continue;
+    const OrientedBox still =
+        MakeOrientedBox(body->synced.center, body->synced.rotation, body->synced.halfExtents);
+    if (auto hit = SweepBoxAgainstBox(moving, motion, still)) {
+      collector.found.push_back({body, hit->fraction, hit->point, hit->normal, -1});
+    }
+  }
   for (const auto& f : collector.found) {
     RaycastHit hit;
     hit.distance = f.fraction * length;

@@ -50,6 +50,36 @@ TEST_F(BoxCastTest, StopsWhereTheSweptBoxFirstTouchesEachShape) {
   }
 }
 
+// A razor's blade (3.4 cm x 4.5 mm x 3 mm) swept toward millimetre hairs lying a few tenths of
+// a millimetre thick on the skin: each hair under the blade is found at its true distance,
+// whatever its turn, and a hair beside the blade is not.
+TEST_F(BoxCastTest, FindsMillimetreBoxesUnderASmallSweptBox) {
+  const Vector3 blade(0.017f, 0.00225f, 0.0015f);
+  struct Case {
+    const char* name;
+    Vector3 at;
+    Vector3 euler;
+    bool hit;
+  };
+  const Case cases[] = {
+      {"flat hair under the middle", {0.0f, 0.0005f, 0.004f}, {0, 0, 0}, true},
+      {"tilted hair near the end", {0.015f, -0.001f, 0.004f}, {20, 10, 35}, true},
+      {"hair beside the blade", {0.0f, 0.006f, 0.004f}, {0, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessHost local{{.timeStep = 0.02f}};
+    auto* hair = Box("hair", c.at, {0.0028f, 0.0024f, 0.0008f});
+    hair->GetTransform()->SetLocalEulerAngles(c.euler);
+    auto hit = Physics::BoxCast({0, 0, 0}, blade, kForward, Quaternion(1, 0, 0, 0), 0.3f);
+    ASSERT_EQ(hit.has_value(), c.hit);
+    if (!c.hit) continue;
+    EXPECT_GT(hit->distance, 0.0f);
+    EXPECT_LT(hit->distance, 0.004f - 0.0015f);
+    EXPECT_LT(glm::dot(hit->normal, kForward), 0.0f);
+  }
+}
+
 TEST_F(BoxCastTest, HonoursDistanceLayersTriggersAndStartOverlaps) {
   Box("own collider", {0, 0, 0});  // the swept box starts inside it
   BoxCollider* trigger = Box("trigger", {0, 0, 3});

@@ -1,0 +1,20 @@
+// The headless autoplay run: the built-in player plays a number of levels of the game scene on
+// the offscreen renderer, through pointer input only, or a recording of an earlier run's pointer
+// input is replayed instead. The run writes into the output folder each level's before and after
+// photos ("level<N>_before.png", "level<N>_after.png", N the stored level number), a screenshot
+// of every step ("level<N>_<step>.png") and report.json; with --record it also saves the pointer
+// input. Preferences and the app's own files go under the data folder (--data-dir, or the app's
+// own), nothing anywhere else.
+#pragma once
+
+#include "app/command_line.h"
+
+namespace app {
+
+// Runs it; the process exit code: 0 when every level was played to its end, 1 when the run
+// could not finish (a stuck step, a replay that ran out, no renderer), 2 for bad input (an
+// unwritable folder, a malformed or mismatched recording). Problems are printed to stderr,
+// naming what and where.
+int RunAutoplay(const Options& options);
+
+}  // namespace app
