@@ -150,10 +150,7 @@ std::unique_ptr<platform::Template> BuildRazorTemplate() {
   t->Root()->SetName("Razor");
   platform::GameObject* root = ToolRoot(*t, "content/meshes/razor",
                                         {"materials/tool_metal", "materials/tool_pink", "materials/tool_white"});
-  // The shaving box sits at the blade's own depth, so that with the razor riding in front of the
-  // skin it lies wholly in front of the hairs: its forward sweep reports the hair under the blade,
-  // where a box reaching into the hairs would skip every hair it already overlaps.
-  platform::GameObject* probe = Probe(*root, {0, 0, -0.0005f});
+  platform::GameObject* probe = Probe(*root, {0, 0, 0.0025f});
   auto* blade = probe->AddComponent<platform::BoxCollider>();
   blade->SetCenter({0, 0, 0});
   blade->SetSize({0.034f, 0.0045f, 0.003f});

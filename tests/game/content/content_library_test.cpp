@@ -229,10 +229,10 @@ TEST_F(ContentLibraryTest, ToolsHaveProbesIntoTheSkinAndTheRightSize) {
   EXPECT_NE(Load("content/puff")->Root()->GetComponent<platform::ParticleSystem>(), nullptr);
 }
 
-// The razor rides the tools' hover in front of the skin and shaves with a forward sweep of its
-// probe box, which does not report what the box already overlaps where it starts. So the box must
-// lie wholly in front of a stray hair standing on the skin below, or the hairs right under the
-// blade are never cut. A stray hair stands well under a millimetre proud of the skin.
+// The razor rides its own hover in front of the skin and shaves with a forward sweep of its probe
+// box, which does not report what the box already overlaps where it starts. So the box must lie
+// wholly in front of a stray hair standing on the skin below, or the hairs right under the blade
+// are never cut. A stray hair stands well under a millimetre proud of the skin.
 TEST_F(ContentLibraryTest, TheRazorsBladeSweepsOntoAHairStandingOnTheSkinBelowIt) {
   platform::GameObject* razor = platform::Instantiate(Load("content/tools/razor"));
   ASSERT_NE(razor, nullptr);
@@ -244,7 +244,7 @@ TEST_F(ContentLibraryTest, TheRazorsBladeSweepsOntoAHairStandingOnTheSkinBelowIt
   cast->m_layerMask = 1u << MainGameScene::kHairLayer;
   razor->SetActive(true);
 
-  const float skin = -MainGameScene::kToolHover;  // the razor's origin hovers at z 0
+  const float skin = -MainGameScene::kRazorHover;  // the razor's origin hovers at z 0
   constexpr float kProud = 0.001f;
   platform::GameObject* hair = platform::GameObject::Create("stray hair");
   hair->SetLayer(MainGameScene::kHairLayer);
