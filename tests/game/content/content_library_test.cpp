@@ -12,6 +12,8 @@
 #include "game/content/face_surface_asset.h"
 #include "game/content/guide_line_generator.h"
 #include "game/content/level_looks.h"
+#include "game/flow/main_game_scene.h"
+#include "game/sculpt/collider_cast_trigger.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator.h"
 #include "platform/core/log.h"
@@ -225,6 +227,33 @@ TEST_F(ContentLibraryTest, ToolsHaveProbesIntoTheSkinAndTheRightSize) {
   EXPECT_NE(hands->Find("LeftHand"), nullptr);
   EXPECT_NE(hands->Find("RightHand"), nullptr);
   EXPECT_NE(Load("content/puff")->Root()->GetComponent<platform::ParticleSystem>(), nullptr);
+}
+
+// The razor rides its own hover in front of the skin and shaves with a forward sweep of its probe
+// box, which does not report what the box already overlaps where it starts. So the box must lie
+// wholly in front of a stray hair standing on the skin below, or the hairs right under the blade
+// are never cut. A stray hair stands well under a millimetre proud of the skin.
+TEST_F(ContentLibraryTest, TheRazorsBladeSweepsOntoAHairStandingOnTheSkinBelowIt) {
+  platform::GameObject* razor = platform::Instantiate(Load("content/tools/razor"));
+  ASSERT_NE(razor, nullptr);
+  razor->SetActive(false);
+  platform::Transform* probe = razor->GetTransform()->Find("probe");
+  ASSERT_NE(probe, nullptr);
+  auto* cast = probe->GetGameObject()->AddComponent<ColliderCastTrigger>();
+  cast->m_castType = CastType::Box;
+  cast->m_layerMask = 1u << MainGameScene::kHairLayer;
+  razor->SetActive(true);
+
+  const float skin = -MainGameScene::kRazorHover;  // the razor's origin hovers at z 0
+  constexpr float kProud = 0.001f;
+  platform::GameObject* hair = platform::GameObject::Create("stray hair");
+  hair->SetLayer(MainGameScene::kHairLayer);
+  hair->GetTransform()->SetPosition({0.0f, 0.0f, skin - kProud * 0.5f});
+  hair->AddComponent<platform::BoxCollider>()->SetSize({0.0027f, 0.0024f, kProud});
+
+  platform::RaycastHit hit;
+  ASSERT_TRUE(cast->CastCollider(hit)) << "the blade overlaps the hair under it";
+  EXPECT_EQ(hit.collider->GetGameObject(), hair);
 }
 
 TEST_F(ContentLibraryTest, GuideLinesHaveStrokesAndOneSoftMarkEach) {
