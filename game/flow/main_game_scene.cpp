@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/audio/background_music.h"
+#include "game/audio/tool_sound.h"
 #include "game/content/content_library.h"
 #include "game/flow/dragable_model.h"
 #include "game/flow/game_manager.h"
@@ -328,10 +329,12 @@ void MainGameScene::Build() {
                                                            CullStep::kRazorLocalPosition.z},
                         CastType::Box, hairMask);
   RideOnFace(razor.drag, MainGameScene::kRazorHover);
+  razor.object->AddComponent<ToolSound>("sounds/razor", true);
   Tool knife = MakeTool("content/tools/knife", toolRoot, MicrobladingStep::kKnifeRestPosition,
                         CastType::Point, faceMask);
   RideOnFace(knife.drag, MainGameScene::kToolHover);
   knife.drag->m_needDelay = true;
+  knife.object->AddComponent<ToolSound>("sounds/blade", false);
   knife.drag->UIOffset = Vector3(0.0f, 0.0f, 0.0f);
   Tool pencil = MakeTool("content/tools/pencil", toolRoot, kPencilStart, CastType::Point, creamMask);
   pencil.object->GetTransform()->SetLocalEulerAngles(kPencilStartEuler);
