@@ -161,6 +161,7 @@ void BuildTop(Transform* safeArea, HudParts& parts) {
     AddImage(text, "panel", kCard)->SetRaycastTarget(false);
     GameObject* words = Stretch("Text", text->GetTransform());
     AddLocalizedText(words, hint.key, 44, kInk);
+    if (hint.step == GameStep::Cream) parts.creamHint = words;
     text->SetActive(false);
     auto* view = GameObject::CreateUI(ToText(hint.step), hintViews->GetTransform())
                      ->AddComponent<CommonStepView>();

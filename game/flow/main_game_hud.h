@@ -32,6 +32,8 @@ struct HudParts {
   platform::Handle<platform::RawImage> beforeImage;
   platform::Handle<platform::RawImage> afterImage;
   platform::Handle<CommonButton> resultNextButton;
+  // The cream step's hint text, which follows its tool.
+  platform::Handle<platform::GameObject> creamHint;
 };
 
 // Builds the canvas and everything on it into the running world.

@@ -22,6 +22,7 @@
 #include "game/sculpt/line_view.h"
 #include "game/sculpt/sculptable_mesh.h"
 #include "game/steps/common_step_view.h"
+#include "game/steps/cream_hint.h"
 #include "game/steps/cream_step.h"
 #include "game/steps/cull_step.h"
 #include "game/steps/final_step.h"
@@ -395,6 +396,7 @@ void MainGameScene::Build() {
   cream->m_HitPoint = pencil.cast;
   cream->m_sponge = sponge.drag;
   cream->m_spongeTrigger = sponge.cast;
+  if (hud.creamHint) hud.creamHint->AddComponent<CreamHint>()->Step = cream;
 
   auto* final = MakeStep<FinalStep>(stepsRoot, cameraRoot);
   final->m_resultPopup = hud.resultPopup;

@@ -16,6 +16,7 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/main_game_scene.h"
 #include "game/flow/player_control.h"
+#include "game/steps/cream_hint.h"
 #include "game/steps/cull_step.h"
 #include "game/steps/final_step.h"
 #include "platform/app/app.h"
@@ -28,6 +29,7 @@
 #include "platform/render/texture2d.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/lifecycle.h"
+#include "platform/scene/object_store.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
 #include "platform/storage/player_prefs.h"
@@ -277,7 +279,19 @@ class MainGameLevelTest : public platform::testing::GlTest {
 // still runs to the end and stores level 3.
 TEST_F(MainGameLevelTest, TwoLevelsInARowRunTheirListsAndStoreTheNextLevel) {
   ASSERT_NO_FATAL_FAILURE(Load(1));
+  // The cream hint asks for the pencil, then for the sponge.
+  std::vector<std::string> creamHints;
+  everyFrame = [&] {
+    for (const auto& object : platform::World::Current()->Scene().Objects()) {
+      if (object->GetComponent<CreamHint>() == nullptr || !object->ActiveInHierarchy()) continue;
+      const std::string shown = object->GetComponent<platform::Text>()->GetText();
+      if (creamHints.empty() || creamHints.back() != shown) creamHints.push_back(shown);
+    }
+  };
   LevelRun first = PlayLevel();
+  everyFrame = nullptr;
+  EXPECT_EQ(creamHints, (std::vector<std::string>{"Build up the cream with the pencil",
+                                                  "Smooth the cream with the sponge"}));
   ASSERT_GE(first.popupFrame, 0) << "level 1 did not reach its result; stuck: " << player.Stuck();
   EXPECT_EQ(LevelManager::Level(), 1) << "the popup alone must not store the next level";
   ASSERT_TRUE(PlayUntilReloaded()) << "the next button did not reload the scene";
