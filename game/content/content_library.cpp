@@ -313,6 +313,12 @@ void RegisterTemplates() {
 }  // namespace
 
 void RegisterContentLibrary() {
+  // Registering a built-in again evicts what the cache made of it, so a second registration would
+  // have every scene load generate the whole library anew; the generators never change within a
+  // process, so once is enough.
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
   RegisterTextures();
   RegisterMaterials();
   RegisterMeshes();

@@ -1,6 +1,6 @@
 // Registers every generated asset as a built-in resource, so Resources::Load<T>(path) makes it
 // on first use and caches it (each is generated once per process, until Resources::UnloadAll).
-// Paths and what each holds: game/content/README.md. Registering again is harmless.
+// Paths and what each holds: game/content/README.md. Registering again does nothing.
 #pragma once
 
 #include <string>
