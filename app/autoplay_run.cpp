@@ -40,6 +40,9 @@ using platform::Vector2;
 // A level that has not ended after this much game time is given up (the player gives up a
 // single step after a minute).
 constexpr double kLevelTimeoutSeconds = 420.0;
+// How long a replay may run on after its last recorded event before it is given up (the recorded
+// run ended with its last event, the press that reloads the scene).
+constexpr double kReplayGraceSeconds = 3.0;
 
 void Fail(const std::string& message) { std::fprintf(stderr, "browsalon: %s\n", message.c_str()); }
 
@@ -193,6 +196,7 @@ int RunAutoplay(const Options& options) {
   bool photosWritten = false;
   int seenLoads = host.Engine().Scenes().LoadCount();
   bool begun = false;
+  int64_t replayEnd = -1;
   // A new scene means the next button ended a level: close it and open the next one. Called
   // after every frame and before an announcement is put down, since the new scene may announce
   // its first step within the frame that loaded it.
@@ -260,6 +264,18 @@ int RunAutoplay(const Options& options) {
       if (manager == nullptr || manager->StepList == nullptr || manager->StepList->empty()) {
         Fail("level " + std::to_string(storedLevel) +
              " has no step list to play (the level list could not be read; see the errors above)");
+        stuck = true;
+        continue;
+      }
+    }
+    // A replay whose events have all been sent cannot finish a level on its own any more.
+    if (replayer && replayer->Finished()) {
+      if (replayEnd < 0) replayEnd = frame;
+      if (static_cast<double>(frame - replayEnd) / game::AutoPlayer::kFrameRate > kReplayGraceSeconds) {
+        Fail("--replay " + options.replayPath + ": the recording ended at frame " +
+             std::to_string(replayer->LastFrame()) + " but level " + std::to_string(storedLevel) +
+             " had not finished; a replay must start from the stored level the recorded run "
+             "started from (replay with a fresh --data-dir)");
         stuck = true;
         continue;
       }

@@ -94,6 +94,16 @@ TEST_F(AutoplayRunTest, AReplayGivesTheRecordedRunsPhotosByteForByte) {
   }
   EXPECT_NE(ReadAll(fs::path(recorded.outDir) / "level4_before.png"),
             ReadAll(fs::path(recorded.outDir) / "level4_after.png"));
+  // Replayed from another stored level, the recording runs out before the level ends: the run
+  // says so and fails instead of waiting out the level's timeout.
+  Options elsewhere = Run("elsewhere");
+  elsewhere.dataDir = DataFolder("elsewhere_data", 1).string();
+  elsewhere.replayPath = recorded.recordPath;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunAutoplay(elsewhere), 1);
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(printed.find("a replay must start from the stored level"), std::string::npos) << printed;
+
   // The finished level was stored in the run's own data folder, nowhere else.
   platform::App::SetDataRoot(recorded.dataDir);
   platform::PlayerPrefs::Reopen();
