@@ -10,6 +10,7 @@
 #include "app/output_folder.h"
 #include "app/pointer_recording.h"
 #include "app/run_report.h"
+#include "game/capture/velt_shot.h"
 #include "game/flow/auto_player.h"
 #include "game/flow/game_action.h"
 #include "game/flow/game_manager.h"
@@ -28,7 +29,6 @@
 #include "platform/scene/object_store.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
-#include "platform/storage/atomic_file.h"
 #include "platform/storage/player_prefs.h"
 
 namespace app {
@@ -45,13 +45,6 @@ constexpr double kLevelTimeoutSeconds = 420.0;
 constexpr double kReplayGraceSeconds = 3.0;
 
 void Fail(const std::string& message) { std::fprintf(stderr, "browsalon: %s\n", message.c_str()); }
-
-bool WritePng(const platform::Texture2D& texture, const std::filesystem::path& path) {
-  const std::vector<uint8_t> png = texture.EncodeToPNG();
-  return !png.empty() &&
-         platform::WriteFileAtomically(
-             path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
-}
 
 std::unique_ptr<platform::Texture2D> ReadScreen(int width, int height) {
   auto image = platform::Texture2D::Create(width, height, platform::TextureFormat::RGB24, false,
@@ -194,6 +187,8 @@ int RunAutoplay(const Options& options) {
   int storedLevel = 0;
   int64_t levelStart = 0;
   bool photosWritten = false;
+  // The running scene's final step, looked up once per scene.
+  platform::Handle<game::FinalStep> finalStep;
   int seenLoads = host.Engine().Scenes().LoadCount();
   bool begun = false;
   int64_t replayEnd = -1;
@@ -211,6 +206,7 @@ int RunAutoplay(const Options& options) {
     }
     begun = true;
     photosWritten = false;
+    finalStep = FindFinalStep();
     levelStart = frame;
     storedLevel = game::LevelManager::Level();
     if (finished < options.levels) report.BeginLevel(storedLevel);
@@ -234,14 +230,15 @@ int RunAutoplay(const Options& options) {
     const std::string name = "level" + std::to_string(storedLevel);
     if (showcase) {
       const std::string file = name + "_" + game::ToText(*showcase) + ".png";
-      if (auto shot = ReadScreen(width, height); shot && WritePng(*shot, folders.out / file)) {
+      const std::unique_ptr<platform::Texture2D> shot = ReadScreen(width, height);
+      if (shot == nullptr) {
+        platform::Log::Error("browsalon: cannot read the screen for the screenshot " + file);
+      } else if (game::WritePng(*shot, (folders.out / file).string(), "browsalon --autoplay")) {
         report.AddScreenshot(file);
-      } else {
-        platform::Log::Error("browsalon: cannot write the screenshot " + (folders.out / file).string());
       }
       showcase.reset();
     }
-    game::FinalStep* final = photosWritten ? nullptr : FindFinalStep();
+    game::FinalStep* final = photosWritten ? nullptr : finalStep.Get();
     game::PlayerControl* face = game::PlayerControl::Instance();
     if (final != nullptr && final->m_resultPopup && final->m_resultPopup->ActiveInHierarchy() &&
         face != nullptr && face->StartTexture && face->EndTexture) {
@@ -249,10 +246,8 @@ int RunAutoplay(const Options& options) {
       for (const auto& [suffix, texture] :
            {std::pair{"_before.png", face->StartTexture.get()}, {"_after.png", face->EndTexture.get()}}) {
         const std::string file = name + suffix;
-        if (WritePng(*texture, folders.out / file)) {
+        if (game::WritePng(*texture, (folders.out / file).string(), "browsalon --autoplay")) {
           report.AddPhoto(file);
-        } else {
-          platform::Log::Error("browsalon: cannot write the photo " + (folders.out / file).string());
         }
       }
     }

@@ -5,6 +5,7 @@
 #include "app/autoplay_run.h"
 #include "app/command_line.h"
 #include "app/output_folder.h"
+#include "game/capture/velt_shot.h"
 #include "game/flow/main_game_scene.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_engine.h"
@@ -15,7 +16,6 @@
 #include "platform/render/render_pipeline.h"
 #include "platform/render/texture2d.h"
 #include "platform/render/window_host.h"
-#include "platform/storage/atomic_file.h"
 #include "platform/storage/player_prefs.h"
 
 namespace {
@@ -56,13 +56,7 @@ int RunRenderTest(const std::string& path) {
   auto image = platform::Texture2D::Create(kWidth, kHeight, platform::TextureFormat::RGB24, false,
                                            "render test");
   if (!image || !image->ReadPixels(platform::Rect(0, 0, kWidth, kHeight), 0, 0)) return 1;
-  const std::vector<uint8_t> png = image->EncodeToPNG();
-  if (png.empty() ||
-      !platform::WriteFileAtomically(
-          path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) {
-    std::fprintf(stderr, "browsalon: cannot write %s\n", path.c_str());
-    return 1;
-  }
+  if (!game::WritePng(*image, path, "browsalon --render-test")) return 1;
   platform::Log::Info("browsalon: wrote the render test to " + path);
   return 0;
 }

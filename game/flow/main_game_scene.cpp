@@ -239,12 +239,8 @@ GameObject* BuildRangeMarker(Transform* head) {
   return marker;
 }
 
-struct GuideLines {
-  GuideLineControl* control = nullptr;
-};
-
-GuideLines BuildGuideLines(Transform* head, DragableModel* pen, HandAnim* hands) {
-  GuideLines result;
+// The worked brow's guide lines under the head, driven by their control (returned).
+GuideLineControl* BuildGuideLines(Transform* head, DragableModel* pen, HandAnim* hands) {
   GameObject* root = Spawn("content/guide_lines/right", head);
   Handle<platform::Material> lineMaterial = platform::Resources::Load<platform::Material>("materials/guide_line");
   auto templet = [&](const char* set) -> GuideLineTemplet* {
@@ -264,23 +260,23 @@ GuideLines BuildGuideLines(Transform* head, DragableModel* pen, HandAnim* hands)
   for (const Handle<LineView>& view : normal->_lineViews) view->GetGameObject()->SetActive(false);
   GuideLineTemplet* real = templet("Real");
   LineView* controlLine = nullptr;
-  if (Transform* control = Child(root, "Control")) {
-    controlLine = control->GetGameObject()->AddComponent<LineView>();
+  if (Transform* line = Child(root, "Control")) {
+    controlLine = line->GetGameObject()->AddComponent<LineView>();
     controlLine->m_Material = lineMaterial;
     controlLine->width = 0.0014f;
   }
-  result.control = root->AddComponent<GuideLineControl>();
-  result.control->Templet_Noraml = normal;
-  result.control->Templet_Real = real;
-  result.control->m_dragModel = pen;
-  result.control->m_handAnim = hands;
-  result.control->m_ControlLine = controlLine;
+  auto* control = root->AddComponent<GuideLineControl>();
+  control->Templet_Noraml = normal;
+  control->Templet_Real = real;
+  control->m_dragModel = pen;
+  control->m_handAnim = hands;
+  control->m_ControlLine = controlLine;
   for (int k = 0; k < real->LineCount(); ++k) {
     const std::string path = "textures/guide_marks/right_" + std::to_string(k);
-    result.control->m_LineTextures.emplace_back(platform::Resources::Load<platform::Texture2D>(path));
+    control->m_LineTextures.emplace_back(platform::Resources::Load<platform::Texture2D>(path));
   }
   root->SetActive(false);
-  return result;
+  return control;
 }
 
 platform::VirtualCamera* MakeStepCamera(Transform* cameraRoot, GameStep step) {
@@ -364,14 +360,14 @@ void MainGameScene::Build() {
   GameObject* puff = Spawn("content/puff", nullptr);
   puff->SetActive(false);
 
-  GuideLines guide = BuildGuideLines(head, pen.drag, handAnim);
+  GuideLineControl* guide = BuildGuideLines(head, pen.drag, handAnim);
 
   // The step components and their cameras.
   Transform* stepsRoot = GameObject::Create("Steps")->GetTransform();
   Transform* cameraRoot = GameObject::Create("Cameras")->GetTransform();
   MakeStep<StartStep>(stepsRoot, cameraRoot);
   auto* guideStep = MakeStep<GuideLineStep>(stepsRoot, cameraRoot);
-  guideStep->m_guideLineControl = guide.control;
+  guideStep->m_guideLineControl = guide;
 
   auto* cull = MakeStep<CullStep>(stepsRoot, cameraRoot);
   cull->m_Razor = razor.drag;

@@ -177,7 +177,9 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* body = BodyFromObject(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return PhysicsWorld::Impl::Accepts(*body, layerMask, hitTriggers);
+    // Boxes are swept exactly after Bullet's pass, so Bullet need not test them.
+    return body->synced.kind != ColliderShape::Kind::Box &&
+           PhysicsWorld::Impl::Accepts(*body, layerMask, hitTriggers);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
@@ -185,8 +187,6 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     // in the sweep's way.
     if (r.m_hitFraction <= 0.0f) return m_closestHitFraction;
     PhysicsBody* body = BodyFromObject(r.m_hitCollisionObject);
-    // Boxes are swept exactly after Bullet's pass.
-    if (body->synced.kind == ColliderShape::Kind::Box) return m_closestHitFraction;
     btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                 : r.m_hitCollisionObject->getWorldTransform().getBasis() *
                                       r.m_hitNormalLocal;
