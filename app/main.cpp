@@ -6,7 +6,7 @@
 #include "app/command_line.h"
 #include "app/output_folder.h"
 #include "game/capture/velt_shot.h"
-#include "game/flow/main_game_scene.h"
+#include "game/scene/main_game_scene.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_engine.h"
 #include "app/render_test_scene.h"

@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "game/steps/ui_manager.h"
+#include "game/ui/ui_manager.h"
 #include "platform/core/log.h"
 #include "platform/host/engine.h"
 #include "platform/physics/physics.h"

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "game/audio/common_button.h"
+#include "game/ui/common_button.h"
 #include "game/flow/step_base.h"
 #include "platform/routines/routine.h"
 #include "platform/scene/behaviour.h"

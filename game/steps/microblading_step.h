@@ -15,7 +15,7 @@
 
 #include <memory>
 
-#include "game/audio/common_button.h"
+#include "game/ui/common_button.h"
 #include "game/flow/dragable_model.h"
 #include "game/flow/step_base.h"
 #include "platform/paint/painter.h"

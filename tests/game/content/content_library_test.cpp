@@ -12,7 +12,7 @@
 #include "game/content/face_surface_asset.h"
 #include "game/content/guide_line_generator.h"
 #include "game/content/level_looks.h"
-#include "game/flow/main_game_scene.h"
+#include "game/scene/main_game_scene.h"
 #include "game/sculpt/collider_cast_trigger.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator.h"

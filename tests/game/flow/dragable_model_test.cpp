@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/steps/ui_manager.h"
+#include "game/ui/ui_manager.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/physics/box_collider.h"

@@ -9,7 +9,7 @@
 #include "game/flow/dragable_model.h"
 #include "game/flow/game_action.h"
 #include "game/flow/step_base.h"
-#include "game/steps/ui_manager.h"
+#include "game/ui/ui_manager.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/math/random.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/flow/game_action.h"
-#include "game/flow/start_step.h"
+#include "game/steps/start_step.h"
 #include "platform/host/headless_host.h"
 #include "platform/scene/world.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/audio/common_button.h"
+#include "game/ui/common_button.h"
 #include "game/flow/game_action.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/player_control.h"

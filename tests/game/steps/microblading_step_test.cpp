@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/audio/common_button.h"
-#include "game/audio/common_select_button.h"
+#include "game/ui/common_button.h"
+#include "game/ui/common_select_button.h"
 #include "game/flow/dragable_model.h"
 #include "game/flow/game_action.h"
 #include "game/flow/game_data_base.h"

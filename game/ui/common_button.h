@@ -11,7 +11,7 @@
 #include <climits>
 #include <memory>
 
-#include "game/audio/common_sound_button.h"
+#include "game/ui/common_sound_button.h"
 #include "platform/events/event.h"
 #include "platform/math/rotation.h"
 

@@ -2,7 +2,7 @@
 // tool is put on its start point, the control line follows the drag, and after the release the
 // hands demonstrate the stroke, its mark is blended into the face's detail texture and the next
 // stroke is offered; after the last one the step completes once.
-#include "game/sculpt/guide_line_step.h"
+#include "game/steps/guide_line_step.h"
 
 #include <gtest/gtest.h>
 

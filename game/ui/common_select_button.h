@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/audio/common_button.h"
+#include "game/ui/common_button.h"
 #include "game/flow/game_step.h"
 
 namespace game {

@@ -1,11 +1,11 @@
-#include "game/audio/common_button.h"
+#include "game/ui/common_button.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/audio/common_select_button.h"
+#include "game/ui/common_select_button.h"
 #include "game/audio/sound_manager_player.h"
 #include "game/flow/game_action.h"
 #include "platform/audio/audio_engine.h"

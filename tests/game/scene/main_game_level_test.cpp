@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/auto_player.h"
+#include "game/scene/auto_player.h"
 #include "game/flow/game_action.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
-#include "game/flow/main_game_scene.h"
+#include "game/scene/main_game_scene.h"
 #include "game/flow/player_control.h"
 #include "game/steps/cream_hint.h"
 #include "game/steps/cull_step.h"

@@ -1,4 +1,4 @@
-#include "game/flow/main_game_scene.h"
+#include "game/scene/main_game_scene.h"
 
 #include <string>
 #include <vector>
@@ -10,13 +10,13 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/level_data.h"
 #include "game/flow/level_manager.h"
-#include "game/flow/main_game_hud.h"
+#include "game/scene/main_game_hud.h"
 #include "game/flow/player_control.h"
-#include "game/flow/start_step.h"
+#include "game/steps/start_step.h"
 #include "game/flow/body_blend_shapes.h"
 #include "game/sculpt/collider_cast_trigger.h"
 #include "game/sculpt/guide_line_control.h"
-#include "game/sculpt/guide_line_step.h"
+#include "game/steps/guide_line_step.h"
 #include "game/sculpt/guide_line_templet.h"
 #include "game/sculpt/hand_anim.h"
 #include "game/sculpt/line_view.h"
@@ -27,7 +27,7 @@
 #include "game/steps/cull_step.h"
 #include "game/steps/final_step.h"
 #include "game/steps/microblading_step.h"
-#include "game/steps/ui_manager.h"
+#include "game/ui/ui_manager.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator.h"
 #include "platform/core/log.h"

@@ -1,4 +1,4 @@
-#include "game/audio/common_sound_button.h"
+#include "game/ui/common_sound_button.h"
 
 #include "game/audio/sound_manager_player.h"
 

@@ -1,4 +1,4 @@
-#include "game/sculpt/guide_line_step.h"
+#include "game/steps/guide_line_step.h"
 
 #include "game/flow/player_control.h"
 

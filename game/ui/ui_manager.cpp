@@ -1,4 +1,4 @@
-#include "game/steps/ui_manager.h"
+#include "game/ui/ui_manager.h"
 
 #include "game/flow/game_action.h"
 #include "platform/core/log.h"

@@ -1,4 +1,4 @@
-#include "game/flow/auto_player.h"
+#include "game/scene/auto_player.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "game/flow/player_control.h"
 #include "game/sculpt/collider_cast_trigger.h"
 #include "game/sculpt/guide_line_control.h"
-#include "game/sculpt/guide_line_step.h"
+#include "game/steps/guide_line_step.h"
 #include "game/sculpt/guide_line_templet.h"
 #include "game/sculpt/hand_anim.h"
 #include "game/sculpt/line_view.h"
@@ -20,7 +20,7 @@
 #include "game/steps/cull_step.h"
 #include "game/steps/final_step.h"
 #include "game/steps/microblading_step.h"
-#include "game/audio/common_button.h"
+#include "game/ui/common_button.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/mesh_collider.h"

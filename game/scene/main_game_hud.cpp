@@ -1,10 +1,10 @@
-#include "game/flow/main_game_hud.h"
+#include "game/scene/main_game_hud.h"
 
 #include <string>
 
 #include "game/ads/banner_background_controller.h"
-#include "game/audio/common_button.h"
-#include "game/audio/common_select_button.h"
+#include "game/ui/common_button.h"
+#include "game/ui/common_select_button.h"
 #include "game/content/level_looks.h"
 #include "game/data/localization_view_text.h"
 #include "game/flow/game_step.h"
@@ -12,7 +12,7 @@
 #include "game/steps/common_step_view.h"
 #include "game/steps/popup_anim.h"
 #include "game/steps/popup_on_enable.h"
-#include "game/steps/ui_manager.h"
+#include "game/ui/ui_manager.h"
 #include "game/ui/row_layout.h"
 #include "game/ui/safe_area_fitter.h"
 #include "platform/render/sprite.h"

@@ -1,4 +1,4 @@
-#include "game/audio/common_select_button.h"
+#include "game/ui/common_select_button.h"
 
 #include "game/flow/game_action.h"
 

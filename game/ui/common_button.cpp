@@ -1,4 +1,4 @@
-#include "game/audio/common_button.h"
+#include "game/ui/common_button.h"
 
 #include "platform/tween/tweens.h"
 

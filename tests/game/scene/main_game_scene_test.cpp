@@ -1,4 +1,4 @@
-#include "game/flow/main_game_scene.h"
+#include "game/scene/main_game_scene.h"
 
 #include <gtest/gtest.h>
 
