@@ -11,12 +11,12 @@
 #include "app/pointer_recording.h"
 #include "app/run_report.h"
 #include "game/capture/velt_shot.h"
-#include "game/scene/auto_player.h"
 #include "game/flow/game_action.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
-#include "game/scene/main_game_scene.h"
 #include "game/flow/player_control.h"
+#include "game/scene/auto_player.h"
+#include "game/scene/main_game_scene.h"
 #include "game/steps/final_step.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_engine.h"
@@ -44,14 +44,16 @@ constexpr double kLevelTimeoutSeconds = 420.0;
 // run ended with its last event, the press that reloads the scene).
 constexpr double kReplayGraceSeconds = 3.0;
 
-void Fail(const std::string& message) { std::fprintf(stderr, "browsalon: %s\n", message.c_str()); }
+void Fail(const std::string& message) {
+  std::fprintf(stderr, "browsalon: %s\n", message.c_str());
+}
 
 std::unique_ptr<platform::Texture2D> ReadScreen(int width, int height) {
   auto image = platform::Texture2D::Create(width, height, platform::TextureFormat::RGB24, false,
                                            "screenshot");
-  if (!image || !image->ReadPixels(platform::Rect(0, 0, static_cast<float>(width),
-                                                  static_cast<float>(height)),
-                                   0, 0)) {
+  if (!image ||
+      !image->ReadPixels(
+          platform::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), 0, 0)) {
     return nullptr;
   }
   return image;
@@ -77,9 +79,15 @@ class HostSink : public game::PointerSink {
 
   static void Apply(platform::HeadlessHost& host, PointerEvent::Kind kind, Vector2 p) {
     switch (kind) {
-      case PointerEvent::Kind::Down: host.PointerDown(p); break;
-      case PointerEvent::Kind::Move: host.PointerMove(p); break;
-      case PointerEvent::Kind::Up: host.PointerUp(p); break;
+      case PointerEvent::Kind::Down:
+        host.PointerDown(p);
+        break;
+      case PointerEvent::Kind::Move:
+        host.PointerMove(p);
+        break;
+      case PointerEvent::Kind::Up:
+        host.PointerUp(p);
+        break;
     }
   }
 
@@ -155,8 +163,9 @@ int RunAutoplay(const Options& options) {
   const int width = options.size.width, height = options.size.height;
   platform::HeadlessHost host({.width = width, .height = height, .seed = options.seed});
   if (!platform::GraphicsDevice::Start(platform::BackendKind::Offscreen, width, height)) {
-    Fail("--autoplay needs an OpenGL ES 3.0 context for the offscreen renderer and none could be "
-         "made (set SDL_VIDEODRIVER=offscreen on a machine with Mesa)");
+    Fail(
+        "--autoplay needs an OpenGL ES 3.0 context for the offscreen renderer and none could be "
+        "made (set SDL_VIDEODRIVER=offscreen on a machine with Mesa)");
     return 1;
   }
   platform::RenderPipeline::Install(host.Engine());
@@ -176,7 +185,8 @@ int RunAutoplay(const Options& options) {
     for (const platform::LogEntry& entry : log.Entries()) {
       if (entry.level == platform::LogLevel::Info) continue;
       report.CountLog(entry.level);
-      std::fprintf(stderr, "[%s] %s\n", entry.level == platform::LogLevel::Error ? "error" : "warning",
+      std::fprintf(stderr, "[%s] %s\n",
+                   entry.level == platform::LogLevel::Error ? "error" : "warning",
                    entry.message.c_str());
     }
     log.Clear();
@@ -243,8 +253,8 @@ int RunAutoplay(const Options& options) {
     if (final != nullptr && final->m_resultPopup && final->m_resultPopup->ActiveInHierarchy() &&
         face != nullptr && face->StartTexture && face->EndTexture) {
       photosWritten = true;
-      for (const auto& [suffix, texture] :
-           {std::pair{"_before.png", face->StartTexture.get()}, {"_after.png", face->EndTexture.get()}}) {
+      for (const auto& [suffix, texture] : {std::pair{"_before.png", face->StartTexture.get()},
+                                            {"_after.png", face->EndTexture.get()}}) {
         const std::string file = name + suffix;
         if (game::WritePng(*texture, (folders.out / file).string(), "browsalon --autoplay")) {
           report.AddPhoto(file);
@@ -266,7 +276,8 @@ int RunAutoplay(const Options& options) {
     // A replay whose events have all been sent cannot finish a level on its own any more.
     if (replayer && replayer->Finished()) {
       if (replayEnd < 0) replayEnd = frame;
-      if (static_cast<double>(frame - replayEnd) / game::AutoPlayer::kFrameRate > kReplayGraceSeconds) {
+      if (static_cast<double>(frame - replayEnd) / game::AutoPlayer::kFrameRate >
+          kReplayGraceSeconds) {
         Fail("--replay " + options.replayPath + ": the recording ended at frame " +
              std::to_string(replayer->LastFrame()) + " but level " + std::to_string(storedLevel) +
              " had not finished; a replay must start from the stored level the recorded run "
@@ -275,8 +286,8 @@ int RunAutoplay(const Options& options) {
         continue;
       }
     }
-    const bool timedOut =
-        static_cast<double>(frame - levelStart) / game::AutoPlayer::kFrameRate > kLevelTimeoutSeconds;
+    const bool timedOut = static_cast<double>(frame - levelStart) / game::AutoPlayer::kFrameRate >
+                          kLevelTimeoutSeconds;
     if (player.Stuck() || timedOut) {
       Fail("level " + std::to_string(storedLevel) + " did not finish (stopped at frame " +
            std::to_string(frame) + (player.Stuck() ? ", a step did not end" : "") + ")");

@@ -5,11 +5,11 @@
 #include "app/autoplay_run.h"
 #include "app/command_line.h"
 #include "app/output_folder.h"
+#include "app/render_test_scene.h"
 #include "game/capture/velt_shot.h"
 #include "game/scene/main_game_scene.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_engine.h"
-#include "app/render_test_scene.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/render/graphics_device.h"
@@ -50,7 +50,8 @@ int RunRenderTest(const std::string& path) {
   }
   platform::RenderPipeline::Install(host.Engine());
   std::unique_ptr<app::RenderTestScene> scene;
-  host.Engine().Scenes().Register("renderTest", [&scene] { scene = app::RenderTestScene::Build(); });
+  host.Engine().Scenes().Register("renderTest",
+                                  [&scene] { scene = app::RenderTestScene::Build(); });
   if (!host.LoadScene("renderTest")) return 1;
   host.Step(1);
   auto image = platform::Texture2D::Create(kWidth, kHeight, platform::TextureFormat::RGB24, false,

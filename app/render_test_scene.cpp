@@ -53,8 +53,8 @@ std::unique_ptr<RenderTestScene> RenderTestScene::Build() {
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 128; ++x) {
       const bool freckle = ((x * 7 + y * 13) % 37 == 0) && y > 20 && y < 44;
-      a.skinTexture->SetPixel32(x, y, freckle ? Color32(196, 132, 100, 255)
-                                              : Color32(240, 200, 176, 255));
+      a.skinTexture->SetPixel32(
+          x, y, freckle ? Color32(196, 132, 100, 255) : Color32(240, 200, 176, 255));
     }
   }
   a.skinTexture->Apply();

@@ -16,7 +16,8 @@ int main() {
   razor->SetLocalPosition({1.0f, 0.0f, 0.378f});  // parked off-screen
 
   Tweens::LocalMoveX(razor, 0.027f, 0.5f).SetEase(Ease::OutBack).OnComplete([razor] {
-    Tweens::DelayedCall(0.3f, [razor] { Tweens::LocalMoveX(razor, 1.0f, 0.4f).SetEase(Ease::InQuad); });
+    Tweens::DelayedCall(0.3f,
+                        [razor] { Tweens::LocalMoveX(razor, 1.0f, 0.4f).SetEase(Ease::InQuad); });
   });
 
   for (int frame = 1; frame <= 14; ++frame) {

@@ -49,7 +49,9 @@ void BM_CaptureScreenRect(benchmark::State& state) {
     benchmark::DoNotOptimize(photo->RawData().data());
   }
 }
-BENCHMARK(BM_CaptureScreenRect)->Name("BM_CaptureScreenRect/1080x1920")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureScreenRect)
+    ->Name("BM_CaptureScreenRect/1080x1920")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReadPixelsBaseline(benchmark::State& state) {
   PhotoScene scene;
@@ -66,7 +68,9 @@ void BM_ReadPixelsBaseline(benchmark::State& state) {
   }
   RenderTexture::SetActive(nullptr);
 }
-BENCHMARK(BM_ReadPixelsBaseline)->Name("BM_ReadPixelsBaseline/1080x1920")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPixelsBaseline)
+    ->Name("BM_ReadPixelsBaseline/1080x1920")
+    ->Unit(benchmark::kMillisecond);
 
 // A 1080x1404 photo scaled to size x size.
 void BM_ScaleTexture(benchmark::State& state) {
@@ -101,8 +105,9 @@ void BM_EncodePng(benchmark::State& state) {
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const uint8_t noise = static_cast<uint8_t>((x * 73 + y * 151) % 7);
-      texture->SetPixel32(x, y, Color32(uint8_t(180 + x % 60 + noise), uint8_t(120 + y % 80),
-                                        uint8_t(100 + noise), 255));
+      texture->SetPixel32(
+          x, y,
+          Color32(uint8_t(180 + x % 60 + noise), uint8_t(120 + y % 80), uint8_t(100 + noise), 255));
     }
   }
   size_t bytes = 0;

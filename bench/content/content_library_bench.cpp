@@ -18,14 +18,22 @@ namespace {
 using platform::Resources;
 
 void LoadEntry(const game::content::ContentEntry& e) {
-  if (e.type == "Template") Resources::Load<platform::Template>(e.path);
-  else if (e.type == "Mesh") Resources::Load<platform::Mesh>(e.path);
-  else if (e.type == "Material") Resources::Load<platform::Material>(e.path);
-  else if (e.type == "Texture2D") Resources::Load<platform::Texture2D>(e.path);
-  else if (e.type == "Sprite") Resources::Load<platform::Sprite>(e.path);
-  else if (e.type == "AnimationClip") Resources::Load<platform::AnimationClip>(e.path);
-  else if (e.type == "AnimatorController") Resources::Load<platform::AnimatorController>(e.path);
-  else if (e.type == "FaceSurfaceAsset") Resources::Load<game::content::FaceSurfaceAsset>(e.path);
+  if (e.type == "Template")
+    Resources::Load<platform::Template>(e.path);
+  else if (e.type == "Mesh")
+    Resources::Load<platform::Mesh>(e.path);
+  else if (e.type == "Material")
+    Resources::Load<platform::Material>(e.path);
+  else if (e.type == "Texture2D")
+    Resources::Load<platform::Texture2D>(e.path);
+  else if (e.type == "Sprite")
+    Resources::Load<platform::Sprite>(e.path);
+  else if (e.type == "AnimationClip")
+    Resources::Load<platform::AnimationClip>(e.path);
+  else if (e.type == "AnimatorController")
+    Resources::Load<platform::AnimatorController>(e.path);
+  else if (e.type == "FaceSurfaceAsset")
+    Resources::Load<game::content::FaceSurfaceAsset>(e.path);
 }
 
 void BM_ContentLibraryAll(benchmark::State& state) {
@@ -44,11 +52,16 @@ void BM_ContentPiece(benchmark::State& state, const char* type, const char* path
     Resources::UnloadAll();
   }
 }
-BENCHMARK_CAPTURE(BM_ContentPiece, head_mesh, "Mesh", "content/meshes/head")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ContentPiece, head_template, "Template", "content/head")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ContentPiece, skin_texture, "Texture2D", "textures/skin")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ContentPiece, makeup_texture, "Texture2D", "textures/makeup")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ContentPiece, guide_mark, "Texture2D", "textures/guide_marks/right_0")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ContentPiece, head_mesh, "Mesh", "content/meshes/head")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ContentPiece, head_template, "Template", "content/head")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ContentPiece, skin_texture, "Texture2D", "textures/skin")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ContentPiece, makeup_texture, "Texture2D", "textures/makeup")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ContentPiece, guide_mark, "Texture2D", "textures/guide_marks/right_0")
+    ->Unit(benchmark::kMillisecond);
 
 // The floor: writing every pixel of a 512 x 512 texture once.
 void BM_ContentTextureFillFloor(benchmark::State& state) {

@@ -20,7 +20,8 @@ struct Spinner : Behaviour {
 // One frame of N objects, each with one per-frame behaviour.
 void BM_FrameBehaviours(benchmark::State& state) {
   HeadlessHost host;
-  for (int64_t i = 0; i < state.range(0); ++i) GameObject::Create("spinner")->AddComponent<Spinner>();
+  for (int64_t i = 0; i < state.range(0); ++i)
+    GameObject::Create("spinner")->AddComponent<Spinner>();
   host.Step(1);
   for (auto _ : state) host.Step(1);
   state.SetItemsProcessed(state.iterations() * state.range(0));

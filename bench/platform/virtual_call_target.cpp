@@ -10,6 +10,8 @@ struct Spinning : VirtualCallTarget {
 
 }  // namespace
 
-std::unique_ptr<VirtualCallTarget> MakeVirtualCallTarget() { return std::make_unique<Spinning>(); }
+std::unique_ptr<VirtualCallTarget> MakeVirtualCallTarget() {
+  return std::make_unique<Spinning>();
+}
 
 }  // namespace platform::bench

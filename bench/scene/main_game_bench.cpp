@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "game/scene/auto_player.h"
 #include "game/flow/dragable_model.h"
 #include "game/flow/game_action.h"
 #include "game/flow/level_manager.h"
+#include "game/scene/auto_player.h"
 #include "game/scene/main_game_scene.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_engine.h"

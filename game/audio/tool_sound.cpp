@@ -38,7 +38,9 @@ void ToolSound::Silence() {
   if (SoundManagerPlayer* sounds = SoundManagerPlayer::Instance()) sounds->StopSFX(Clip);
 }
 
-void ToolSound::OnDisable() { Silence(); }
+void ToolSound::OnDisable() {
+  Silence();
+}
 
 void ToolSound::OnDestroy() {
   if (!subscribed_) return;

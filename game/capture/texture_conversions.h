@@ -10,7 +10,8 @@ namespace game {
 
 // A new ARGB32 texture (no mip chain, clamped) of the render texture's pixels. The render
 // texture is left as the active target. Null (logged) without a source or a context.
-std::unique_ptr<platform::Texture2D> RenderTexture2Texture2D(platform::RenderTexture* renderTexture);
+std::unique_ptr<platform::Texture2D> RenderTexture2Texture2D(
+    platform::RenderTexture* renderTexture);
 
 // A new render texture of half the texture's size (integer division), without depth, holding
 // the texture scaled down by a blit; it is left as the active target. Null (logged) without a

@@ -19,7 +19,8 @@ std::string TransparencyShot::ShotFileName(int frame) {
   return name;
 }
 
-std::unique_ptr<Texture2D> TransparencyShot::Combine(const Texture2D& white, const Texture2D& black) {
+std::unique_ptr<Texture2D> TransparencyShot::Combine(const Texture2D& white,
+                                                     const Texture2D& black) {
   auto output = Texture2D::Create(white.Width(), white.Height(), platform::TextureFormat::RGBA32,
                                   true, "TransparencyShot");
   if (!output) return nullptr;
@@ -58,7 +59,8 @@ std::string TransparencyShot::TakeShot() {
   auto output = Combine(*white, *black);
   if (!output) return {};
   std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) std::filesystem::create_directories(folder, error);
+  if (!std::filesystem::is_directory(folder, error))
+    std::filesystem::create_directories(folder, error);
   const std::string path = folder + "/" + ShotFileName(videoFrame);
   if (!WritePng(*output, path, "TransparencyShot")) return {};
   ++videoFrame;

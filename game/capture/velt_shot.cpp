@@ -40,7 +40,9 @@ void ScreenSize(int& width, int& height) {
   height = screen.height;
 }
 
-int Trunc(float value) { return static_cast<int>(value); }
+int Trunc(float value) {
+  return static_cast<int>(value);
+}
 
 // The capture sequence shared by every capture operation.
 std::unique_ptr<Texture2D> Capture(const CaptureSpec& shot, std::span<Camera* const> cameras) {
@@ -80,7 +82,8 @@ std::unique_ptr<Texture2D> Capture(const CaptureSpec& shot, std::span<Camera* co
 
 Camera* CameraOrMain(Camera* camera, const char* who) {
   if (camera == nullptr) camera = Camera::Main();
-  if (camera == nullptr) Log::Error(std::string("VeltShot->") + who + ": no camera and no main camera");
+  if (camera == nullptr)
+    Log::Error(std::string("VeltShot->") + who + ": no camera and no main camera");
   return camera;
 }
 
@@ -108,9 +111,8 @@ std::unique_ptr<Texture2D> VeltShot::GetScreenShotWithWidth(int _ShotWidth, Came
   const Rect read((static_cast<float>(w) - stripWidth) * 0.5f, 0, stripWidth,
                   static_cast<float>(h));
   Camera* list[] = {camera};
-  return Capture({"GetScreenShotWithWidth", w, h, 1, Trunc(stripWidth), h, pTextureFormat, read,
-                  false},
-                 list);
+  return Capture(
+      {"GetScreenShotWithWidth", w, h, 1, Trunc(stripWidth), h, pTextureFormat, read, false}, list);
 }
 
 std::unique_ptr<Texture2D> VeltShot::GetScreenShotWithRect(const Rect& pRect, Camera* pCamera,
@@ -154,8 +156,8 @@ std::unique_ptr<Texture2D> VeltShot::ScaleTexture(const Texture2D* source, int t
   const float w = static_cast<float>(targetWidth), h = static_cast<float>(targetHeight);
   for (int y = 0; y < targetHeight; ++y) {
     for (int x = 0; x < targetWidth; ++x) {
-      result->SetPixel(x, y, source->GetPixelBilinear(static_cast<float>(x) / w,
-                                                      static_cast<float>(y) / h));
+      result->SetPixel(
+          x, y, source->GetPixelBilinear(static_cast<float>(x) / w, static_cast<float>(y) / h));
     }
   }
   result->Apply();

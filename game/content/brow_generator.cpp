@@ -39,8 +39,8 @@ Vector2 GrowthDirection(float t, float s, int side) {
 }
 
 platform::GameObject* AddStrand(platform::GameObject& root, const std::string& name,
-                                const FaceSurface& skin, Vector2 xy, Vector2 growth,
-                                float lift, float scale, const std::string& meshPath,
+                                const FaceSurface& skin, Vector2 xy, Vector2 growth, float lift,
+                                float scale, const std::string& meshPath,
                                 platform::Material* material) {
   const auto hit = skin.At(xy.x, xy.y);
   if (!hit) return nullptr;
@@ -65,7 +65,8 @@ BrowPoint BrowArc(float t, int side) {
   // A soft arch: rises from the inner end, peaks near 0.62, drops toward the tail.
   const float arch = std::sin(3.14159265f * std::pow(t, 0.85f) * 0.92f);
   const float y = FaceLayout::kBrowY - 0.0042f + 0.0082f * arch - 0.004f * t * t;
-  const float half = 0.0054f * (1 - 0.72f * std::pow(t, 1.3f)) * (0.8f + 0.2f * SmoothStep(0, 0.12f, t));
+  const float half =
+      0.0054f * (1 - 0.72f * std::pow(t, 1.3f)) * (0.8f + 0.2f * SmoothStep(0, 0.12f, t));
   return {{side * x, y}, half};
 }
 
@@ -97,8 +98,8 @@ std::unique_ptr<platform::Texture2D> BuildStrandTexture() {
   return texture;
 }
 
-platform::GameObject* AddFinalBrow(platform::GameObject& parent, const std::string& name,
-                                   int side, const FaceSurface& skin, platform::Material* material,
+platform::GameObject* AddFinalBrow(platform::GameObject& parent, const std::string& name, int side,
+                                   const FaceSurface& skin, platform::Material* material,
                                    uint32_t seed) {
   platform::GameObject* root = platform::GameObject::Create(name, parent.GetTransform());
   Lcg random{seed};
@@ -112,7 +113,8 @@ platform::GameObject* AddFinalBrow(platform::GameObject& parent, const std::stri
     const Vector2 g = GrowthDirection(t, s, side);
     const float length = p.halfHeight * 1.35f + random.Range(0.0022f, 0.0042f);
     const Vector2 xy = p.center + Vector2(0, s * p.halfHeight) - g * (length * 0.45f);
-    const int shape = static_cast<int>(random.Next() * BrowCounts::kStrandShapes) % BrowCounts::kStrandShapes;
+    const int shape =
+        static_cast<int>(random.Next() * BrowCounts::kStrandShapes) % BrowCounts::kStrandShapes;
     const float scale = length / 0.006f;
     if (AddStrand(*root, "strand_" + std::to_string(made), skin, xy, g,
                   0.00025f + 0.0002f * random.Next(), scale,
@@ -123,8 +125,8 @@ platform::GameObject* AddFinalBrow(platform::GameObject& parent, const std::stri
   return root;
 }
 
-platform::GameObject* AddStrayHairs(platform::GameObject& parent, const std::string& name,
-                                    int side, int count, const FaceSurface& skin,
+platform::GameObject* AddStrayHairs(platform::GameObject& parent, const std::string& name, int side,
+                                    int count, const FaceSurface& skin,
                                     platform::Material* material, uint32_t seed) {
   platform::GameObject* root = platform::GameObject::Create(name, parent.GetTransform());
   Lcg random{seed};
@@ -138,7 +140,8 @@ platform::GameObject* AddStrayHairs(platform::GameObject& parent, const std::str
                                           above ? p.halfHeight + gap : -p.halfHeight - gap);
     const float angle = random.Range(-0.9f, 0.9f) + (above ? 0.9f : 0.5f);
     Vector2 g(std::cos(angle) * (side < 0 ? -1.f : 1.f), std::sin(angle));
-    const int shape = static_cast<int>(random.Next() * BrowCounts::kStrayShapes) % BrowCounts::kStrayShapes;
+    const int shape =
+        static_cast<int>(random.Next() * BrowCounts::kStrayShapes) % BrowCounts::kStrayShapes;
     if (AddStrand(*root, "hair_" + std::to_string(made), skin, xy, g, 0.0003f,
                   random.Range(0.75f, 1.15f), "content/meshes/stray_" + std::to_string(shape),
                   material)) {

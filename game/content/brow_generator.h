@@ -23,8 +23,8 @@ namespace game::content {
 class FaceSurface;
 
 struct BrowPoint {
-  Vector2 center;     // head-local (x, y) of the brow's middle line
-  float halfHeight;   // half the brow's thickness there
+  Vector2 center;    // head-local (x, y) of the brow's middle line
+  float halfHeight;  // half the brow's thickness there
 };
 // The brow at t (0 inner end .. 1 outer end) on `side` (-1 or +1).
 BrowPoint BrowArc(float t, int side);
@@ -49,11 +49,11 @@ std::unique_ptr<platform::Texture2D> BuildStrandTexture();
 // fill the brow; stray hairs scatter just above and below it. Each strand is a child with a mesh
 // filter (the shared meshes "content/meshes/strand_N" or "content/meshes/stray_N") and a mesh
 // renderer with `material`. Deterministic for a seed.
-platform::GameObject* AddFinalBrow(platform::GameObject& parent, const std::string& name,
-                                   int side, const FaceSurface& skin, platform::Material* material,
+platform::GameObject* AddFinalBrow(platform::GameObject& parent, const std::string& name, int side,
+                                   const FaceSurface& skin, platform::Material* material,
                                    uint32_t seed);
-platform::GameObject* AddStrayHairs(platform::GameObject& parent, const std::string& name,
-                                    int side, int count, const FaceSurface& skin,
+platform::GameObject* AddStrayHairs(platform::GameObject& parent, const std::string& name, int side,
+                                    int count, const FaceSurface& skin,
                                     platform::Material* material, uint32_t seed);
 
 }  // namespace game::content

@@ -55,7 +55,9 @@ T* Get(const std::string& path) {
   return Resources::Load<T>(path).Get();
 }
 
-const FaceSurface& Skin() { return Get<FaceSurfaceAsset>("content/head_surface")->Surface(); }
+const FaceSurface& Skin() {
+  return Get<FaceSurfaceAsset>("content/head_surface")->Surface();
+}
 
 std::unique_ptr<platform::Material> LitMaterial(const char* name, Color color, float gloss,
                                                 const char* texture = nullptr) {
@@ -72,19 +74,21 @@ std::unique_ptr<platform::Material> SpriteMaterial(const char* name, const char*
   return m;
 }
 
-std::unique_ptr<platform::Sprite> WholeSprite(const std::string& texturePath, const std::string& name) {
+std::unique_ptr<platform::Sprite> WholeSprite(const std::string& texturePath,
+                                              const std::string& name) {
   platform::Texture2D* texture = Get<platform::Texture2D>(texturePath);
   if (!texture) return nullptr;
-  return platform::Sprite::Create(texture, platform::Rect(0, 0, static_cast<float>(texture->Width()),
-                                                          static_cast<float>(texture->Height())),
+  return platform::Sprite::Create(texture,
+                                  platform::Rect(0, 0, static_cast<float>(texture->Width()),
+                                                 static_cast<float>(texture->Height())),
                                   {0.5f, 0.5f}, 100.0f, name);
 }
 
 // Face clips: blend-shape weights of the body ("Body/<shape>").
 using Keys = std::vector<platform::Keyframe>;
-std::unique_ptr<platform::AnimationClip> Clip(const char* name, platform::WrapMode mode,
-                                              std::initializer_list<std::pair<const char*, Keys>> curves,
-                                              float length = -1) {
+std::unique_ptr<platform::AnimationClip> Clip(
+    const char* name, platform::WrapMode mode,
+    std::initializer_list<std::pair<const char*, Keys>> curves, float length = -1) {
   auto clip = std::make_unique<platform::AnimationClip>(name);
   for (const auto& [shape, keys] : curves) {
     clip->AddBlendShapeCurve(HeadNames::kBody, shape, platform::AnimationCurve(keys));
@@ -97,23 +101,29 @@ std::unique_ptr<platform::AnimationClip> Clip(const char* name, platform::WrapMo
 void RegisterAnimations() {
   using platform::WrapMode;
   Add<platform::AnimationClip>("content/animations/face_idle", "AnimationClip", [] {
-    return Clip("face_idle", WrapMode::Loop,
-                {{"EyesClosed", {{0, 0}, {2.9f, 0}, {3.0f, 100}, {3.08f, 100}, {3.22f, 0}, {4.2f, 0}}}});
+    return Clip(
+        "face_idle", WrapMode::Loop,
+        {{"EyesClosed", {{0, 0}, {2.9f, 0}, {3.0f, 100}, {3.08f, 100}, {3.22f, 0}, {4.2f, 0}}}});
   });
   Add<platform::AnimationClip>("content/animations/face_eye_open", "AnimationClip", [] {
     return Clip("face_eye_open", WrapMode::Once,
                 {{"EyesClosed", {{0, 100}, {0.22f, 0}}},
-                 {"Pain", {{0, 0}}}, {"Angry", {{0, 0}}}, {"Happy", {{0, 0}}}}, 0.25f);
+                 {"Pain", {{0, 0}}},
+                 {"Angry", {{0, 0}}},
+                 {"Happy", {{0, 0}}}},
+                0.25f);
   });
   Add<platform::AnimationClip>("content/animations/face_eye_close", "AnimationClip", [] {
     return Clip("face_eye_close", WrapMode::ClampForever, {{"EyesClosed", {{0, 0}, {0.3f, 100}}}});
   });
   Add<platform::AnimationClip>("content/animations/face_eyes_shut", "AnimationClip", [] {
-    return Clip("face_eyes_shut", WrapMode::Loop, {{"EyesClosed", {{0, 100}}}, {"Pain", {{0, 0}}}}, 1.0f);
+    return Clip("face_eyes_shut", WrapMode::Loop, {{"EyesClosed", {{0, 100}}}, {"Pain", {{0, 0}}}},
+                1.0f);
   });
   Add<platform::AnimationClip>("content/animations/face_pain", "AnimationClip", [] {
-    return Clip("face_pain", WrapMode::Once,
-                {{"EyesClosed", {{0, 100}}}, {"Pain", {{0, 0}, {0.08f, 100}, {0.32f, 100}, {0.7f, 0}}}});
+    return Clip(
+        "face_pain", WrapMode::Once,
+        {{"EyesClosed", {{0, 100}}}, {"Pain", {{0, 0}, {0.08f, 100}, {0.32f, 100}, {0.7f, 0}}}});
   });
   Add<platform::AnimationClip>("content/animations/face_angry", "AnimationClip", [] {
     return Clip("face_angry", WrapMode::ClampForever,
@@ -126,7 +136,8 @@ void RegisterAnimations() {
   Add<platform::AnimatorController>("content/animator/face", "AnimatorController", [] {
     auto controller = std::make_unique<platform::AnimatorController>("Face");
     auto clip = [](const char* state) {
-      return Resources::Load<platform::AnimationClip>(std::string("content/animations/face_") + state);
+      return Resources::Load<platform::AnimationClip>(std::string("content/animations/face_") +
+                                                      state);
     };
     platform::AnimatorLayerDefinition layer;
     layer.name = "Base";
@@ -155,7 +166,8 @@ std::unique_ptr<platform::Template> BuildHeadTemplate() {
   platform::GameObject* body = platform::GameObject::Create(HeadNames::kBody, root->GetTransform());
   auto* bodyRenderer = body->AddComponent<platform::SkinnedMeshRenderer>();
   bodyRenderer->SetSharedMesh(headMesh);
-  bodyRenderer->SetMaterials({Get<platform::Material>(SkinMaterialPath(1)), Get<platform::Material>("materials/eyes")});
+  bodyRenderer->SetMaterials(
+      {Get<platform::Material>(SkinMaterialPath(1)), Get<platform::Material>("materials/eyes")});
   // The face model bakes the posed body into this collider at each step that needs it.
   body->AddComponent<platform::MeshCollider>();
   platform::GameObject* hair = platform::GameObject::Create(HeadNames::kHair, root->GetTransform());
@@ -190,61 +202,87 @@ std::unique_ptr<platform::Template> BuildBackdropTemplate() {
   platform::GameObject* root = t->Root();
   root->SetName("Backdrop");
   root->GetTransform()->SetLocalPosition({0, 0, 0.9f});
-  root->AddComponent<platform::MeshFilter>()->SetMesh(Get<platform::Mesh>("content/meshes/backdrop"));
-  root->AddComponent<platform::MeshRenderer>()->SetMaterial(Get<platform::Material>("materials/backdrop"));
+  root->AddComponent<platform::MeshFilter>()->SetMesh(
+      Get<platform::Mesh>("content/meshes/backdrop"));
+  root->AddComponent<platform::MeshRenderer>()->SetMaterial(
+      Get<platform::Material>("materials/backdrop"));
   return t;
 }
 
 void RegisterTextures() {
   Add<platform::Texture2D>("textures/skin", "Texture2D", [] { return BuildSkinTexture(7); });
   Add<platform::Texture2D>("textures/makeup", "Texture2D", [] { return BuildMakeUpTexture(); });
-  Add<platform::Texture2D>("textures/eyes", "Texture2D", [] { return BuildEyeTexture(Color(0.36f, 0.24f, 0.14f, 1)); });
+  Add<platform::Texture2D>("textures/eyes", "Texture2D",
+                           [] { return BuildEyeTexture(Color(0.36f, 0.24f, 0.14f, 1)); });
   Add<platform::Texture2D>("textures/hair", "Texture2D", [] { return BuildHairTexture(); });
   Add<platform::Texture2D>("textures/strand", "Texture2D", [] { return BuildStrandTexture(); });
   Add<platform::Texture2D>("textures/soft_dot", "Texture2D", [] { return BuildSoftDotTexture(); });
   Add<platform::Texture2D>("textures/backdrop", "Texture2D", [] { return BuildBackdropTexture(); });
   for (int side = 0; side < 2; ++side) {
     for (int k = 0; k < kGuideStrokeCount; ++k) {
-      const std::string path = std::string("textures/guide_marks/") + (side == 0 ? "right_" : "left_") + std::to_string(k);
+      const std::string path = std::string("textures/guide_marks/") +
+                               (side == 0 ? "right_" : "left_") + std::to_string(k);
       Add<platform::Texture2D>(path, "Texture2D", [side, k] {
         return BuildGuideMarkTexture(k, side == 0 ? -1 : 1, Skin());
       });
     }
   }
   for (const std::string& name : UiSpriteNames()) {
-    Add<platform::Texture2D>("textures/ui/" + name, "Texture2D", [name] { return BuildUiTexture(name); });
-    Add<platform::Sprite>("sprites/" + name, "Sprite", [name] { return WholeSprite("textures/ui/" + name, name); });
+    Add<platform::Texture2D>("textures/ui/" + name, "Texture2D",
+                             [name] { return BuildUiTexture(name); });
+    Add<platform::Sprite>("sprites/" + name, "Sprite",
+                          [name] { return WholeSprite("textures/ui/" + name, name); });
   }
   for (int i = 1; i <= kPigmentCount; ++i) {
     const std::string n = std::to_string(i);
-    Add<platform::Texture2D>("textures/ui/pigment_" + n, "Texture2D", [i] { return BuildPigmentTexture(i); });
-    Add<platform::Sprite>("sprites/pigment_" + n, "Sprite", [n] { return WholeSprite("textures/ui/pigment_" + n, "pigment_" + n); });
+    Add<platform::Texture2D>("textures/ui/pigment_" + n, "Texture2D",
+                             [i] { return BuildPigmentTexture(i); });
+    Add<platform::Sprite>("sprites/pigment_" + n, "Sprite",
+                          [n] { return WholeSprite("textures/ui/pigment_" + n, "pigment_" + n); });
   }
   for (int level = 1; level <= kLevelLookCount; ++level) {
     const std::string path = TargetSpritePath(level);
     const std::string texture = "textures/ui/target_" + path.substr(path.size() - 2);
     Add<platform::Texture2D>(texture, "Texture2D", [level] { return BuildTargetTexture(level); });
-    Add<platform::Sprite>(path, "Sprite", [texture, path] { return WholeSprite(texture, path.substr(8)); });
+    Add<platform::Sprite>(path, "Sprite",
+                          [texture, path] { return WholeSprite(texture, path.substr(8)); });
   }
 }
 
 void RegisterMaterials() {
   for (int level = 1; level <= kLevelLookCount; ++level) {
-    Add<platform::Material>(SkinMaterialPath(level), "Material", [level] { return BuildSkinMaterial(level); });
-    Add<platform::Material>(HairMaterialPath(level), "Material", [level] { return BuildHairMaterial(level); });
-    Add<platform::Material>(BrowMaterialPath(level), "Material", [level] { return BuildBrowMaterial(level); });
+    Add<platform::Material>(SkinMaterialPath(level), "Material",
+                            [level] { return BuildSkinMaterial(level); });
+    Add<platform::Material>(HairMaterialPath(level), "Material",
+                            [level] { return BuildHairMaterial(level); });
+    Add<platform::Material>(BrowMaterialPath(level), "Material",
+                            [level] { return BuildBrowMaterial(level); });
   }
-  Add<platform::Material>("materials/eyes", "Material", [] { return LitMaterial("Eyes", {1, 1, 1, 1}, 0.75f, "textures/eyes"); });
-  Add<platform::Material>("materials/cream", "Material", [] { return LitMaterial("Cream", {0.98f, 0.95f, 0.9f, 1}, 0.45f); });
-  Add<platform::Material>("materials/glove", "Material", [] { return LitMaterial("Glove", {0.6f, 0.7f, 0.96f, 1}, 0.35f); });
+  Add<platform::Material>("materials/eyes", "Material", [] {
+    return LitMaterial("Eyes", {1, 1, 1, 1}, 0.75f, "textures/eyes");
+  });
+  Add<platform::Material>("materials/cream", "Material", [] {
+    return LitMaterial("Cream", {0.98f, 0.95f, 0.9f, 1}, 0.45f);
+  });
+  Add<platform::Material>("materials/glove", "Material", [] {
+    return LitMaterial("Glove", {0.6f, 0.7f, 0.96f, 1}, 0.35f);
+  });
   Add<platform::Material>("materials/backdrop", "Material", [] {
-    auto m = std::make_unique<platform::Material>(platform::Shader::Find("BrowSalon/Unlit"), "Backdrop");
+    auto m =
+        std::make_unique<platform::Material>(platform::Shader::Find("BrowSalon/Unlit"), "Backdrop");
     m->SetMainTexture(Get<platform::Texture2D>("textures/backdrop"));
     return m;
   });
-  Add<platform::Material>("materials/puff", "Material", [] { return SpriteMaterial("Puff", "textures/soft_dot"); });
-  Add<platform::Material>("materials/guide_line", "Material", [] { return SpriteMaterial("GuideLine", nullptr); });
-  struct ToolColor { const char* path; const char* name; Color color; float gloss; };
+  Add<platform::Material>("materials/puff", "Material",
+                          [] { return SpriteMaterial("Puff", "textures/soft_dot"); });
+  Add<platform::Material>("materials/guide_line", "Material",
+                          [] { return SpriteMaterial("GuideLine", nullptr); });
+  struct ToolColor {
+    const char* path;
+    const char* name;
+    Color color;
+    float gloss;
+  };
   static const ToolColor tools[] = {
       {"materials/tool_metal", "ToolMetal", {0.80f, 0.82f, 0.86f, 1}, 0.85f},
       {"materials/tool_pink", "ToolPink", {0.97f, 0.68f, 0.76f, 1}, 0.4f},
@@ -258,7 +296,8 @@ void RegisterMaterials() {
       {"materials/tool_dark", "ToolDark", {0.30f, 0.29f, 0.34f, 1}, 0.5f},
   };
   for (const ToolColor& tool : tools) {
-    Add<platform::Material>(tool.path, "Material", [tool] { return LitMaterial(tool.name, tool.color, tool.gloss); });
+    Add<platform::Material>(tool.path, "Material",
+                            [tool] { return LitMaterial(tool.name, tool.color, tool.gloss); });
   }
 }
 
@@ -269,7 +308,8 @@ void RegisterMeshes() {
     return head ? std::make_unique<FaceSurfaceAsset>(*head) : nullptr;
   });
   Add<platform::Mesh>("content/meshes/hair", "Mesh", [] { return BuildHairMesh(); });
-  Add<platform::Mesh>("content/meshes/cream_layer", "Mesh", [] { return BuildCreamLayerMesh(Skin()); });
+  Add<platform::Mesh>("content/meshes/cream_layer", "Mesh",
+                      [] { return BuildCreamLayerMesh(Skin()); });
   for (int i = 0; i < BrowCounts::kStrandShapes; ++i) {
     Add<platform::Mesh>("content/meshes/strand_" + std::to_string(i), "Mesh", [i] {
       const float bend = (i % 2 == 0 ? 1.f : -1.f) * (0.0003f + 0.00025f * (i / 2));
@@ -278,7 +318,8 @@ void RegisterMeshes() {
   }
   for (int i = 0; i < BrowCounts::kStrayShapes; ++i) {
     Add<platform::Mesh>("content/meshes/stray_" + std::to_string(i), "Mesh", [i] {
-      return BuildStrandMesh(0.0028f + 0.0005f * i, 0.0004f, (i % 2 ? -1.f : 1.f) * 0.0004f, "StrayHair");
+      return BuildStrandMesh(0.0028f + 0.0005f * i, 0.0004f, (i % 2 ? -1.f : 1.f) * 0.0004f,
+                             "StrayHair");
     });
   }
   Add<platform::Mesh>("content/meshes/razor", "Mesh", [] { return BuildRazorMesh(); });
@@ -302,12 +343,15 @@ void RegisterTemplates() {
   Add<platform::Template>("content/tools/knife", "Template", [] { return BuildKnifeTemplate(); });
   Add<platform::Template>("content/tools/pencil", "Template", [] { return BuildPencilTemplate(); });
   Add<platform::Template>("content/tools/sponge", "Template", [] { return BuildSpongeTemplate(); });
-  Add<platform::Template>("content/tools/guide_pen", "Template", [] { return BuildGuidePenTemplate(); });
+  Add<platform::Template>("content/tools/guide_pen", "Template",
+                          [] { return BuildGuidePenTemplate(); });
   Add<platform::Template>("content/hands", "Template", [] { return BuildHandsTemplate(); });
   Add<platform::Template>("content/puff", "Template", [] { return BuildPuffTemplate(); });
   Add<platform::Template>("content/backdrop", "Template", [] { return BuildBackdropTemplate(); });
-  Add<platform::Template>("content/guide_lines/right", "Template", [] { return BuildGuideLineTemplate(-1, Skin()); });
-  Add<platform::Template>("content/guide_lines/left", "Template", [] { return BuildGuideLineTemplate(1, Skin()); });
+  Add<platform::Template>("content/guide_lines/right", "Template",
+                          [] { return BuildGuideLineTemplate(-1, Skin()); });
+  Add<platform::Template>("content/guide_lines/left", "Template",
+                          [] { return BuildGuideLineTemplate(1, Skin()); });
 }
 
 }  // namespace
@@ -326,6 +370,8 @@ void RegisterContentLibrary() {
   RegisterTemplates();
 }
 
-const std::vector<ContentEntry>& ContentCatalog() { return Catalog(); }
+const std::vector<ContentEntry>& ContentCatalog() {
+  return Catalog();
+}
 
 }  // namespace game::content

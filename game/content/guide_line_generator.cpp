@@ -53,9 +53,15 @@ std::vector<Vector2> GuideStroke(int stroke, int side, int points) {
   for (int i = 0; i < points; ++i) {
     const float f = points > 1 ? static_cast<float>(i) / (points - 1) : 0;
     switch (stroke) {
-      case 0: out.push_back(EdgePoint(0.02f + 0.93f * f, -1, side)); break;
-      case 1: out.push_back(EdgePoint(0.02f + 0.60f * f, 1, side)); break;
-      case 2: out.push_back(EdgePoint(0.62f + 0.38f * f, 1, side)); break;
+      case 0:
+        out.push_back(EdgePoint(0.02f + 0.93f * f, -1, side));
+        break;
+      case 1:
+        out.push_back(EdgePoint(0.02f + 0.60f * f, 1, side));
+        break;
+      case 2:
+        out.push_back(EdgePoint(0.62f + 0.38f * f, 1, side));
+        break;
       default: {
         // The tail: from the lower edge near the tail up to the brow's end point.
         const Vector2 a = EdgePoint(0.80f, -1, side), b = BrowArc(1.02f, side).center;
@@ -104,13 +110,16 @@ std::unique_ptr<platform::Texture2D> BuildGuideMarkTexture(int stroke, int side,
   const float half = 1.6f, soft = 1.8f;
   const int margin = 5;
   std::vector<Color32> pixels(static_cast<size_t>(kSize) * kSize, Color32(0, 0, 0, 0));
-  for (int y = std::max(0, static_cast<int>(y0) - margin); y <= std::min(kSize - 1, static_cast<int>(y1) + margin); ++y) {
-    for (int x = std::max(0, static_cast<int>(x0) - margin); x <= std::min(kSize - 1, static_cast<int>(x1) + margin); ++x) {
+  for (int y = std::max(0, static_cast<int>(y0) - margin);
+       y <= std::min(kSize - 1, static_cast<int>(y1) + margin); ++y) {
+    for (int x = std::max(0, static_cast<int>(x0) - margin);
+         x <= std::min(kSize - 1, static_cast<int>(x1) + margin); ++x) {
       const Vector2 q(x + 0.5f, y + 0.5f);
       float best = 1e9f;
       for (size_t i = 0; i + 1 < path.size(); ++i) {
         const Vector2 a = path[i], ab = path[i + 1] - a;
-        const float t = std::clamp(glm::dot(q - a, ab) / std::max(1e-6f, glm::dot(ab, ab)), 0.0f, 1.0f);
+        const float t =
+            std::clamp(glm::dot(q - a, ab) / std::max(1e-6f, glm::dot(ab, ab)), 0.0f, 1.0f);
         best = std::min(best, glm::length(q - (a + ab * t)));
       }
       const float alpha = 1 - SmoothStep(half, half + soft, best);

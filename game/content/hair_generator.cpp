@@ -17,7 +17,8 @@ constexpr float kPi = 3.14159265f;
 float EdgeElevation(float azimuth) {
   const float a = std::abs(azimuth);
   // A side-swept fringe: lower over one temple, lifting toward the other.
-  const float front = 0.50f + 0.07f * std::sin(azimuth * 1.6f + 0.4f) + 0.03f * std::cos(azimuth * 5.0f);
+  const float front =
+      0.50f + 0.07f * std::sin(azimuth * 1.6f + 0.4f) + 0.03f * std::cos(azimuth * 5.0f);
   const float side = -0.62f;
   const float k = SmoothStep(0.95f, 1.5f, a);
   return front + (side - front) * k - 0.05f * SmoothStep(1.2f, kPi, a);
@@ -37,7 +38,8 @@ Vector3 HairPoint(float azimuth, float f, float out) {
   }
   const float volume = 0.008f + 0.008f * SmoothStep(-0.3f, 1.2f, elevation);
   const Vector3 n = glm::normalize(Vector3(d.x, d.y * 0.8f, d.z) + Vector3(0, 0.0f, 0));
-  const float flip = 0.004f * (1 - SmoothStep(0.0f, 0.12f, f)) * SmoothStep(0.8f, 1.2f, std::abs(azimuth));
+  const float flip =
+      0.004f * (1 - SmoothStep(0.0f, 0.12f, f)) * SmoothStep(0.8f, 1.2f, std::abs(azimuth));
   // Thin at the edge, so the hairline reads as hair rather than a shell's rim.
   const float taper = 0.06f + 0.94f * SmoothStep(0.0f, 0.3f, f);
   return p + n * (out * (volume + flip + 0.0015f) * taper + 0.0006f);

@@ -1,5 +1,6 @@
 // The customer's hair: a soft bob over the crown, the back and the sides down to the jaw, with
-// a side-swept fringe across the upper forehead that thins to nothing at its edge. Head-local space (see head_generator.h).
+// a side-swept fringe across the upper forehead that thins to nothing at its edge. Head-local space
+// (see head_generator.h).
 #pragma once
 
 #include <memory>

@@ -51,8 +51,9 @@ std::unique_ptr<platform::Mesh> BuildHandMesh(bool mirror) {
     const Vector3 tip = k + reach * (0.017f - 0.003f * f) + Vector3(0, 0, 0.006f);
     Finger(b, k, tip, 0.0041f - 0.0003f * f, Vector3(0, 0, -0.005f));
   }
-  Finger(b, palm + side * 0.013f - up * 0.004f, palm + side * 0.024f + up * 0.008f + Vector3(0, 0, 0.008f),
-         0.0047f, Vector3(0, 0, -0.002f));
+  Finger(b, palm + side * 0.013f - up * 0.004f,
+         palm + side * 0.024f + up * 0.008f + Vector3(0, 0, 0.008f), 0.0047f,
+         Vector3(0, 0, -0.002f));
   auto mesh = b.Build(mirror ? "RightHand" : "LeftHand");
   if (mirror) {
     std::vector<Vector3> v = mesh->Vertices(), n = mesh->Normals();

@@ -14,8 +14,12 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 // Front-heavy warp of the texture layout: twice the density at the centre, none at the seam.
-float Warp(float t) { return 2 * t - t * t; }
-float Unwarp(float w) { return 1 - std::sqrt(std::max(0.0f, 1 - w)); }
+float Warp(float t) {
+  return 2 * t - t * t;
+}
+float Unwarp(float w) {
+  return 1 - std::sqrt(std::max(0.0f, 1 - w));
+}
 
 // The plain skull: a superellipse around, an ellipse up and down, a narrowing jaw and a neck.
 float BaseRadius(float azimuth, float elevation) {
@@ -47,8 +51,8 @@ float FaceRelief(float x, float y) {
   const float ax = std::abs(x);
   float h = 0;
   h -= 0.0065f * Gauss(ax - FaceLayout::kEyeX, y - FaceLayout::kEyeY, 0.015f, 0.011f);  // sockets
-  h += 0.0028f * Gauss(ax - 0.034f, y - 0.011f, 0.024f, 0.006f);                        // brow ridge
-  h += 0.0020f * Gauss(x, y - 0.05f, 0.05f, 0.03f);                                     // forehead
+  h += 0.0028f * Gauss(ax - 0.034f, y - 0.011f, 0.024f, 0.006f);  // brow ridge
+  h += 0.0020f * Gauss(x, y - 0.05f, 0.05f, 0.03f);               // forehead
   // Nose: a soft bridge rising to a small round tip, and its wings.
   const float bridge = Saturate((0.004f - y) / 0.05f);
   h += 0.014f * std::pow(bridge, 1.3f) * Gauss(x, 0, 0.0062f + 0.004f * bridge, 1) *
@@ -57,23 +61,24 @@ float FaceRelief(float x, float y) {
   h += 0.0036f * Gauss(ax - 0.0108f, y + 0.049f, 0.0048f, 0.0038f);
   h += 0.0050f * Gauss(ax - 0.039f, y + 0.041f, 0.019f, 0.017f);  // cheeks
   // Mouth: two soft lips, a parting line and the groove under the lower lip.
-  h += 0.0036f * Gauss(x, y + 0.0645f, 0.0145f, 0.0038f) * (1 + 0.25f * Gauss(ax - 0.005f, 0, 0.004f, 1));
+  h += 0.0036f * Gauss(x, y + 0.0645f, 0.0145f, 0.0038f) *
+       (1 + 0.25f * Gauss(ax - 0.005f, 0, 0.004f, 1));
   h += 0.0044f * Gauss(x, y + 0.0740f, 0.0125f, 0.0042f);
   h -= 0.0022f * Gauss(x, y - FaceLayout::kMouthY, 0.016f, 0.0011f);
   h -= 0.0016f * Gauss(x, y + 0.0835f, 0.011f, 0.0028f);
-  h += 0.0045f * Gauss(x, y + 0.098f, 0.014f, 0.011f);  // chin
-  h -= 0.0010f * Gauss(x, y + 0.057f, 0.0025f, 0.004f);   // philtrum
+  h += 0.0045f * Gauss(x, y + 0.098f, 0.014f, 0.011f);   // chin
+  h -= 0.0010f * Gauss(x, y + 0.057f, 0.0025f, 0.004f);  // philtrum
   return h;
 }
 
 struct Expression {
-  float close = 0;        // upper lids down (1 shut)
-  float lowerLid = 0;     // lower lids up (smiling eyes)
-  float cornerY = 0;      // mouth corners up (+) or down (-), metres
-  float cornerOut = 0;    // mouth corners outward, metres
-  float cheek = 0;        // cheeks raised
-  float nose = 0;         // nose wrinkled
-  float lowerLipUp = 0;   // lower lip pushed up (pout), metres
+  float close = 0;       // upper lids down (1 shut)
+  float lowerLid = 0;    // lower lids up (smiling eyes)
+  float cornerY = 0;     // mouth corners up (+) or down (-), metres
+  float cornerOut = 0;   // mouth corners outward, metres
+  float cheek = 0;       // cheeks raised
+  float nose = 0;        // nose wrinkled
+  float lowerLipUp = 0;  // lower lip pushed up (pout), metres
 };
 
 // The aperture of one eye, 0..1, for a point relative to the eye centre.
@@ -189,7 +194,8 @@ void AddEyeballs(MeshBuilder& builder, float eyeZ) {
 }  // namespace
 
 Vector2 HeadUvOfAngles(float azimuth, float elevation) {
-  const float u = 0.5f - 0.5f * std::copysign(Warp(std::min(1.0f, std::abs(azimuth) / kPi)), azimuth);
+  const float u =
+      0.5f - 0.5f * std::copysign(Warp(std::min(1.0f, std::abs(azimuth) / kPi)), azimuth);
   const float v =
       0.5f + 0.5f * std::copysign(Warp(std::min(1.0f, std::abs(elevation) / (kPi / 2))), elevation);
   return {u, v};
@@ -210,17 +216,18 @@ std::unique_ptr<platform::Mesh> BuildHeadMesh() {
   const std::vector<float> az = DenseAngles(kColumns, -kPi, kPi, 0, 0.95f, 3.0f);
   const std::vector<float> el = DenseAngles(kRows, -kPi / 2, kPi / 2, -0.2f, 0.6f, 2.4f);
   const Expression shapes[5] = {
-      {},                                                                 // neutral
-      {.close = 1},                                                       // EyesClosed
+      {},            // neutral
+      {.close = 1},  // EyesClosed
       {.close = 1, .cornerY = 0.0012f, .cornerOut = 0.0022f, .cheek = 0.7f, .nose = 1},  // Pain
-      {.close = 0.38f, .cornerY = -0.0026f, .lowerLipUp = 0.0012f},      // Angry
-      {.lowerLid = 0.42f, .cornerY = 0.0045f, .cornerOut = 0.0026f, .cheek = 1},  // Happy
+      {.close = 0.38f, .cornerY = -0.0026f, .lowerLipUp = 0.0012f},                      // Angry
+      {.lowerLid = 0.42f, .cornerY = 0.0045f, .cornerOut = 0.0026f, .cheek = 1},         // Happy
   };
   MeshBuilder builder;
   std::vector<std::vector<Vector3>> shapePositions(5);
   for (int r = 0; r <= kRows; ++r) {
     for (int c = 0; c <= kColumns; ++c) {
-      for (int s = 0; s < 5; ++s) shapePositions[s].push_back(FacePoint(az[c], el[r], shapes[s], eyeZ));
+      for (int s = 0; s < 5; ++s)
+        shapePositions[s].push_back(FacePoint(az[c], el[r], shapes[s], eyeZ));
       const Vector3 p = shapePositions[0].back();
       builder.AddVertex(p, glm::normalize(p + Vector3(0, 0, 1e-4f)), HeadUvOfAngles(az[c], el[r]));
     }
@@ -254,7 +261,8 @@ std::unique_ptr<platform::Mesh> BuildHeadMesh() {
   std::vector<Vector3> neutralNormals = mesh->Normals();
   weldSeam(neutralNormals);
   for (size_t i = 0; i < neutralNormals.size(); ++i) {
-    if (glm::length(neutralNormals[i]) < 0.5f) neutralNormals[i] = glm::normalize(mesh->Vertices()[i] + Vector3(0, 0, 1e-5f));
+    if (glm::length(neutralNormals[i]) < 0.5f)
+      neutralNormals[i] = glm::normalize(mesh->Vertices()[i] + Vector3(0, 0, 1e-5f));
   }
   mesh->SetNormals(neutralNormals);
   mesh->RecalculateTangents();
@@ -287,7 +295,8 @@ FaceSurface::FaceSurface(const platform::Mesh& mesh, int subMesh)
   cells_.resize(static_cast<size_t>(columns_) * rows_);
   const std::vector<int>& tris = mesh.GetTriangles(subMesh);
   for (size_t t = 0; t + 2 < tris.size(); t += 3) {
-    const Vector3 &a = positions_[tris[t]], &b = positions_[tris[t + 1]], &c = positions_[tris[t + 2]];
+    const Vector3 &a = positions_[tris[t]], &b = positions_[tris[t + 1]],
+                  &c = positions_[tris[t + 2]];
     if (a.z < 0 && b.z < 0 && c.z < 0) continue;
     const float x0 = std::min({a.x, b.x, c.x}), x1 = std::max({a.x, b.x, c.x});
     const float y0 = std::min({a.y, b.y, c.y}), y1 = std::max({a.y, b.y, c.y});
@@ -298,7 +307,8 @@ FaceSurface::FaceSurface(const platform::Mesh& mesh, int subMesh)
     const int index = static_cast<int>(triangles_.size());
     triangles_.insert(triangles_.end(), {tris[t], tris[t + 1], tris[t + 2]});
     for (int cy = cy0; cy <= cy1; ++cy) {
-      for (int cx = cx0; cx <= cx1; ++cx) cells_[static_cast<size_t>(cy) * columns_ + cx].push_back(index);
+      for (int cx = cx0; cx <= cx1; ++cx)
+        cells_[static_cast<size_t>(cy) * columns_ + cx].push_back(index);
     }
   }
 }
@@ -320,7 +330,8 @@ std::optional<FaceSurface::Hit> FaceSurface::At(float x, float y) const {
     if (n.z <= 0.05f) continue;
     const float z = a.z * wa + b.z * wb + c.z * wc;
     if (best && best->position.z >= z) continue;
-    best = Hit{{x, y, z}, n, uvs_.empty() ? Vector2(0) : uvs_[ia] * wa + uvs_[ib] * wb + uvs_[ic] * wc};
+    best = Hit{
+        {x, y, z}, n, uvs_.empty() ? Vector2(0) : uvs_[ia] * wa + uvs_[ib] * wb + uvs_[ic] * wc};
   }
   return best;
 }
@@ -349,8 +360,9 @@ std::vector<Vector2> FaceXYTable(int size) {
   const int coarse = 129;
   std::vector<Vector2> table(static_cast<size_t>(coarse) * coarse);
   for (int j = 0; j < coarse; ++j) {
-    for (int i = 0; i < coarse; ++i) table[static_cast<size_t>(j) * coarse + i] =
-        FaceXYOfUv({i / (coarse - 1.0f), j / (coarse - 1.0f)});
+    for (int i = 0; i < coarse; ++i)
+      table[static_cast<size_t>(j) * coarse + i] =
+          FaceXYOfUv({i / (coarse - 1.0f), j / (coarse - 1.0f)});
   }
   std::vector<Vector2> out(static_cast<size_t>(size) * size);
   for (int y = 0; y < size; ++y) {
@@ -361,16 +373,20 @@ std::vector<Vector2> FaceXYTable(int size) {
       const float fx = (x + 0.5f) / size * (coarse - 1);
       const int i = std::min(coarse - 2, static_cast<int>(fx));
       const float tx = fx - i;
-      const Vector2 a = table[static_cast<size_t>(j) * coarse + i], b = table[static_cast<size_t>(j) * coarse + i + 1];
-      const Vector2 c = table[static_cast<size_t>(j + 1) * coarse + i], d = table[static_cast<size_t>(j + 1) * coarse + i + 1];
-      out[static_cast<size_t>(y) * size + x] = (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+      const Vector2 a = table[static_cast<size_t>(j) * coarse + i],
+                    b = table[static_cast<size_t>(j) * coarse + i + 1];
+      const Vector2 c = table[static_cast<size_t>(j + 1) * coarse + i],
+                    d = table[static_cast<size_t>(j + 1) * coarse + i + 1];
+      out[static_cast<size_t>(y) * size + x] =
+          (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
     }
   }
   return out;
 }
 
 std::unique_ptr<platform::Texture2D> PaintFace(
-    int size, const std::string& name, const std::function<Color(float, float, float, float)>& paint) {
+    int size, const std::string& name,
+    const std::function<Color(float, float, float, float)>& paint) {
   const std::vector<Vector2> xy = FaceXYTable(size);
   return PaintTexture(size, size, name, [&](float u, float v) {
     const int x = std::min(size - 1, static_cast<int>(u * size));
@@ -409,15 +425,19 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
     c = Mix(c, blush, 0.45f * Gauss(ax - 0.041f, y + 0.046f, 0.016f, 0.012f));
     c = Mix(c, blush, 0.25f * Gauss(x, y + 0.045f, 0.006f, 0.005f));
     c = Mix(c, blush, 0.10f * Gauss(x, y - 0.055f, 0.05f, 0.02f));
-    const Color lipColor = Mix(lips, Color(0.95f, 0.62f, 0.64f, 1), 0.5f * Gauss(x, y + 0.0755f, 0.006f, 0.0022f));
+    const Color lipColor =
+        Mix(lips, Color(0.95f, 0.62f, 0.64f, 1), 0.5f * Gauss(x, y + 0.0755f, 0.006f, 0.0022f));
     c = Mix(c, lipColor, LipMask(x, y) * 0.92f);
     c = Mix(c, Color(0.42f, 0.2f, 0.22f, 1),
-            0.8f * Gauss(x, y - FaceLayout::kMouthY, 0.0145f, 0.0005f) * SmoothStep(0.019f, 0.012f, ax));
+            0.8f * Gauss(x, y - FaceLayout::kMouthY, 0.0145f, 0.0005f) *
+                SmoothStep(0.019f, 0.012f, ax));
     for (int eye = -1; eye <= 1; eye += 2) {
       const float dx = (x - eye * FaceLayout::kEyeX) * eye, dy = y - FaceLayout::kEyeY;
       const float r = std::sqrt(dx * dx + dy * dy);
       if (r > 0.02f) continue;
-      c = Mix(c, lid, 0.55f * (1 - SmoothStep(FaceLayout::kEyeRadius - 0.001f, FaceLayout::kEyeRadius + 0.003f, r)));
+      c = Mix(c, lid,
+              0.55f * (1 - SmoothStep(FaceLayout::kEyeRadius - 0.001f,
+                                      FaceLayout::kEyeRadius + 0.003f, r)));
       const float halfWidth = 0.0118f;
       const float s = Saturate(1 - (dx / halfWidth) * (dx / halfWidth));
       const float lean = 0.0012f * (dx / halfWidth);
@@ -457,13 +477,17 @@ std::unique_ptr<platform::Texture2D> BuildEyeTexture(const Color& iris) {
   return PaintTexture(256, 256, "EyeTexture", [&](float u, float v) {
     const float dx = u - 0.5f, dy = v - 0.5f, q = std::sqrt(dx * dx + dy * dy);
     const float angle = std::atan2(dy, dx);
-    Color sclera = Mix(Color(0.97f, 0.96f, 0.94f, 1), Color(0.9f, 0.82f, 0.8f, 1), SmoothStep(0.12f, 0.35f, q));
+    Color sclera = Mix(Color(0.97f, 0.96f, 0.94f, 1), Color(0.9f, 0.82f, 0.8f, 1),
+                       SmoothStep(0.12f, 0.35f, q));
     const float irisR = 0.098f, pupilR = 0.04f;
     const float streak = 0.5f + 0.5f * std::sin(angle * 23) * std::sin(angle * 7 + q * 60);
-    Color irisColor = Mix(Color(iris.r * 1.35f, iris.g * 1.3f, iris.b * 1.2f, 1), iris, SmoothStep(0.045f, 0.09f, q));
-    irisColor = Mix(irisColor, Color(iris.r * 0.7f, iris.g * 0.7f, iris.b * 0.7f, 1), streak * 0.35f);
+    Color irisColor = Mix(Color(iris.r * 1.35f, iris.g * 1.3f, iris.b * 1.2f, 1), iris,
+                          SmoothStep(0.045f, 0.09f, q));
+    irisColor =
+        Mix(irisColor, Color(iris.r * 0.7f, iris.g * 0.7f, iris.b * 0.7f, 1), streak * 0.35f);
     Color c = Mix(sclera, irisColor, 1 - SmoothStep(irisR - 0.006f, irisR, q));
-    c = Mix(c, Color(iris.r * 0.35f, iris.g * 0.35f, iris.b * 0.4f, 1), Gauss(q - irisR + 0.004f, 0, 0.0045f, 1) * 0.9f);
+    c = Mix(c, Color(iris.r * 0.35f, iris.g * 0.35f, iris.b * 0.4f, 1),
+            Gauss(q - irisR + 0.004f, 0, 0.0045f, 1) * 0.9f);
     c = Mix(c, Color(0.03f, 0.025f, 0.03f, 1), 1 - SmoothStep(pupilR - 0.004f, pupilR + 0.002f, q));
     const float glint = Gauss(dx + 0.03f, dy - 0.034f, 0.011f, 0.011f);
     const float glint2 = Gauss(dx - 0.028f, dy + 0.03f, 0.006f, 0.006f);

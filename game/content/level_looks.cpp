@@ -35,10 +35,18 @@ const std::array<LevelLook, kLevelLookCount>& LevelLooks() {
   return looks;
 }
 
-std::string SkinMaterialPath(int level) { return Numbered("materials/skin_", level); }
-std::string HairMaterialPath(int level) { return Numbered("materials/hair_", level); }
-std::string BrowMaterialPath(int level) { return Numbered("materials/brow_", level); }
-std::string TargetSpritePath(int level) { return Numbered("sprites/target_", level); }
+std::string SkinMaterialPath(int level) {
+  return Numbered("materials/skin_", level);
+}
+std::string HairMaterialPath(int level) {
+  return Numbered("materials/hair_", level);
+}
+std::string BrowMaterialPath(int level) {
+  return Numbered("materials/brow_", level);
+}
+std::string TargetSpritePath(int level) {
+  return Numbered("sprites/target_", level);
+}
 
 std::unique_ptr<platform::Material> BuildSkinMaterial(int level) {
   const LevelLook& look = Look(level);
@@ -48,8 +56,10 @@ std::unique_ptr<platform::Material> BuildSkinMaterial(int level) {
   material->SetColor("_Color", Color(std::min(1.0f, look.skinTone.r / 0.96f),
                                      std::min(1.0f, look.skinTone.g / 0.96f),
                                      std::min(1.0f, look.skinTone.b / 0.96f), 1));
-  material->SetTexture("_MainTex", platform::Resources::Load<platform::Texture2D>("textures/skin").Get());
-  material->SetTexture("_MainTex2", platform::Resources::Load<platform::Texture2D>("textures/makeup").Get());
+  material->SetTexture("_MainTex",
+                       platform::Resources::Load<platform::Texture2D>("textures/skin").Get());
+  material->SetTexture("_MainTex2",
+                       platform::Resources::Load<platform::Texture2D>("textures/makeup").Get());
   material->SetFloat("_MainTex2Alpha", 0);
   material->SetFloat("_Smoothness", 0.22f);
   return material;
@@ -81,24 +91,28 @@ std::unique_ptr<platform::Texture2D> BuildTargetTexture(int level) {
   std::vector<Vector3> brow;
   for (int i = 0; i <= 40; ++i) {
     const BrowPoint p = BrowArc(i / 40.0f, 1);
-    brow.push_back({(p.center.x - 0.037f) / 0.033f, (p.center.y - 0.009f) / 0.033f, p.halfHeight / 0.033f});
+    brow.push_back(
+        {(p.center.x - 0.037f) / 0.033f, (p.center.y - 0.009f) / 0.033f, p.halfHeight / 0.033f});
   }
-  auto texture = PaintTexture(192, 192, Numbered("Target_", level), [&](float u, float v) {
-    // A rounded tile of skin with the brow drawn across it, thick at the inner end.
-    const float x = (u - 0.5f) * 2, y = (v - 0.5f) * 2;
-    const float corner = std::max(std::abs(x), std::abs(y));
-    const float tile = 1 - SmoothStep(0.9f, 0.94f, corner);
-    Color c = Mix(look.skinTone, Color(1, 1, 1, 1), 0.12f * (1 - v));
-    float shade = 0;
-    for (size_t i = 0; i < brow.size() && std::abs(y) < 0.6f; ++i) {
-      const Vector3& p = brow[i];
-      const float d = std::sqrt((x - p.x) * (x - p.x) + (y - p.y) * (y - p.y));
-      shade = std::max(shade, 1 - SmoothStep(p.z * 0.8f, p.z * 1.05f, d));
-    }
-    c = Mix(c, look.browColor, shade);
-    c.a = tile;
-    return c;
-  }, false);
+  auto texture = PaintTexture(
+      192, 192, Numbered("Target_", level),
+      [&](float u, float v) {
+        // A rounded tile of skin with the brow drawn across it, thick at the inner end.
+        const float x = (u - 0.5f) * 2, y = (v - 0.5f) * 2;
+        const float corner = std::max(std::abs(x), std::abs(y));
+        const float tile = 1 - SmoothStep(0.9f, 0.94f, corner);
+        Color c = Mix(look.skinTone, Color(1, 1, 1, 1), 0.12f * (1 - v));
+        float shade = 0;
+        for (size_t i = 0; i < brow.size() && std::abs(y) < 0.6f; ++i) {
+          const Vector3& p = brow[i];
+          const float d = std::sqrt((x - p.x) * (x - p.x) + (y - p.y) * (y - p.y));
+          shade = std::max(shade, 1 - SmoothStep(p.z * 0.8f, p.z * 1.05f, d));
+        }
+        c = Mix(c, look.browColor, shade);
+        c.a = tile;
+        return c;
+      },
+      false);
   texture->SetWrapMode(platform::TextureWrapMode::Clamp);
   return texture;
 }
@@ -115,16 +129,21 @@ const std::array<Pigment, kPigmentCount>& Pigments() {
 }
 
 std::unique_ptr<platform::Texture2D> BuildPigmentTexture(int index) {
-  const Color pigment = Pigments()[static_cast<size_t>(std::clamp(index, 1, kPigmentCount) - 1)].color;
-  auto texture = PaintTexture(128, 128, "Pigment_" + std::to_string(index), [&](float u, float v) {
-    const float x = (u - 0.5f) * 128, y = (v - 0.5f) * 128, r = std::sqrt(x * x + y * y);
-    Color c = Mix(pigment, Color(1, 1, 1, 1), 0.3f * Gauss(x + 16, y - 20, 18, 11));
-    c = Mix(c, Color(pigment.r * 0.75f, pigment.g * 0.75f, pigment.b * 0.75f, 1), SmoothStep(40, 56, r) * 0.6f);
-    const float ring = 1 - SmoothStep(1.5f, 3.0f, std::abs(r - 60.5f));
-    c = Mix(c, Color(1, 1, 1, 1), ring * SmoothStep(56, 58, r));
-    c.a = 1 - SmoothStep(61.5f, 63.0f, r);
-    return c;
-  }, false);
+  const Color pigment =
+      Pigments()[static_cast<size_t>(std::clamp(index, 1, kPigmentCount) - 1)].color;
+  auto texture = PaintTexture(
+      128, 128, "Pigment_" + std::to_string(index),
+      [&](float u, float v) {
+        const float x = (u - 0.5f) * 128, y = (v - 0.5f) * 128, r = std::sqrt(x * x + y * y);
+        Color c = Mix(pigment, Color(1, 1, 1, 1), 0.3f * Gauss(x + 16, y - 20, 18, 11));
+        c = Mix(c, Color(pigment.r * 0.75f, pigment.g * 0.75f, pigment.b * 0.75f, 1),
+                SmoothStep(40, 56, r) * 0.6f);
+        const float ring = 1 - SmoothStep(1.5f, 3.0f, std::abs(r - 60.5f));
+        c = Mix(c, Color(1, 1, 1, 1), ring * SmoothStep(56, 58, r));
+        c.a = 1 - SmoothStep(61.5f, 63.0f, r);
+        return c;
+      },
+      false);
   texture->SetWrapMode(platform::TextureWrapMode::Clamp);
   return texture;
 }

@@ -74,8 +74,7 @@ void MeshBuilder::AddTube(const std::vector<Vector3>& path, const std::vector<fl
   Vector3 side = AnyPerpendicular(glm::normalize(path[1] - path[0]), upHint);
   float length = 0;
   for (int i = 0; i < n; ++i) {
-    const Vector3 tangent =
-        glm::normalize(path[std::min(i + 1, n - 1)] - path[std::max(i - 1, 0)]);
+    const Vector3 tangent = glm::normalize(path[std::min(i + 1, n - 1)] - path[std::max(i - 1, 0)]);
     side = glm::normalize(side - tangent * glm::dot(side, tangent));
     const Vector3 up = glm::cross(tangent, side);
     if (i > 0) length += glm::length(path[i] - path[i - 1]);
@@ -132,15 +131,14 @@ void MeshBuilder::AddRoundedBox(Vector3 center, Vector3 halfSize, Quaternion rot
   // A superellipsoid: exponent 2/roundness flattens the sides while keeping smooth edges.
   const float e = std::clamp(roundness, 0.05f, 1.0f);
   const int segments = 24, rings = 12;
-  auto signedPow = [](float v, float p) {
-    return std::copysign(std::pow(std::abs(v), p), v);
-  };
+  auto signedPow = [](float v, float p) { return std::copysign(std::pow(std::abs(v), p), v); };
   const int first = VertexCount();
   for (int r = 0; r <= rings; ++r) {
     const float phi = 3.14159265f * r / rings - 1.5707963f;
     for (int s = 0; s <= segments; ++s) {
       const float theta = 6.2831853f * s / segments;
-      const float cp = std::cos(phi), sp = std::sin(phi), ct = std::cos(theta), st = std::sin(theta);
+      const float cp = std::cos(phi), sp = std::sin(phi), ct = std::cos(theta),
+                  st = std::sin(theta);
       const Vector3 unit(signedPow(cp, e) * signedPow(st, e), signedPow(sp, e),
                          signedPow(cp, e) * signedPow(ct, e));
       const Vector3 nUnit(signedPow(cp, 2 - e) * signedPow(st, 2 - e), signedPow(sp, 2 - e),

@@ -24,7 +24,9 @@ using platform::Vector2;
 using platform::Vector3;
 using platform::Vector4;
 
-inline float Saturate(float x) { return x < 0 ? 0 : (x > 1 ? 1 : x); }
+inline float Saturate(float x) {
+  return x < 0 ? 0 : (x > 1 ? 1 : x);
+}
 inline float SmoothStep(float a, float b, float x) {
   const float t = Saturate((x - a) / (b - a));
   return t * t * (3 - 2 * t);

@@ -15,7 +15,9 @@ float RoundedBox(float x, float y, float hx, float hy, float r) {
   return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
-float Cover(float distance) { return 1 - SmoothStep(-0.75f, 0.75f, distance); }
+float Cover(float distance) {
+  return 1 - SmoothStep(-0.75f, 0.75f, distance);
+}
 
 const Color kPink(0.96f, 0.55f, 0.68f, 1);
 const Color kPinkLight(1.0f, 0.76f, 0.84f, 1);
@@ -23,9 +25,8 @@ const Color kPinkLight(1.0f, 0.76f, 0.84f, 1);
 std::unique_ptr<platform::Texture2D> Paint(int w, int h, const std::string& name,
                                            const std::function<Color(float, float)>& paint) {
   // Pixel-space painter: x, y are pixel centres relative to the picture's centre.
-  auto texture = PaintTexture(w, h, name, [&](float u, float v) {
-    return paint((u - 0.5f) * w, (v - 0.5f) * h);
-  }, false);
+  auto texture = PaintTexture(
+      w, h, name, [&](float u, float v) { return paint((u - 0.5f) * w, (v - 0.5f) * h); }, false);
   texture->SetWrapMode(platform::TextureWrapMode::Clamp);
   return texture;
 }
@@ -34,8 +35,8 @@ std::unique_ptr<platform::Texture2D> Paint(int w, int h, const std::string& name
 
 const std::vector<std::string>& UiSpriteNames() {
   static const std::vector<std::string> names = {
-      "swatch", "next_button", "progress_on", "progress_now", "progress_off", "photo_frame",
-      "hold_ring", "target_frame", "banner", "panel"};
+      "swatch",      "next_button", "progress_on",  "progress_now", "progress_off",
+      "photo_frame", "hold_ring",   "target_frame", "banner",       "panel"};
   return names;
 }
 
@@ -112,7 +113,8 @@ std::unique_ptr<platform::Texture2D> BuildUiTexture(const std::string& name) {
   }
   if (name == "banner") {
     return Paint(256, 64, name, [](float, float y) {
-      return Mix(Color(0.98f, 0.86f, 0.9f, 1), Color(0.99f, 0.93f, 0.95f, 1), SmoothStep(-32, 32, y));
+      return Mix(Color(0.98f, 0.86f, 0.9f, 1), Color(0.99f, 0.93f, 0.95f, 1),
+                 SmoothStep(-32, 32, y));
     });
   }
   if (name == "panel") {
@@ -126,7 +128,8 @@ std::unique_ptr<platform::Texture2D> BuildUiTexture(const std::string& name) {
 
 std::unique_ptr<platform::Texture2D> BuildBackdropTexture() {
   auto texture = PaintTexture(256, 256, "Backdrop", [](float u, float v) {
-    Color c = Mix(Color(0.93f, 0.80f, 0.84f, 1), Color(0.98f, 0.92f, 0.90f, 1), SmoothStep(0.0f, 1.0f, v));
+    Color c = Mix(Color(0.93f, 0.80f, 0.84f, 1), Color(0.98f, 0.92f, 0.90f, 1),
+                  SmoothStep(0.0f, 1.0f, v));
     c = Mix(c, Color(1.0f, 0.97f, 0.93f, 1), 0.55f * Gauss(u - 0.5f, v - 0.62f, 0.22f, 0.2f));
     // Soft vertical panels of a salon wall.
     const float panel = 0.5f + 0.5f * std::cos((u - 0.5f) * 6.2831853f * 3);

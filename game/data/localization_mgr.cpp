@@ -27,8 +27,9 @@ void LocalizationMgr::InitLocalizationData() {
   if (!platform::Resources::Exists(path)) {
     const std::string fallback = ToText(LanguageId::English);
     if (language == LanguageId::English || !platform::Resources::Exists(fallback)) return;
-    platform::Log::Info(platform::Format(
-        "LocalizationMgr->InitLocalizationData: NO table for [{0}], showing [{1}]", path, fallback));
+    platform::Log::Info(
+        platform::Format("LocalizationMgr->InitLocalizationData: NO table for [{0}], showing [{1}]",
+                         path, fallback));
     path = fallback;
   }
   const platform::Handle<platform::TextAsset> asset =

@@ -11,7 +11,6 @@
 #include "game/flow/player_control.h"
 #include "game/sculpt/collider_cast_trigger.h"
 #include "game/sculpt/guide_line_control.h"
-#include "game/steps/guide_line_step.h"
 #include "game/sculpt/guide_line_templet.h"
 #include "game/sculpt/hand_anim.h"
 #include "game/sculpt/line_view.h"
@@ -19,6 +18,7 @@
 #include "game/steps/cream_step.h"
 #include "game/steps/cull_step.h"
 #include "game/steps/final_step.h"
+#include "game/steps/guide_line_step.h"
 #include "game/steps/microblading_step.h"
 #include "game/ui/common_button.h"
 #include "platform/physics/box_collider.h"
@@ -54,7 +54,9 @@ constexpr int64_t kChaseFrames = 150;
 // How far past a hair each razor swipe goes (world units).
 constexpr float kSwipeReach = 0.006f;
 
-bool IsActive(const GameObject* object) { return object != nullptr && object->ActiveInHierarchy(); }
+bool IsActive(const GameObject* object) {
+  return object != nullptr && object->ActiveInHierarchy();
+}
 
 template <class T>
 platform::Handle<T> FindInScene() {
@@ -97,8 +99,9 @@ std::vector<Vector3> ScrubPath(const platform::Bounds& bounds, int rows, float i
   const float x0 = lo.x + (hi.x - lo.x) * inset, x1 = hi.x - (hi.x - lo.x) * inset;
   const float y0 = lo.y + (hi.y - lo.y) * inset, y1 = hi.y - (hi.y - lo.y) * inset;
   for (int r = 0; r < rows; ++r) {
-    const float y = rows == 1 ? 0.5f * (y0 + y1)
-                              : y0 + (y1 - y0) * static_cast<float>(r) / static_cast<float>(rows - 1);
+    const float y = rows == 1
+                        ? 0.5f * (y0 + y1)
+                        : y0 + (y1 - y0) * static_cast<float>(r) / static_cast<float>(rows - 1);
     const bool leftToRight = r % 2 == 0;
     path.emplace_back(leftToRight ? x0 : x1, y, bounds.center.z);
     path.emplace_back(leftToRight ? x1 : x0, y, bounds.center.z);
@@ -197,12 +200,24 @@ void AutoPlayer::Tick() {
   }
   if (ClickInProgress()) return;
   switch (step_) {
-    case GameStep::Start: PlayStart(); break;
-    case GameStep::GuideLine: PlayGuideLine(); break;
-    case GameStep::Culling: PlayCulling(); break;
-    case GameStep::Microblading: PlayMicroblading(); break;
-    case GameStep::Cream: PlayCream(); break;
-    case GameStep::Final: PlayFinal(); break;
+    case GameStep::Start:
+      PlayStart();
+      break;
+    case GameStep::GuideLine:
+      PlayGuideLine();
+      break;
+    case GameStep::Culling:
+      PlayCulling();
+      break;
+    case GameStep::Microblading:
+      PlayMicroblading();
+      break;
+    case GameStep::Cream:
+      PlayCream();
+      break;
+    case GameStep::Final:
+      PlayFinal();
+      break;
   }
 }
 
@@ -324,7 +339,8 @@ void AutoPlayer::PlayCulling() {
   }
   if (++chaseFrames_ > kChaseFrames) skipped_.insert(nearest);
   // Swipe across the hair, up and down past it, as a razor is used.
-  Vector3 target = nearest->Position() + Vector3(0.0f, target_ % 2 == 0 ? -kSwipeReach : kSwipeReach, 0.0f);
+  Vector3 target =
+      nearest->Position() + Vector3(0.0f, target_ % 2 == 0 ? -kSwipeReach : kSwipeReach, 0.0f);
   target.z = blade.z;
   if (Steer(blade, target, kSweepSpeed)) ++target_;
 }
@@ -431,8 +447,7 @@ void AutoPlayer::PlayCream() {
   const std::vector<Vector3> path = ScrubPath(layer->GetBounds(), sponge ? 5 : 7, 0.0f);
   if (path.empty()) return;
   const Vector3 target = path[static_cast<size_t>(target_) % path.size()];
-  if (Steer(ProbePoint(*probe), Vector3(target.x, target.y, ProbePoint(*probe).z),
-            kScrubSpeed)) {
+  if (Steer(ProbePoint(*probe), Vector3(target.x, target.y, ProbePoint(*probe).z), kScrubSpeed)) {
     ++target_;
   }
   if (!sponge && step->_sculptableMesh->GetProgression() >= 0.6f) Showcase();

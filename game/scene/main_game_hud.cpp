@@ -3,8 +3,6 @@
 #include <string>
 
 #include "game/ads/banner_background_controller.h"
-#include "game/ui/common_button.h"
-#include "game/ui/common_select_button.h"
 #include "game/content/level_looks.h"
 #include "game/data/localization_view_text.h"
 #include "game/flow/game_step.h"
@@ -12,9 +10,11 @@
 #include "game/steps/common_step_view.h"
 #include "game/steps/popup_anim.h"
 #include "game/steps/popup_on_enable.h"
-#include "game/ui/ui_manager.h"
+#include "game/ui/common_button.h"
+#include "game/ui/common_select_button.h"
 #include "game/ui/row_layout.h"
 #include "game/ui/safe_area_fitter.h"
+#include "game/ui/ui_manager.h"
 #include "platform/render/sprite.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/game_object.h"
@@ -98,7 +98,8 @@ platform::Text* AddText(GameObject* go, int fontSize, Color color,
   return text;
 }
 
-platform::Text* AddLocalizedText(GameObject* go, const std::string& key, int fontSize, Color color) {
+platform::Text* AddLocalizedText(GameObject* go, const std::string& key, int fontSize,
+                                 Color color) {
   platform::Text* text = AddText(go, fontSize, color);
   go->AddComponent<Localization_View_Text>(key);
   return text;
@@ -116,8 +117,8 @@ Button* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, V
 
 CommonButton* MakeNextButton(const std::string& name, Transform* parent, Vector2 anchor,
                              Vector2 position) {
-  auto* button = MakeButton<CommonButton>(name, parent, anchor, position, {320.0f, 140.0f},
-                                          "next_button");
+  auto* button =
+      MakeButton<CommonButton>(name, parent, anchor, position, {320.0f, 140.0f}, "next_button");
   GameObject* label = Stretch("Label", button->GetTransform());
   platform::RectTransform* rect = platform::GetRectTransform(label);
   // The label sits left of the sprite's chevron.
@@ -141,8 +142,8 @@ void BuildTop(Transform* safeArea, HudParts& parts) {
 
   GameObject* frame = Rect("TargetFrame", top, {0.0f, 0.5f}, {150.0f, -150.0f}, {220.0f, 220.0f});
   AddImage(frame, "target_frame");
-  GameObject* target = Rect("TargetImage", frame->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                            {192.0f, 192.0f});
+  GameObject* target =
+      Rect("TargetImage", frame->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {192.0f, 192.0f});
   parts.targetImage = AddImage(target, "panel");
 
   // One hint per step, shown while its step runs.
@@ -177,14 +178,13 @@ void BuildBottom(Transform* safeArea, HudParts& parts) {
   const auto& pigments = content::Pigments();
   for (int index = 1; index <= content::kPigmentCount; ++index) {
     const float x = -380.0f + 190.0f * static_cast<float>(index - 1);
-    auto* swatch = MakeButton<CommonSelectButton>("Pigment " + std::to_string(index),
-                                                  panel->GetTransform(), {0.5f, 0.5f},
-                                                  {x, 30.0f}, {150.0f, 150.0f},
-                                                  "pigment_" + std::to_string(index));
+    auto* swatch = MakeButton<CommonSelectButton>(
+        "Pigment " + std::to_string(index), panel->GetTransform(), {0.5f, 0.5f}, {x, 30.0f},
+        {150.0f, 150.0f}, "pigment_" + std::to_string(index));
     swatch->m_type = ItemType::Knife;
     swatch->m_Index = index;
-    GameObject* name = Rect("Name", panel->GetTransform(), {0.5f, 0.5f}, {x, -85.0f},
-                            {185.0f, 50.0f});
+    GameObject* name =
+        Rect("Name", panel->GetTransform(), {0.5f, 0.5f}, {x, -85.0f}, {185.0f, 50.0f});
     AddText(name, 32, kInk)->SetText(pigments[static_cast<size_t>(index - 1)].name);
   }
   panel->SetActive(false);
@@ -200,31 +200,31 @@ void BuildPopup(Transform* canvas, HudParts& parts) {
   GameObject* shade = Stretch("UnAnimRoot", popup->GetTransform());
   shade->AddComponent<platform::CanvasGroup>();
   AddImage(shade, "", Color(0.25f, 0.12f, 0.2f, 0.55f));
-  GameObject* body = Rect("UIRoot", popup->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                          {1000.0f, 1160.0f});
+  GameObject* body =
+      Rect("UIRoot", popup->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 1160.0f});
   body->AddComponent<platform::CanvasGroup>();
   AddImage(body, "panel");
-  GameObject* title = Rect("Title", body->GetTransform(), {0.5f, 0.5f}, {0.0f, 470.0f},
-                           {900.0f, 100.0f});
+  GameObject* title =
+      Rect("Title", body->GetTransform(), {0.5f, 0.5f}, {0.0f, 470.0f}, {900.0f, 100.0f});
   AddLocalizedText(title, "final_title_happy", 64, kInk);
 
   auto photo = [&](const char* name, const char* key, float x) {
-    GameObject* frame = Rect(name, body->GetTransform(), {0.5f, 0.5f}, {x, 60.0f},
-                             {430.0f, 559.0f});
+    GameObject* frame =
+        Rect(name, body->GetTransform(), {0.5f, 0.5f}, {x, 60.0f}, {430.0f, 559.0f});
     AddImage(frame, "photo_frame");
-    GameObject* shot = Rect("Photo", frame->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                            {372.0f, 484.0f});
+    GameObject* shot =
+        Rect("Photo", frame->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {372.0f, 484.0f});
     auto* image = shot->AddComponent<platform::RawImage>();
     image->SetRaycastTarget(false);
-    GameObject* label = Rect("Label", frame->GetTransform(), {0.5f, 0.5f}, {0.0f, -330.0f},
-                             {400.0f, 70.0f});
+    GameObject* label =
+        Rect("Label", frame->GetTransform(), {0.5f, 0.5f}, {0.0f, -330.0f}, {400.0f, 70.0f});
     AddLocalizedText(label, key, 46, kInk);
     return image;
   };
   parts.beforeImage = photo("BeforeFrame", "final_before", -235.0f);
   parts.afterImage = photo("AfterFrame", "final_after", 235.0f);
-  parts.resultNextButton = MakeNextButton("ResultNext", body->GetTransform(), {0.5f, 0.5f},
-                                          {0.0f, -460.0f});
+  parts.resultNextButton =
+      MakeNextButton("ResultNext", body->GetTransform(), {0.5f, 0.5f}, {0.0f, -460.0f});
   popup->AddComponent<PopupAnim>();
   popup->AddComponent<PopupOnEnable>();
   popup->SetActive(false);
@@ -281,8 +281,8 @@ HudParts BuildHud() {
   // active under a hidden holder.
   GameObject* holder = GameObject::CreateUI("Templates", root);
   holder->SetActive(false);
-  GameObject* point = Rect("Point", holder->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                           {48.0f, 48.0f});
+  GameObject* point =
+      Rect("Point", holder->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {48.0f, 48.0f});
   auto* view = point->AddComponent<PointView>();
   view->content = AddImage(point, "progress_off");
   for (const char* sprite : {"progress_off", "progress_now", "progress_on"}) {

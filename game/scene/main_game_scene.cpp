@@ -6,17 +6,15 @@
 #include "game/audio/background_music.h"
 #include "game/audio/tool_sound.h"
 #include "game/content/content_library.h"
+#include "game/flow/body_blend_shapes.h"
 #include "game/flow/dragable_model.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_data.h"
 #include "game/flow/level_manager.h"
-#include "game/scene/main_game_hud.h"
 #include "game/flow/player_control.h"
-#include "game/steps/start_step.h"
-#include "game/flow/body_blend_shapes.h"
+#include "game/scene/main_game_hud.h"
 #include "game/sculpt/collider_cast_trigger.h"
 #include "game/sculpt/guide_line_control.h"
-#include "game/steps/guide_line_step.h"
 #include "game/sculpt/guide_line_templet.h"
 #include "game/sculpt/hand_anim.h"
 #include "game/sculpt/line_view.h"
@@ -26,7 +24,9 @@
 #include "game/steps/cream_step.h"
 #include "game/steps/cull_step.h"
 #include "game/steps/final_step.h"
+#include "game/steps/guide_line_step.h"
 #include "game/steps/microblading_step.h"
+#include "game/steps/start_step.h"
 #include "game/ui/ui_manager.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator.h"
@@ -100,8 +100,8 @@ GameObject* Spawn(const char* path, Transform* parent) {
 Transform* Child(GameObject* root, const char* path) {
   Transform* found = root->GetTransform()->Find(path);
   if (found == nullptr) {
-    platform::Log::Error(std::string("MainGameScene->Build: [") + root->Name() + "] has NO child [" +
-                         path + "]");
+    platform::Log::Error(std::string("MainGameScene->Build: [") + root->Name() +
+                         "] has NO child [" + path + "]");
   }
   return found;
 }
@@ -128,13 +128,15 @@ Tool MakeTool(const char* path, Transform* toolRoot, Vector3 position, CastType 
   tool.object->AddComponent<platform::BoxCollider>();
   tool.drag = tool.object->AddComponent<DragableModel>();
   Transform* probe = Child(tool.object, "probe");
-  tool.probe = probe != nullptr ? probe->GetGameObject() : GameObject::Create("probe", tool.object->GetTransform());
+  tool.probe = probe != nullptr ? probe->GetGameObject()
+                                : GameObject::Create("probe", tool.object->GetTransform());
   // The probe's own trigger box must not catch the presses meant for the tool.
   tool.probe->SetLayer(MainGameScene::kIgnorePointerLayer);
   tool.cast = tool.probe->AddComponent<ColliderCastTrigger>();
   tool.cast->m_castType = castType;
   tool.cast->m_layerMask = castMask;
-  if (castType == CastType::Box) tool.cast->m_colliderInfo = tool.probe->GetComponent<platform::BoxCollider>();
+  if (castType == CastType::Box)
+    tool.cast->m_colliderInfo = tool.probe->GetComponent<platform::BoxCollider>();
   tool.object->SetActive(false);
   return tool;
 }
@@ -187,7 +189,8 @@ PlayerControl* BuildFace() {
       face->BodyCollider->SetSharedMesh(face->m_Body->SharedMesh());
       face->BodyCollider->SetEnabled(false);
     }
-    if (bodyObject->GetComponent<BodyBlendShapes>() == nullptr) bodyObject->AddComponent<BodyBlendShapes>();
+    if (bodyObject->GetComponent<BodyBlendShapes>() == nullptr)
+      bodyObject->AddComponent<BodyBlendShapes>();
     // The knife's strokes: their colour, and their relief as a flat-normal layer.
     auto* strokes = bodyObject->AddComponent<platform::PaintableTexture>();
     strokes->Slot = "_Detail01";
@@ -224,7 +227,8 @@ GameObject* BuildRangeMarker(Transform* head) {
   line->SetEndWidth(0.0009f);
   line->SetStartColor(platform::Color(1.0f, 0.45f, 0.6f, 0.9f));
   line->SetEndColor(platform::Color(1.0f, 0.45f, 0.6f, 0.9f));
-  if (Handle<platform::Material> material = platform::Resources::Load<platform::Material>("materials/guide_line")) {
+  if (Handle<platform::Material> material =
+          platform::Resources::Load<platform::Material>("materials/guide_line")) {
     line->SetMaterial(material.Get());
   }
   // Head-local: -x is the screen's right, +z toward the viewer; just in front of the brow skin.
@@ -242,7 +246,8 @@ GameObject* BuildRangeMarker(Transform* head) {
 // The worked brow's guide lines under the head, driven by their control (returned).
 GuideLineControl* BuildGuideLines(Transform* head, DragableModel* pen, HandAnim* hands) {
   GameObject* root = Spawn("content/guide_lines/right", head);
-  Handle<platform::Material> lineMaterial = platform::Resources::Load<platform::Material>("materials/guide_line");
+  Handle<platform::Material> lineMaterial =
+      platform::Resources::Load<platform::Material>("materials/guide_line");
   auto templet = [&](const char* set) -> GuideLineTemplet* {
     Transform* group = Child(root, set);
     if (group == nullptr) return root->AddComponent<GuideLineTemplet>();
@@ -321,10 +326,12 @@ void MainGameScene::Build() {
   const uint32_t hairMask = 1u << kHairLayer;
   const uint32_t creamMask = 1u << kCreamLayer;
   const uint32_t faceMask = 1u << kFaceLayer;
-  Tool pen = MakeTool("content/tools/guide_pen", toolRoot, {kParkedX, 0.0f, 0.382f}, CastType::Point, faceMask);
-  Tool razor = MakeTool("content/tools/razor", toolRoot, {kParkedX, CullStep::kRazorLocalPosition.y,
-                                                           CullStep::kRazorLocalPosition.z},
-                        CastType::Box, hairMask);
+  Tool pen = MakeTool("content/tools/guide_pen", toolRoot, {kParkedX, 0.0f, 0.382f},
+                      CastType::Point, faceMask);
+  Tool razor =
+      MakeTool("content/tools/razor", toolRoot,
+               {kParkedX, CullStep::kRazorLocalPosition.y, CullStep::kRazorLocalPosition.z},
+               CastType::Box, hairMask);
   RideOnFace(razor.drag, MainGameScene::kRazorHover);
   razor.object->AddComponent<ToolSound>("sounds/razor", true);
   Tool knife = MakeTool("content/tools/knife", toolRoot, MicrobladingStep::kKnifeRestPosition,
@@ -333,7 +340,8 @@ void MainGameScene::Build() {
   knife.drag->m_needDelay = true;
   knife.object->AddComponent<ToolSound>("sounds/blade", false);
   knife.drag->UIOffset = Vector3(0.0f, 0.0f, 0.0f);
-  Tool pencil = MakeTool("content/tools/pencil", toolRoot, kPencilStart, CastType::Point, creamMask);
+  Tool pencil =
+      MakeTool("content/tools/pencil", toolRoot, kPencilStart, CastType::Point, creamMask);
   pencil.object->GetTransform()->SetLocalEulerAngles(kPencilStartEuler);
   Tool sponge = MakeTool("content/tools/sponge", toolRoot, kSpongeRest, CastType::Point, creamMask);
 

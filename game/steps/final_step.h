@@ -11,8 +11,8 @@
 
 #include <memory>
 
-#include "game/ui/common_button.h"
 #include "game/flow/step_base.h"
+#include "game/ui/common_button.h"
 #include "platform/routines/routine.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/game_object.h"

@@ -15,9 +15,9 @@
 
 #include <memory>
 
-#include "game/ui/common_button.h"
 #include "game/flow/dragable_model.h"
 #include "game/flow/step_base.h"
+#include "game/ui/common_button.h"
 #include "platform/paint/painter.h"
 #include "platform/render/material.h"
 #include "platform/scene/game_object.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/ui/common_button.h"
 #include "game/flow/game_step.h"
+#include "game/ui/common_button.h"
 
 namespace game {
 

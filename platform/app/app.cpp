@@ -79,18 +79,18 @@ struct LanguageCode {
 };
 
 constexpr LanguageCode kLanguages[] = {
-    {"af", "Afrikaans"},  {"ar", "Arabic"},        {"eu", "Basque"},       {"be", "Belarusian"},
-    {"bg", "Bulgarian"},  {"ca", "Catalan"},       {"cs", "Czech"},        {"da", "Danish"},
-    {"nl", "Dutch"},      {"en", "English"},       {"et", "Estonian"},     {"fo", "Faroese"},
-    {"fi", "Finnish"},    {"fr", "French"},        {"de", "German"},       {"el", "Greek"},
-    {"he", "Hebrew"},     {"iw", "Hebrew"},        {"hu", "Hungarian"},    {"is", "Icelandic"},
-    {"id", "Indonesian"}, {"in", "Indonesian"},    {"it", "Italian"},      {"ja", "Japanese"},
-    {"ko", "Korean"},     {"lv", "Latvian"},       {"lt", "Lithuanian"},   {"nb", "Norwegian"},
-    {"nn", "Norwegian"},  {"no", "Norwegian"},     {"pl", "Polish"},       {"pt", "Portuguese"},
-    {"ro", "Romanian"},   {"ru", "Russian"},       {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"},
-    {"bs", "SerboCroatian"}, {"sk", "Slovak"},     {"sl", "Slovenian"},    {"es", "Spanish"},
-    {"sv", "Swedish"},    {"th", "Thai"},          {"tr", "Turkish"},      {"uk", "Ukrainian"},
-    {"vi", "Vietnamese"}, {"hi", "Hindi"},
+    {"af", "Afrikaans"},     {"ar", "Arabic"},     {"eu", "Basque"},        {"be", "Belarusian"},
+    {"bg", "Bulgarian"},     {"ca", "Catalan"},    {"cs", "Czech"},         {"da", "Danish"},
+    {"nl", "Dutch"},         {"en", "English"},    {"et", "Estonian"},      {"fo", "Faroese"},
+    {"fi", "Finnish"},       {"fr", "French"},     {"de", "German"},        {"el", "Greek"},
+    {"he", "Hebrew"},        {"iw", "Hebrew"},     {"hu", "Hungarian"},     {"is", "Icelandic"},
+    {"id", "Indonesian"},    {"in", "Indonesian"}, {"it", "Italian"},       {"ja", "Japanese"},
+    {"ko", "Korean"},        {"lv", "Latvian"},    {"lt", "Lithuanian"},    {"nb", "Norwegian"},
+    {"nn", "Norwegian"},     {"no", "Norwegian"},  {"pl", "Polish"},        {"pt", "Portuguese"},
+    {"ro", "Romanian"},      {"ru", "Russian"},    {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"},
+    {"bs", "SerboCroatian"}, {"sk", "Slovak"},     {"sl", "Slovenian"},     {"es", "Spanish"},
+    {"sv", "Swedish"},       {"th", "Thai"},       {"tr", "Turkish"},       {"uk", "Ukrainian"},
+    {"vi", "Vietnamese"},    {"hi", "Hindi"},
 };
 
 std::string Lower(std::string_view text) {
@@ -179,7 +179,11 @@ void App::SetSystemLanguage(std::string language) {
   state.language = std::move(language);
 }
 
-bool App::IsDevelopmentBuild() { return developmentBuild.load(); }
-void App::SetDevelopmentBuild(bool development) { developmentBuild.store(development); }
+bool App::IsDevelopmentBuild() {
+  return developmentBuild.load();
+}
+void App::SetDevelopmentBuild(bool development) {
+  developmentBuild.store(development);
+}
 
 }  // namespace platform

@@ -29,14 +29,30 @@ std::string VectorText(const Vector& v, int count) {
 
 }  // namespace
 
-std::string ToText(long long value) { return NumberText(value); }
-std::string ToText(unsigned long long value) { return NumberText(value); }
-std::string ToText(float value) { return NumberText(value); }
-std::string ToText(double value) { return NumberText(value); }
-std::string ToText(const glm::vec2& v) { return VectorText(v, 2); }
-std::string ToText(const glm::vec3& v) { return VectorText(v, 3); }
-std::string ToText(const glm::vec4& v) { return VectorText(v, 4); }
-std::string ToText(const glm::quat& q) { return VectorText(glm::vec4(q.x, q.y, q.z, q.w), 4); }
+std::string ToText(long long value) {
+  return NumberText(value);
+}
+std::string ToText(unsigned long long value) {
+  return NumberText(value);
+}
+std::string ToText(float value) {
+  return NumberText(value);
+}
+std::string ToText(double value) {
+  return NumberText(value);
+}
+std::string ToText(const glm::vec2& v) {
+  return VectorText(v, 2);
+}
+std::string ToText(const glm::vec3& v) {
+  return VectorText(v, 3);
+}
+std::string ToText(const glm::vec4& v) {
+  return VectorText(v, 4);
+}
+std::string ToText(const glm::quat& q) {
+  return VectorText(glm::vec4(q.x, q.y, q.z, q.w), 4);
+}
 
 std::string FormatTexts(std::string_view pattern, std::span<const std::string> texts) {
   std::string out;

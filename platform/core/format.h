@@ -21,16 +21,25 @@
 
 namespace platform {
 
-inline std::string ToText(const std::string& text) { return text; }
-inline std::string ToText(std::string_view text) { return std::string(text); }
-inline std::string ToText(const char* text) { return text ? std::string(text) : std::string(); }
-inline std::string ToText(char c) { return std::string(1, c); }
-inline std::string ToText(bool value) { return value ? "True" : "False"; }
+inline std::string ToText(const std::string& text) {
+  return text;
+}
+inline std::string ToText(std::string_view text) {
+  return std::string(text);
+}
+inline std::string ToText(const char* text) {
+  return text ? std::string(text) : std::string();
+}
+inline std::string ToText(char c) {
+  return std::string(1, c);
+}
+inline std::string ToText(bool value) {
+  return value ? "True" : "False";
+}
 std::string ToText(long long value);
 std::string ToText(unsigned long long value);
 template <std::integral T>
-  requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-std::string ToText(T value) {
+requires(!std::same_as<T, bool> && !std::same_as<T, char>) std::string ToText(T value) {
   if constexpr (std::is_signed_v<T>) {
     return ToText(static_cast<long long>(value));
   } else {

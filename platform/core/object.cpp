@@ -9,17 +9,20 @@ namespace {
 std::atomic<int> nextInstanceId{1};
 }
 
-Object::Object(std::string name)
-    : anchor_(std::make_shared<LifeAnchor>()), id_(nextInstanceId++) {
+Object::Object(std::string name) : anchor_(std::make_shared<LifeAnchor>()), id_(nextInstanceId++) {
   anchor_->object = this;
   anchor_->name = std::move(name);
 }
 
 Object::Object(const Object& other) : Object(other.Name()) {}
 
-Object::~Object() { anchor_->object = nullptr; }
+Object::~Object() {
+  anchor_->object = nullptr;
+}
 
-HandleBase::HandleBase(const Object* object) { Assign(object); }
+HandleBase::HandleBase(const Object* object) {
+  Assign(object);
+}
 
 HandleBase::HandleBase(const HandleBase& other) : anchor_(other.anchor_) {
   if (CloneSession* session = CloneSession::Current()) session->Track(this);

@@ -52,7 +52,9 @@ class Object {
 };
 
 // True when `object` is not null and alive: the liveness test the game code uses everywhere.
-inline bool IsAlive(const Object* object) { return object != nullptr && object->IsAlive(); }
+inline bool IsAlive(const Object* object) {
+  return object != nullptr && object->IsAlive();
+}
 
 class CloneSession;
 
@@ -92,8 +94,7 @@ class Handle : public HandleBase {
   Handle(std::nullptr_t) {}
   Handle(const T* object) : HandleBase(object) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) : HandleBase(other) {}
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : HandleBase(other) {}
 
   Handle& operator=(const T* object) {
     Assign(object);
@@ -106,9 +107,7 @@ class Handle : public HandleBase {
   T& operator*() const { return *Get(); }
 
   friend bool operator==(const Handle& a, const Handle& b) { return a.Identity() == b.Identity(); }
-  friend bool operator==(const Handle& a, const T* b) {
-    return b ? a.Get() == b : !a;
-  }
+  friend bool operator==(const Handle& a, const T* b) { return b ? a.Get() == b : !a; }
 };
 
 template <class T>

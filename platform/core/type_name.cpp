@@ -34,8 +34,8 @@ std::string StripNamespaces(std::string_view name) {
     const char c = name[i];
     out += c;
     ++i;
-    const bool identifierChar = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                (c >= '0' && c <= '9') || c == '_';
+    const bool identifierChar =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
     if (!identifierChar) tokenStart = out.size();
   }
   return out;

@@ -26,7 +26,9 @@ Engine::~Engine() {
   World::SetCurrent(previous_ ? &previous_->GetWorld() : nullptr);
 }
 
-Engine* Engine::Current() { return currentEngine; }
+Engine* Engine::Current() {
+  return currentEngine;
+}
 
 int Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
   int id = nextHookId_++;

@@ -6,7 +6,9 @@
 namespace platform {
 namespace {
 
-size_t KeyIndex(KeyCode key) { return static_cast<size_t>(key); }
+size_t KeyIndex(KeyCode key) {
+  return static_cast<size_t>(key);
+}
 
 float Ease(float value, float target, float step) {
   if (target == 0.0f) {
@@ -110,7 +112,9 @@ Touch InputState::GetTouch(int index) const {
   return touches_[static_cast<size_t>(index)];
 }
 
-bool InputState::GetKey(KeyCode key) const { return key < KeyCode::Count && keys_[KeyIndex(key)]; }
+bool InputState::GetKey(KeyCode key) const {
+  return key < KeyCode::Count && keys_[KeyIndex(key)];
+}
 bool InputState::GetKeyDown(KeyCode key) const {
   return key < KeyCode::Count && keysDown_[KeyIndex(key)];
 }

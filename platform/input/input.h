@@ -16,8 +16,18 @@ namespace platform {
 
 enum class KeyCode : int {
   None = 0,
-  A, D, S, W, Space, Escape, Return, Backspace,
-  LeftArrow, RightArrow, UpArrow, DownArrow,
+  A,
+  D,
+  S,
+  W,
+  Space,
+  Escape,
+  Return,
+  Backspace,
+  LeftArrow,
+  RightArrow,
+  UpArrow,
+  DownArrow,
   T,
   Count,
 };
@@ -32,7 +42,16 @@ struct Touch {
 };
 
 struct InputEvent {
-  enum class Type { PointerDown, PointerUp, PointerMove, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp };
+  enum class Type {
+    PointerDown,
+    PointerUp,
+    PointerMove,
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    KeyDown,
+    KeyUp
+  };
   Type type = Type::PointerMove;
   Vector2 position{0, 0};  // pixels, bottom-left origin
   int button = 0;          // mouse button for pointer events

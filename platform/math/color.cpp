@@ -39,6 +39,8 @@ Color Color::Lerp(const Color& a, const Color& b, float t) {
   return LerpUnclamped(a, b, Mathf::Clamp01(t));
 }
 
-Color Color::LerpUnclamped(const Color& a, const Color& b, float t) { return a + (b - a) * t; }
+Color Color::LerpUnclamped(const Color& a, const Color& b, float t) {
+  return a + (b - a) * t;
+}
 
 }  // namespace platform

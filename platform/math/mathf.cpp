@@ -43,8 +43,12 @@ int RoundToInt(float value) {
   return SaturatingToInt(rounded);
 }
 
-int FloorToInt(float value) { return SaturatingToInt(std::floor(value)); }
-int CeilToInt(float value) { return SaturatingToInt(std::ceil(value)); }
+int FloorToInt(float value) {
+  return SaturatingToInt(std::floor(value));
+}
+int CeilToInt(float value) {
+  return SaturatingToInt(std::ceil(value));
+}
 
 float Repeat(float t, float length) {
   return Clamp(t - std::floor(t / length) * length, 0.0f, length);
@@ -61,7 +65,9 @@ float SmoothStep(float from, float to, float t) {
   return to * t + from * (1.0f - t);
 }
 
-glm::vec3 Vector3Lerp(glm::vec3 a, glm::vec3 b, float t) { return a + (b - a) * Clamp01(t); }
+glm::vec3 Vector3Lerp(glm::vec3 a, glm::vec3 b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
 
 glm::vec3 MoveTowards(glm::vec3 current, glm::vec3 target, float maxDistanceDelta) {
   const glm::vec3 delta = target - current;
@@ -70,6 +76,8 @@ glm::vec3 MoveTowards(glm::vec3 current, glm::vec3 target, float maxDistanceDelt
   return current + delta / distance * maxDistanceDelta;
 }
 
-float Distance(glm::vec3 a, glm::vec3 b) { return glm::length(b - a); }
+float Distance(glm::vec3 a, glm::vec3 b) {
+  return glm::length(b - a);
+}
 
 }  // namespace platform::Mathf

@@ -21,17 +21,25 @@ constexpr float Clamp(float value, float min, float max) {
 constexpr int Clamp(int value, int min, int max) {
   return value < min ? min : (value > max ? max : value);
 }
-constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+constexpr float Clamp01(float value) {
+  return Clamp(value, 0.0f, 1.0f);
+}
 
-constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-constexpr float Lerp(float a, float b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+constexpr float LerpUnclamped(float a, float b, float t) {
+  return a + (b - a) * t;
+}
+constexpr float Lerp(float a, float b, float t) {
+  return LerpUnclamped(a, b, Clamp01(t));
+}
 // Where `value` lies between a and b, clamped to 0..1; 0 when a == b.
 constexpr float InverseLerp(float a, float b, float value) {
   return a != b ? Clamp01((value - a) / (b - a)) : 0.0f;
 }
 
 // 1 for values >= 0 (and for +0 and -0), else -1.
-constexpr float Sign(float value) { return value >= 0.0f ? 1.0f : -1.0f; }
+constexpr float Sign(float value) {
+  return value >= 0.0f ? 1.0f : -1.0f;
+}
 
 // `current` moved towards `target` by at most `maxDelta`, never past it.
 float MoveTowards(float current, float target, float maxDelta);

@@ -23,9 +23,13 @@ RandomState state = MixSeed(kDefaultSeed);
 
 }  // namespace
 
-void Random::InitState(uint32_t seed) { state = MixSeed(seed); }
+void Random::InitState(uint32_t seed) {
+  state = MixSeed(seed);
+}
 
-RandomState Random::State() { return state; }
+RandomState Random::State() {
+  return state;
+}
 
 void Random::SetState(const RandomState& newState) {
   state = newState == RandomState{} ? MixSeed(kDefaultSeed) : newState;

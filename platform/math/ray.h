@@ -13,7 +13,8 @@ struct Ray {
 
   Ray() = default;
   Ray(Vector3 origin, Vector3 direction)
-      : origin(origin), direction(glm::length(direction) > 0 ? glm::normalize(direction) : direction) {}
+      : origin(origin),
+        direction(glm::length(direction) > 0 ? glm::normalize(direction) : direction) {}
 
   Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };

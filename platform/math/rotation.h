@@ -41,8 +41,14 @@ float Angle(Vector3 from, Vector3 to);
 float SignedAngle(Vector3 from, Vector3 to, Vector3 axis);
 
 // Rotations that map the local axes to world.
-inline Vector3 Forward(Quaternion q) { return q * Vector3(0, 0, 1); }
-inline Vector3 Right(Quaternion q) { return q * Vector3(1, 0, 0); }
-inline Vector3 Up(Quaternion q) { return q * Vector3(0, 1, 0); }
+inline Vector3 Forward(Quaternion q) {
+  return q * Vector3(0, 0, 1);
+}
+inline Vector3 Right(Quaternion q) {
+  return q * Vector3(1, 0, 0);
+}
+inline Vector3 Up(Quaternion q) {
+  return q * Vector3(0, 1, 0);
+}
 
 }  // namespace platform

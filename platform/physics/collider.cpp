@@ -39,7 +39,8 @@ Bounds Collider::GetBounds() const {
     case ColliderShape::Kind::Box: {
       const glm::mat3 r = glm::mat3_cast(s.rotation);
       bounds.center = s.center;
-      for (int axis = 0; axis < 3; ++axis) bounds.extents += glm::abs(r[axis]) * s.halfExtents[axis];
+      for (int axis = 0; axis < 3; ++axis)
+        bounds.extents += glm::abs(r[axis]) * s.halfExtents[axis];
       break;
     }
     case ColliderShape::Kind::Sphere:
@@ -65,7 +66,9 @@ Bounds Collider::GetBounds() const {
   return bounds;
 }
 
-bool Collider::UsableLength(float value) { return std::isfinite(value) && value >= 0.0f; }
+bool Collider::UsableLength(float value) {
+  return std::isfinite(value) && value >= 0.0f;
+}
 
 void Collider::RefuseLength(const char* type, const char* what, const std::string& value) const {
   Log::Error(Format("{0}: {1} {2} on [{3}] must be finite and not negative; kept the old value",

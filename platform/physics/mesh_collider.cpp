@@ -21,7 +21,9 @@ MeshCollider::MeshCollider(const MeshCollider& other)
 
 MeshCollider::~MeshCollider() = default;
 
-void MeshCollider::FitTo(Mesh& mesh, Vector3, Vector3) { SetSharedMesh(&mesh); }
+void MeshCollider::FitTo(Mesh& mesh, Vector3, Vector3) {
+  SetSharedMesh(&mesh);
+}
 
 bool MeshCollider::SetTriangles(TriangleMeshView data) {
   ShapeSet();

@@ -71,7 +71,9 @@ std::unique_ptr<MeshShape> MeshShape::Build(TriangleMeshView data, std::string& 
   return shape;
 }
 
-btBvhTriangleMeshShape* MeshShape::Tree() const { return tree_.get(); }
+btBvhTriangleMeshShape* MeshShape::Tree() const {
+  return tree_.get();
+}
 
 MeshShape::~MeshShape() {
   // The tree refers to the arrays object, which refers to our vectors: tree first.

@@ -10,13 +10,16 @@
 namespace platform::Physics {
 namespace {
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vector3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // The unit direction, or none after an error naming the query.
 std::optional<Vector3> UnitDirection(const char* query, Vector3 direction) {
   float length = glm::length(direction);
   if (!Finite(direction) || !(length > 0.0f) || !std::isfinite(length)) {
-    Log::Error(Format("Physics.{0}: direction {1} is zero or not finite; no hit", query, direction));
+    Log::Error(
+        Format("Physics.{0}: direction {1} is zero or not finite; no hit", query, direction));
     return std::nullopt;
   }
   return direction / length;
@@ -24,17 +27,20 @@ std::optional<Vector3> UnitDirection(const char* query, Vector3 direction) {
 
 bool HitTriggers(const PhysicsWorld& world, QueryTriggerInteraction triggers) {
   switch (triggers) {
-    case QueryTriggerInteraction::Ignore: return false;
-    case QueryTriggerInteraction::Collide: return true;
-    case QueryTriggerInteraction::UseGlobal: break;
+    case QueryTriggerInteraction::Ignore:
+      return false;
+    case QueryTriggerInteraction::Collide:
+      return true;
+    case QueryTriggerInteraction::UseGlobal:
+      break;
   }
   return world.QueriesHitTriggers();
 }
 
 // The ray query, or none (after an error for bad arguments) when nothing can be found.
 std::optional<PhysicsWorld::RayQuery> MakeRay(const char* name, PhysicsWorld*& world,
-                                              Vector3 origin, Vector3 direction,
-                                              float maxDistance, uint32_t layerMask,
+                                              Vector3 origin, Vector3 direction, float maxDistance,
+                                              uint32_t layerMask,
                                               QueryTriggerInteraction triggers) {
   auto unit = UnitDirection(name, direction);
   if (!unit) return std::nullopt;
@@ -64,9 +70,10 @@ std::optional<PhysicsWorld::BoxQuery> MakeBox(const char* name, PhysicsWorld*& w
   float qlen = glm::length(glm::vec4(orientation.x, orientation.y, orientation.z, orientation.w));
   if (!Finite(center) || !Finite(halfExtents) || std::isnan(maxDistance) || !(qlen > 0.0f) ||
       !std::isfinite(qlen)) {
-    Log::Error(Format("Physics.{0}: centre {1}, half extents {2}, orientation {3} or distance {4} "
-                      "is not usable; no hit",
-                      name, center, halfExtents, orientation, maxDistance));
+    Log::Error(
+        Format("Physics.{0}: centre {1}, half extents {2}, orientation {3} or distance {4} "
+               "is not usable; no hit",
+               name, center, halfExtents, orientation, maxDistance));
     return std::nullopt;
   }
   world = PhysicsWorld::Find();

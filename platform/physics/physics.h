@@ -41,36 +41,36 @@ inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // The nearest collider the ray enters within `maxDistance`. A ray starting inside a collider
 // does not find that collider.
-std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction,
-                                  float maxDistance = kInfinity,
-                                  uint32_t layerMask = kDefaultRaycastLayers,
-                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = kInfinity,
-                                  uint32_t layerMask = kDefaultRaycastLayers,
-                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+std::optional<RaycastHit> Raycast(
+    Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
+    uint32_t layerMask = kDefaultRaycastLayers,
+    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+std::optional<RaycastHit> Raycast(
+    const Ray& ray, float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
+    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 // Every collider the ray enters within `maxDistance`, nearest first.
-std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction,
-                                   float maxDistance = kInfinity,
-                                   uint32_t layerMask = kDefaultRaycastLayers,
-                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
-                                   uint32_t layerMask = kDefaultRaycastLayers,
-                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+std::vector<RaycastHit> RaycastAll(
+    Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
+    uint32_t layerMask = kDefaultRaycastLayers,
+    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+std::vector<RaycastHit> RaycastAll(
+    const Ray& ray, float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
+    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
 // Sweeps a box (centre, half extents, orientation) along `direction` and returns the first
 // collider it touches within `maxDistance`; `distance` is how far the centre travelled.
 // Colliders the box overlaps where it starts are not reported.
-std::optional<RaycastHit> BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction,
-                                  Quaternion orientation = Quaternion(1, 0, 0, 0),
-                                  float maxDistance = kInfinity,
-                                  uint32_t layerMask = kDefaultRaycastLayers,
-                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+std::optional<RaycastHit> BoxCast(
+    Vector3 center, Vector3 halfExtents, Vector3 direction,
+    Quaternion orientation = Quaternion(1, 0, 0, 0), float maxDistance = kInfinity,
+    uint32_t layerMask = kDefaultRaycastLayers,
+    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 // Every collider the sweep touches, nearest first.
-std::vector<RaycastHit> BoxCastAll(Vector3 center, Vector3 halfExtents, Vector3 direction,
-                                   Quaternion orientation = Quaternion(1, 0, 0, 0),
-                                   float maxDistance = kInfinity,
-                                   uint32_t layerMask = kDefaultRaycastLayers,
-                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+std::vector<RaycastHit> BoxCastAll(
+    Vector3 center, Vector3 halfExtents, Vector3 direction,
+    Quaternion orientation = Quaternion(1, 0, 0, 0), float maxDistance = kInfinity,
+    uint32_t layerMask = kDefaultRaycastLayers,
+    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
 // Settings of the current engine's physics world.
 bool QueriesHitTriggers();

@@ -68,8 +68,8 @@ bool ClipToBox(Vector3 o, Vector3 d, Vector3 lo, Vector3 hi, float& t0, float& t
 
 // A world vector at a mesh collider's scale turned into mesh space, and back for normals.
 Vector3 ToMeshSpace(const ColliderShape& s, Vector3 worldPoint) {
-  glm::dvec3 local = glm::conjugate(glm::dquat(s.rotation)) *
-                     (glm::dvec3(worldPoint) - glm::dvec3(s.center));
+  glm::dvec3 local =
+      glm::conjugate(glm::dquat(s.rotation)) * (glm::dvec3(worldPoint) - glm::dvec3(s.center));
   return Vector3(local / glm::dvec3(s.scale));
 }
 Vector3 MeshNormalToWorld(const ColliderShape& s, Vector3 meshNormal) {
@@ -187,9 +187,9 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     // in the sweep's way.
     if (r.m_hitFraction <= 0.0f) return m_closestHitFraction;
     PhysicsBody* body = BodyFromObject(r.m_hitCollisionObject);
-    btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                      r.m_hitNormalLocal;
+    btVector3 n = normalInWorld
+                      ? r.m_hitNormalLocal
+                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     int triangle = -1;
     if (body->synced.kind == ColliderShape::Kind::Mesh && r.m_localShapeInfo != nullptr) {
       triangle = r.m_localShapeInfo->m_triangleIndex;
@@ -200,7 +200,8 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     float len = glm::length(normal);
     if (len > 0.0f) normal /= len;
     Found f{body, r.m_hitFraction, FromBt(r.m_hitPointLocal), normal, triangle};
-    auto it = std::find_if(found.begin(), found.end(), [&](const Found& x) { return x.body == body; });
+    auto it =
+        std::find_if(found.begin(), found.end(), [&](const Found& x) { return x.body == body; });
     if (it == found.end()) {
       found.push_back(f);
     } else if (f.fraction < it->fraction) {
@@ -228,8 +229,10 @@ struct OrientedBox {
 };
 
 OrientedBox MakeOrientedBox(Vector3 center, Quaternion rotation, Vector3 half) {
-  OrientedBox box{center, {rotation * Vector3(1, 0, 0), rotation * Vector3(0, 1, 0),
-                           rotation * Vector3(0, 0, 1)}, glm::abs(half)};
+  OrientedBox box{
+      center,
+      {rotation * Vector3(1, 0, 0), rotation * Vector3(0, 1, 0), rotation * Vector3(0, 0, 1)},
+      glm::abs(half)};
   return box;
 }
 
@@ -310,7 +313,8 @@ std::vector<RaycastHit> SweepHits(PhysicsWorld::Impl& impl, const BoxQuery& q, b
   // The exact pass over the boxes in the swept region.
   const OrientedBox moving = MakeOrientedBox(q.center, q.orientation, q.halfExtents);
   const Vector3 motion = q.direction * length;
-  const Vector3 reach(Radius(moving, {1, 0, 0}), Radius(moving, {0, 1, 0}), Radius(moving, {0, 0, 1}));
+  const Vector3 reach(Radius(moving, {1, 0, 0}), Radius(moving, {0, 1, 0}),
+                      Radius(moving, {0, 0, 1}));
   BoxCandidates candidates;
   impl.world.getBroadphase()->aabbTest(ToBt(glm::min(q.center, q.center + motion) - reach),
                                        ToBt(glm::max(q.center, q.center + motion) + reach),

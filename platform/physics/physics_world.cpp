@@ -64,9 +64,15 @@ void NotifyTrigger(GameObject* object, Collider& other, TriggerPhase phase) {
     if (c == nullptr || !c->IsActiveAndEnabled() || !other.IsAlive()) continue;
     auto* listener = dynamic_cast<TriggerListener*>(c);
     switch (phase) {
-      case TriggerPhase::Enter: listener->OnTriggerEnter(other); break;
-      case TriggerPhase::Stay: listener->OnTriggerStay(other); break;
-      case TriggerPhase::Exit: listener->OnTriggerExit(other); break;
+      case TriggerPhase::Enter:
+        listener->OnTriggerEnter(other);
+        break;
+      case TriggerPhase::Stay:
+        listener->OnTriggerStay(other);
+        break;
+      case TriggerPhase::Exit:
+        listener->OnTriggerExit(other);
+        break;
     }
   }
 }
@@ -82,9 +88,15 @@ void NotifyPointer(const Handle<GameObject>& object, PointerPhase phase) {
     Behaviour* b = handle.Get();
     if (b == nullptr || !b->IsActiveAndEnabled()) continue;
     switch (phase) {
-      case PointerPhase::Pressed: BehaviourHooks::Pressed(*b); break;
-      case PointerPhase::Dragged: BehaviourHooks::Dragged(*b); break;
-      case PointerPhase::Released: BehaviourHooks::Released(*b); break;
+      case PointerPhase::Pressed:
+        BehaviourHooks::Pressed(*b);
+        break;
+      case PointerPhase::Dragged:
+        BehaviourHooks::Dragged(*b);
+        break;
+      case PointerPhase::Released:
+        BehaviourHooks::Released(*b);
+        break;
     }
   }
 }
@@ -214,7 +226,9 @@ void PhysicsWorld::Remove(Collider& collider) {
   collider.physics_ = nullptr;
 }
 
-int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl_->bodies.size()); }
+int PhysicsWorld::ColliderCount() const {
+  return static_cast<int>(impl_->bodies.size());
+}
 
 // ---- Triggers
 
@@ -228,8 +242,7 @@ struct TouchCollector : btCollisionWorld::ContactResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* other = BodyFromObject(static_cast<btCollisionObject*>(proxy->m_clientObject));
     // Colliders of one object never meet.
-    return other != self &&
-           other->collider->GetGameObject() != self->collider->GetGameObject();
+    return other != self && other->collider->GetGameObject() != self->collider->GetGameObject();
   }
   btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
@@ -258,7 +271,8 @@ void PhysicsWorld::FixedStep() {
       Collider* a = body->collider;
       Collider* b = other->collider;
       if (a->InstanceId() > b->InstanceId()) std::swap(a, b);
-      current.push_back({Handle<Collider>(a), Handle<Collider>(b), a->InstanceId(), b->InstanceId()});
+      current.push_back(
+          {Handle<Collider>(a), Handle<Collider>(b), a->InstanceId(), b->InstanceId()});
     }
   }
   auto order = [](const Pair& x, const Pair& y) {

@@ -6,12 +6,12 @@
 // it in OnDisable. It survives scene loads.
 //
 // Each frame, in the collider pointer phase: when mouse button 0 goes down, the pointer ray
-// provider's ray (by default the main camera's) through the pointer picks the nearest collider on any layer but "Ignore
-// Raycast" (2), triggers included as QueriesHitTriggers says; the active and enabled behaviours
-// of that collider's object get OnPointerPressed. In each later frame while the button stays
-// down they get OnPointerDragged, and in the frame it goes up OnPointerReleased (also when the
-// pointer has left the collider). A press that finds nothing, or no provider, starts nothing.
-// Down then up within one frame: pressed, then released. Up then down: the old press is
+// provider's ray (by default the main camera's) through the pointer picks the nearest collider on
+// any layer but "Ignore Raycast" (2), triggers included as QueriesHitTriggers says; the active and
+// enabled behaviours of that collider's object get OnPointerPressed. In each later frame while the
+// button stays down they get OnPointerDragged, and in the frame it goes up OnPointerReleased (also
+// when the pointer has left the collider). A press that finds nothing, or no provider, starts
+// nothing. Down then up within one frame: pressed, then released. Up then down: the old press is
 // released and the new one pressed.
 //
 // At each fixed step: trigger notifications (trigger_listener.h).

@@ -18,10 +18,10 @@ struct PhysicsBody {
   Collider* collider = nullptr;  // the collider leaves (and the body dies) before it does
   btCollisionObject object;
   std::unique_ptr<btCollisionShape> shape;
-  ColliderShape synced;           // the shape the Bullet object was last built from
+  ColliderShape synced;  // the shape the Bullet object was last built from
   uint64_t transformChange = UINT64_MAX;
   uint64_t shapeVersion = 0;
-  bool inBullet = false;          // false while the collider has no shape (an empty mesh)
+  bool inBullet = false;  // false while the collider has no shape (an empty mesh)
 };
 
 struct PhysicsWorld::Impl {
@@ -56,8 +56,14 @@ inline PhysicsBody* BodyFromObject(const btCollisionObject* object) {
   return static_cast<PhysicsBody*>(object->getUserPointer());
 }
 
-inline btVector3 ToBt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
-inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(Quaternion q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline btVector3 ToBt(Vector3 v) {
+  return btVector3(v.x, v.y, v.z);
+}
+inline Vector3 FromBt(const btVector3& v) {
+  return Vector3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(Quaternion q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
 
 }  // namespace platform

@@ -8,7 +8,9 @@ namespace {
 
 using D3 = glm::dvec3;
 
-D3 ToD(Vector3 v) { return D3(v); }
+D3 ToD(Vector3 v) {
+  return D3(v);
+}
 
 // The nearer root of a quadratic a t^2 + 2 b t + c = 0 with a > 0, when real.
 std::optional<double> NearRoot(double a, double b, double c) {

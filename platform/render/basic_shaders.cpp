@@ -93,13 +93,14 @@ std::vector<ShaderDefinition> BasicShaderDefinitions() {
                   RenderState{},
                   BROWSALON_STANDARD_VERTEX,
                   kUnlitFragment});
-  list.push_back({"BrowSalon/Lit",
-                  {ColorProperty("_Color"), MainTexProperty(),
-                   {"_Glossiness", ShaderPropertyType::Float, {0.3f, 0, 0, 0},
-                    DefaultTexture::White}},
-                  RenderState{},
-                  BROWSALON_STANDARD_VERTEX,
-                  kLitFragment});
+  list.push_back(
+      {"BrowSalon/Lit",
+       {ColorProperty("_Color"),
+        MainTexProperty(),
+        {"_Glossiness", ShaderPropertyType::Float, {0.3f, 0, 0, 0}, DefaultTexture::White}},
+       RenderState{},
+       BROWSALON_STANDARD_VERTEX,
+       kLitFragment});
   list.push_back({"BrowSalon/Sprite",
                   {ColorProperty("_Color"), MainTexProperty()},
                   Transparent(false, true, CullMode::Off, 3000),

@@ -67,8 +67,12 @@ Rect Camera::PixelRect() const {
   return Rect(x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h);
 }
 
-int Camera::PixelWidth() const { return static_cast<int>(PixelRect().width); }
-int Camera::PixelHeight() const { return static_cast<int>(PixelRect().height); }
+int Camera::PixelWidth() const {
+  return static_cast<int>(PixelRect().width);
+}
+int Camera::PixelHeight() const {
+  return static_cast<int>(PixelRect().height);
+}
 
 float Camera::Aspect() const {
   const Rect r = PixelRect();
@@ -87,7 +91,9 @@ Matrix4x4 Camera::WorldToCameraMatrix() const {
   return glm::scale(Matrix4x4(1.0f), Vector3(1, 1, -1)) * GetTransform()->WorldToLocalMatrix();
 }
 
-Matrix4x4 Camera::CameraToWorldMatrix() const { return glm::inverse(WorldToCameraMatrix()); }
+Matrix4x4 Camera::CameraToWorldMatrix() const {
+  return glm::inverse(WorldToCameraMatrix());
+}
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
   const Vector4 view = WorldToCameraMatrix() * Vector4(world, 1.0f);
@@ -144,6 +150,8 @@ Ray Camera::ScreenPointToRay(Vector2 screen) const {
   return ViewportPointToRay(Vector2(v.x, v.y));
 }
 
-void Camera::Render() { RenderPipeline::Render(*this); }
+void Camera::Render() {
+  RenderPipeline::Render(*this);
+}
 
 }  // namespace platform

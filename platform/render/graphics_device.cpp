@@ -28,12 +28,18 @@ DeviceState& State() {
 
 const char* ErrorName(GLenum error) {
   switch (error) {
-    case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
-    case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
-    case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
-    case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
-    case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
-    default: return "unknown GL error";
+    case GL_INVALID_ENUM:
+      return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE:
+      return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION:
+      return "GL_INVALID_OPERATION";
+    case GL_INVALID_FRAMEBUFFER_OPERATION:
+      return "GL_INVALID_FRAMEBUFFER_OPERATION";
+    case GL_OUT_OF_MEMORY:
+      return "GL_OUT_OF_MEMORY";
+    default:
+      return "unknown GL error";
   }
 }
 
@@ -83,12 +89,24 @@ void GraphicsDevice::Shutdown() {
   state.maxSamples = 1;
 }
 
-bool GraphicsDevice::IsStarted() { return State().backend != nullptr; }
-RenderBackend* GraphicsDevice::Backend() { return State().backend.get(); }
-BackendKind GraphicsDevice::Kind() { return State().kind; }
-int GraphicsDevice::MaxTextureSize() { return State().maxTextureSize; }
-int GraphicsDevice::MaxSamples() { return State().maxSamples; }
-int GraphicsDevice::Generation() { return State().generation; }
+bool GraphicsDevice::IsStarted() {
+  return State().backend != nullptr;
+}
+RenderBackend* GraphicsDevice::Backend() {
+  return State().backend.get();
+}
+BackendKind GraphicsDevice::Kind() {
+  return State().kind;
+}
+int GraphicsDevice::MaxTextureSize() {
+  return State().maxTextureSize;
+}
+int GraphicsDevice::MaxSamples() {
+  return State().maxSamples;
+}
+int GraphicsDevice::Generation() {
+  return State().generation;
+}
 
 bool GraphicsDevice::CheckErrors(const char* where) {
   if (!IsStarted()) return true;
@@ -112,5 +130,7 @@ bool GraphicsDevice::CheckErrors(const char* where) {
 // Mesa's software rasterizer keeps a few driver allocations it never frees (they show up with
 // lit draws of larger meshes, inside swrast_dri.so). They are the driver's, not ours: the leak
 // checker of sanitizer builds is told to ignore leaks whose stack passes through it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:swrast_dri.so\n";
+}
 #endif

@@ -23,7 +23,11 @@ Light* Light::Directional() {
   return nullptr;
 }
 
-Color RenderSettings::AmbientLight() { return Ambient(); }
-void RenderSettings::SetAmbientLight(const Color& color) { Ambient() = color; }
+Color RenderSettings::AmbientLight() {
+  return Ambient();
+}
+void RenderSettings::SetAmbientLight(const Color& color) {
+  Ambient() = color;
+}
 
 }  // namespace platform

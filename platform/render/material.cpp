@@ -7,10 +7,14 @@ namespace {
 
 const char* TypeName(ShaderPropertyType type) {
   switch (type) {
-    case ShaderPropertyType::Color: return "colour";
-    case ShaderPropertyType::Float: return "float";
-    case ShaderPropertyType::Vector: return "vector";
-    case ShaderPropertyType::Texture: return "texture";
+    case ShaderPropertyType::Color:
+      return "colour";
+    case ShaderPropertyType::Float:
+      return "float";
+    case ShaderPropertyType::Vector:
+      return "vector";
+    case ShaderPropertyType::Texture:
+      return "texture";
   }
   return "";
 }

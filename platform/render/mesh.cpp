@@ -18,7 +18,9 @@ Bounds Bounds::Transformed(const Matrix4x4& m) const {
   return b;
 }
 
-Mesh::Mesh(std::string name) : Object(std::move(name)) { subMeshes_.resize(1); }
+Mesh::Mesh(std::string name) : Object(std::move(name)) {
+  subMeshes_.resize(1);
+}
 
 Mesh::Mesh(const Mesh& other)
     : Object(other),
@@ -33,7 +35,9 @@ Mesh::Mesh(const Mesh& other)
       blendShapes_(other.blendShapes_),
       bounds_(other.bounds_) {}
 
-Mesh::~Mesh() { ReleaseGl(); }
+Mesh::~Mesh() {
+  ReleaseGl();
+}
 
 void Mesh::ReleaseGl() {
   if (unsigned v = vao_.Current()) glDeleteVertexArrays(1, &v);
@@ -218,8 +222,7 @@ void Mesh::RecalculateTangents() {
 }
 
 bool Mesh::AddBlendShapeFrame(const std::string& name, float frameWeight,
-                              std::vector<Vector3> deltaVertices,
-                              std::vector<Vector3> deltaNormals,
+                              std::vector<Vector3> deltaVertices, std::vector<Vector3> deltaNormals,
                               std::vector<Vector3> deltaTangents) {
   const size_t n = vertices_.size();
   auto bad = [&](const char* what, size_t length) {
@@ -248,8 +251,8 @@ bool Mesh::AddBlendShapeFrame(const std::string& name, float frameWeight,
                std::to_string(frameWeight) + " is not above the previous frame's");
     return false;
   }
-  frames.push_back({frameWeight, std::move(deltaVertices), std::move(deltaNormals),
-                    std::move(deltaTangents)});
+  frames.push_back(
+      {frameWeight, std::move(deltaVertices), std::move(deltaNormals), std::move(deltaTangents)});
   ++version_;
   return true;
 }
@@ -314,8 +317,9 @@ std::string Mesh::Validate() const {
     if (length == 0 || length == n) return {};
     return std::to_string(length) + " " + what + " for " + std::to_string(n) + " vertices";
   };
-  for (std::string problem : {check("normals", normals_.size()), check("tangents", tangents_.size()),
-                              check("uvs", uv_.size()), check("colours", colors_.size())}) {
+  for (std::string problem :
+       {check("normals", normals_.size()), check("tangents", tangents_.size()),
+        check("uvs", uv_.size()), check("colours", colors_.size())}) {
     if (!problem.empty()) return problem;
   }
   for (const auto& tris : subMeshes_) {
@@ -404,8 +408,8 @@ bool Mesh::BindForDrawing() {
     glBindVertexArray(vao_.Current());
   }
   // Values of absent attributes are context state, not vertex-array state: set them per draw.
-  static const Vector4 kFallback[5] = {{0, 0, 0, 1}, {0, 0, -1, 0}, {1, 0, 0, 1}, {0, 0, 0, 0},
-                                       {1, 1, 1, 1}};
+  static const Vector4 kFallback[5] = {
+      {0, 0, 0, 1}, {0, 0, -1, 0}, {1, 0, 0, 1}, {0, 0, 0, 0}, {1, 1, 1, 1}};
   for (unsigned location = 1; location < 5; ++location) {
     if (missing_ & (1u << location)) {
       const Vector4& f = kFallback[location];

@@ -67,7 +67,9 @@ class OffscreenBackend final : public RenderBackend {
     return true;
   }
 
-  unsigned ScreenFramebuffer() override { return framebuffer_; }
+  unsigned ScreenFramebuffer() override {
+    return framebuffer_;
+  }
   void DrawableSize(int& width, int& height) override {
     width = width_;
     height = height_;
@@ -95,8 +97,12 @@ class OffscreenBackend final : public RenderBackend {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
-  void Present() override { glFlush(); }
-  bool PumpEvents(Engine&) override { return true; }
+  void Present() override {
+    glFlush();
+  }
+  bool PumpEvents(Engine&) override {
+    return true;
+  }
 
  private:
   void DeleteScreen() {

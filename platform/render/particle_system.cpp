@@ -17,7 +17,9 @@ void ParticleSystem::Awake() {
   if (settings_.playOnAwake) Play();
 }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() {
+  Simulate(Time::DeltaTime());
+}
 
 void ParticleSystem::Play() {
   playing_ = true;
@@ -26,7 +28,9 @@ void ParticleSystem::Play() {
   Emit(settings_.burstCount);
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() {
+  playing_ = false;
+}
 
 void ParticleSystem::Emit(int count) {
   const Vector3 origin = GetTransform() ? GetTransform()->Position() : Vector3(0);

@@ -13,11 +13,11 @@
 namespace platform {
 
 struct ParticleSettings {
-  float duration = 1.0f;          // seconds of one emission cycle
+  float duration = 1.0f;  // seconds of one emission cycle
   bool loop = false;
   bool playOnAwake = true;
-  int burstCount = 12;            // particles emitted at the start of each cycle
-  float rateOverTime = 0.0f;      // particles per second during a cycle
+  int burstCount = 12;        // particles emitted at the start of each cycle
+  float rateOverTime = 0.0f;  // particles per second during a cycle
   int maxParticles = 200;
   float startLifetime = 0.6f;
   float startSpeedMin = 0.5f, startSpeedMax = 1.5f;

@@ -17,8 +17,7 @@ void AppendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodePng(int width, int height, int channels,
-                               const uint8_t* bottomRowFirst) {
+std::vector<uint8_t> EncodePng(int width, int height, int channels, const uint8_t* bottomRowFirst) {
   std::vector<uint8_t> png;
   if (width <= 0 || height <= 0 || (channels != 3 && channels != 4)) return png;
   // Flip by handing stb the last row with a negative stride.
@@ -47,8 +46,8 @@ bool DecodeImage(const uint8_t* bytes, size_t size, int maxSize, DecodedImage& i
     return false;
   }
   if (width <= 0 || height <= 0 || width > maxSize || height > maxSize) {
-    error = "image size " + std::to_string(width) + "x" + std::to_string(height) +
-            " exceeds " + std::to_string(maxSize);
+    error = "image size " + std::to_string(width) + "x" + std::to_string(height) + " exceeds " +
+            std::to_string(maxSize);
     return false;
   }
   const int wanted = (channels == 2 || channels == 4) ? 4 : 3;

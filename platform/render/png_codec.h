@@ -14,8 +14,8 @@ namespace platform {
 struct DecodedImage {
   int width = 0;
   int height = 0;
-  int channels = 0;              // 3 (RGB) or 4 (RGBA)
-  std::vector<uint8_t> pixels;   // bottom row first, `channels` bytes per pixel
+  int channels = 0;             // 3 (RGB) or 4 (RGBA)
+  std::vector<uint8_t> pixels;  // bottom row first, `channels` bytes per pixel
 };
 
 // PNG bytes of an image of 3 or 4 channels; empty on failure.

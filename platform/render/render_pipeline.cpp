@@ -125,7 +125,8 @@ Texture* RenderPipeline::BumpTexture() {
 }
 
 void RenderPipeline::Render(Camera& camera) {
-  const std::string cameraName = camera.GetGameObject() ? camera.GetGameObject()->Name() : camera.Name();
+  const std::string cameraName =
+      camera.GetGameObject() ? camera.GetGameObject()->Name() : camera.Name();
   if (!GraphicsDevice::IsStarted()) {
     Log::Error("Camera [" + cameraName + "]: cannot render: no GL context runs");
     return;
@@ -167,8 +168,7 @@ void RenderPipeline::Render(Camera& camera) {
   draws.reserve(items.size());
   for (size_t i = 0; i < items.size(); ++i) {
     const DrawItem& item = items[i];
-    const Vector3 centre =
-        item.mesh->GetBounds().Transformed(item.objectToWorld).center;
+    const Vector3 centre = item.mesh->GetBounds().Transformed(item.objectToWorld).center;
     draws.push_back({item, SortingLayer::GetLayerValueFromID(item.renderer->SortingLayerID()),
                      item.renderer->SortingOrder(), item.material->RenderQueue(),
                      glm::length(centre - eye), i});

@@ -22,10 +22,10 @@ std::unique_ptr<Texture2D> LoadTexture(const LoadRequest& request) {
 std::unique_ptr<Sprite> LoadSprite(const LoadRequest& request) {
   Handle<Texture2D> texture = Resources::Load<Texture2D>(request.resourcePath);
   if (!texture) return nullptr;
-  return Sprite::Create(texture.Get(),
-                        Rect(0, 0, static_cast<float>(texture->Width()),
-                             static_cast<float>(texture->Height())),
-                        {0.5f, 0.5f}, 100.0f, request.filePath.stem().string());
+  return Sprite::Create(
+      texture.Get(),
+      Rect(0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())),
+      {0.5f, 0.5f}, 100.0f, request.filePath.stem().string());
 }
 
 bool ReadColor(const json& value, Color& color) {
@@ -66,12 +66,14 @@ std::unique_ptr<Material> LoadMaterial(const LoadRequest& request) {
   };
   for (const char* key : {"colors", "floats", "textures"}) {
     const json* s = section(key);
-    if (s != nullptr && !s->is_object()) return fail(std::string("\"") + key + "\" is not an object");
+    if (s != nullptr && !s->is_object())
+      return fail(std::string("\"") + key + "\" is not an object");
   }
   if (const json* colors = section("colors")) {
     for (const auto& [name, value] : colors->items()) {
       Color color;
-      if (!ReadColor(value, color)) return fail("colour [" + name + "] is not \"#RRGGBB(AA)\" or [r, g, b(, a)]");
+      if (!ReadColor(value, color))
+        return fail("colour [" + name + "] is not \"#RRGGBB(AA)\" or [r, g, b(, a)]");
       if (!material->HasProperty(name)) return fail("shader has no property [" + name + "]");
       material->SetColor(name, color);
     }

@@ -5,8 +5,8 @@
 #include "platform/core/log.h"
 #include "platform/host/engine.h"
 #include "platform/render/gl.h"
-#include "platform/render/graphics_device.h"
 #include "platform/render/graphics.h"
+#include "platform/render/graphics_device.h"
 #include "platform/render/texture2d.h"
 
 namespace platform {
@@ -17,7 +17,9 @@ Handle<RenderTexture>& ActiveTarget() {
   return active;
 }
 
-GLenum DepthFormat(int bits) { return bits == 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH24_STENCIL8; }
+GLenum DepthFormat(int bits) {
+  return bits == 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH24_STENCIL8;
+}
 GLenum DepthAttachment(int bits) {
   return bits == 16 ? GL_DEPTH_ATTACHMENT : GL_DEPTH_STENCIL_ATTACHMENT;
 }
@@ -116,7 +118,8 @@ bool RenderTexture::CreateStorage() {
   }
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
-  const bool clean = GraphicsDevice::CheckErrors(("creating render texture [" + Name() + "]").c_str());
+  const bool clean =
+      GraphicsDevice::CheckErrors(("creating render texture [" + Name() + "]").c_str());
   if (!complete || !clean) {
     Log::Error("RenderTexture [" + Name() + "]: GL refused a " + std::to_string(width_) + "x" +
                std::to_string(height_) + " target with " + std::to_string(samples) + " samples");
@@ -145,8 +148,12 @@ void RenderTexture::Release() {
   resolvePending_ = false;
 }
 
-RenderTexture* RenderTexture::Active() { return ActiveTarget().Get(); }
-void RenderTexture::SetActive(RenderTexture* target) { ActiveTarget() = target; }
+RenderTexture* RenderTexture::Active() {
+  return ActiveTarget().Get();
+}
+void RenderTexture::SetActive(RenderTexture* target) {
+  ActiveTarget() = target;
+}
 
 bool RenderTexture::BindForDrawing() {
   if (!CreateStorage()) return false;

@@ -58,7 +58,7 @@ class RenderTexture : public Texture {
   int antiAliasing_;
   GlName colorTexture_;
   GlName resolveFbo_;
-  GlName depthBuffer_;      // depth of the single-sampled framebuffer (no MSAA)
+  GlName depthBuffer_;  // depth of the single-sampled framebuffer (no MSAA)
   GlName msaaFbo_;
   GlName msaaColor_;
   GlName msaaDepth_;

@@ -52,9 +52,8 @@ Material* Renderer::AdoptMaterial(int index, std::unique_ptr<Material> material)
 }
 
 Material* Renderer::InstanceMaterial(int index) {
-  Material* current = index >= 0 && index < static_cast<int>(materials_.size())
-                          ? materials_[index].Get()
-                          : nullptr;
+  Material* current =
+      index >= 0 && index < static_cast<int>(materials_.size()) ? materials_[index].Get() : nullptr;
   if (current == nullptr) {
     Log::Error("Renderer [" + (GetGameObject() ? GetGameObject()->Name() : Name()) +
                "]: no material at index " + std::to_string(index) + " to instance");
@@ -68,7 +67,9 @@ Material* Renderer::InstanceMaterial(int index) {
   return AdoptMaterial(index, std::move(copy));
 }
 
-std::string Renderer::SortingLayerName() const { return SortingLayer::IDToName(sortingLayerId_); }
+std::string Renderer::SortingLayerName() const {
+  return SortingLayer::IDToName(sortingLayerId_);
+}
 void Renderer::SetSortingLayerName(std::string_view name) {
   sortingLayerId_ = SortingLayer::NameToID(name);
 }

@@ -31,8 +31,8 @@ GLuint Compile(GLenum stage, const char* source, const std::string& shaderName) 
   if (!ok) {
     char log[2048] = {0};
     glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
-    Log::Error("Shader [" + shaderName + "]: " +
-               (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+    Log::Error("Shader [" + shaderName +
+               "]: " + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
                " stage does not compile: " + log);
     glDeleteShader(shader);
     return 0;

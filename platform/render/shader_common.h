@@ -5,42 +5,42 @@
 #define BROWSALON_GLSL_VERSION "#version 300 es\n"
 
 // Vertex stage passing world position, normal, tangent, uv and colour.
-#define BROWSALON_STANDARD_VERTEX                                              \
-  BROWSALON_GLSL_VERSION                                                       \
-  "layout(location = 0) in vec3 a_Position;\n"                                 \
-  "layout(location = 1) in vec3 a_Normal;\n"                                   \
-  "layout(location = 2) in vec4 a_Tangent;\n"                                  \
-  "layout(location = 3) in vec2 a_Uv;\n"                                       \
-  "layout(location = 4) in vec4 a_Color;\n"                                    \
-  "uniform mat4 u_ObjectToWorld;\n"                                            \
-  "uniform mat3 u_NormalMatrix;\n"                                             \
-  "uniform mat4 u_MatrixVP;\n"                                                 \
-  "out vec3 v_WorldPos;\n"                                                     \
-  "out vec3 v_Normal;\n"                                                       \
-  "out vec4 v_Tangent;\n"                                                      \
-  "out vec2 v_Uv;\n"                                                           \
-  "out vec4 v_Color;\n"                                                        \
-  "void main() {\n"                                                            \
-  "  vec4 world = u_ObjectToWorld * vec4(a_Position, 1.0);\n"                  \
-  "  v_WorldPos = world.xyz;\n"                                                \
-  "  v_Normal = u_NormalMatrix * a_Normal;\n"                                  \
-  "  v_Tangent = vec4(mat3(u_ObjectToWorld) * a_Tangent.xyz, a_Tangent.w);\n"  \
-  "  v_Uv = a_Uv;\n"                                                           \
-  "  v_Color = a_Color;\n"                                                     \
-  "  gl_Position = u_MatrixVP * world;\n"                                      \
+#define BROWSALON_STANDARD_VERTEX                                             \
+  BROWSALON_GLSL_VERSION                                                      \
+  "layout(location = 0) in vec3 a_Position;\n"                                \
+  "layout(location = 1) in vec3 a_Normal;\n"                                  \
+  "layout(location = 2) in vec4 a_Tangent;\n"                                 \
+  "layout(location = 3) in vec2 a_Uv;\n"                                      \
+  "layout(location = 4) in vec4 a_Color;\n"                                   \
+  "uniform mat4 u_ObjectToWorld;\n"                                           \
+  "uniform mat3 u_NormalMatrix;\n"                                            \
+  "uniform mat4 u_MatrixVP;\n"                                                \
+  "out vec3 v_WorldPos;\n"                                                    \
+  "out vec3 v_Normal;\n"                                                      \
+  "out vec4 v_Tangent;\n"                                                     \
+  "out vec2 v_Uv;\n"                                                          \
+  "out vec4 v_Color;\n"                                                       \
+  "void main() {\n"                                                           \
+  "  vec4 world = u_ObjectToWorld * vec4(a_Position, 1.0);\n"                 \
+  "  v_WorldPos = world.xyz;\n"                                               \
+  "  v_Normal = u_NormalMatrix * a_Normal;\n"                                 \
+  "  v_Tangent = vec4(mat3(u_ObjectToWorld) * a_Tangent.xyz, a_Tangent.w);\n" \
+  "  v_Uv = a_Uv;\n"                                                          \
+  "  v_Color = a_Color;\n"                                                    \
+  "  gl_Position = u_MatrixVP * world;\n"                                     \
   "}\n"
 
 // Fragment-stage inputs and the light uniforms.
-#define BROWSALON_FRAGMENT_HEADER     \
-  BROWSALON_GLSL_VERSION              \
-  "precision highp float;\n"          \
-  "in vec3 v_WorldPos;\n"             \
-  "in vec3 v_Normal;\n"               \
-  "in vec4 v_Tangent;\n"              \
-  "in vec2 v_Uv;\n"                   \
-  "in vec4 v_Color;\n"                \
-  "uniform vec3 u_CameraPos;\n"       \
-  "uniform vec3 u_LightDir;\n"        \
-  "uniform vec3 u_LightColor;\n"      \
-  "uniform vec3 u_Ambient;\n"         \
+#define BROWSALON_FRAGMENT_HEADER \
+  BROWSALON_GLSL_VERSION          \
+  "precision highp float;\n"      \
+  "in vec3 v_WorldPos;\n"         \
+  "in vec3 v_Normal;\n"           \
+  "in vec4 v_Tangent;\n"          \
+  "in vec2 v_Uv;\n"               \
+  "in vec4 v_Color;\n"            \
+  "uniform vec3 u_CameraPos;\n"   \
+  "uniform vec3 u_LightDir;\n"    \
+  "uniform vec3 u_LightColor;\n"  \
+  "uniform vec3 u_Ambient;\n"     \
   "out vec4 o_Color;\n"

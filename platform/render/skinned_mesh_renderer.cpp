@@ -100,8 +100,8 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
     for (size_t b = 0; b < bones_.size(); ++b) {
       Transform* bone = bones_[b].Get();
       const Matrix4x4 bind = b < bindposes.size() ? bindposes[b] : Matrix4x4(1.0f);
-      skin[b] = toLocal * (bone ? bone->LocalToWorldMatrix() : GetTransform()->LocalToWorldMatrix()) *
-                bind;
+      skin[b] = toLocal *
+                (bone ? bone->LocalToWorldMatrix() : GetTransform()->LocalToWorldMatrix()) * bind;
     }
     for (size_t i = 0; i < n; ++i) {
       Matrix4x4 m(0.0f);

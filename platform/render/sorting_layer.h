@@ -14,9 +14,9 @@ class SortingLayer {
   // Replaces the list, bottom band first; "Default" is kept (appended first if missing).
   // Ids are stable per name for the process.
   static void SetLayers(const std::vector<std::string>& names);
-  static int NameToID(std::string_view name);            // 0 (Default) for unknown names
-  static std::string IDToName(int id);                   // "Default" for unknown ids
-  static int GetLayerValueFromID(int id);                // position in the list
+  static int NameToID(std::string_view name);  // 0 (Default) for unknown names
+  static std::string IDToName(int id);         // "Default" for unknown ids
+  static int GetLayerValueFromID(int id);      // position in the list
 };
 
 }  // namespace platform

@@ -16,8 +16,7 @@ class Sprite : public Object {
   // A sprite of `rect` (pixels of `texture`) with `pivot` normalized in the rect. Null, with an
   // error naming the sprite, if there is no texture or the rect is not inside it.
   static std::unique_ptr<Sprite> Create(Texture* texture, const Rect& rect,
-                                        Vector2 pivot = {0.5f, 0.5f},
-                                        float pixelsPerUnit = 100.0f,
+                                        Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f,
                                         std::string name = "Sprite");
 
   Texture* GetTexture() const { return texture_.Get(); }

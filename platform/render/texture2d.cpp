@@ -26,8 +26,7 @@ bool CheckTextureSize(const char* what, const std::string& name, int width, int 
   return true;
 }
 
-Texture2D::Texture2D(std::string name, int width, int height, TextureFormat format,
-                     bool mipChain)
+Texture2D::Texture2D(std::string name, int width, int height, TextureFormat format, bool mipChain)
     : Texture(std::move(name), width, height), format_(format), mipChain_(mipChain) {
   pixels_.assign(static_cast<size_t>(width) * height * BytesPerPixel(format), 0);
 }
@@ -35,8 +34,8 @@ Texture2D::Texture2D(std::string name, int width, int height, TextureFormat form
 std::unique_ptr<Texture2D> Texture2D::Create(int width, int height, TextureFormat format,
                                              bool mipChain, std::string name) {
   if (!CheckTextureSize("Texture2D", name, width, height)) return nullptr;
-  return std::unique_ptr<Texture2D>(new Texture2D(std::move(name), width, height, format,
-                                                  mipChain));
+  return std::unique_ptr<Texture2D>(
+      new Texture2D(std::move(name), width, height, format, mipChain));
 }
 
 std::unique_ptr<Texture2D> Texture2D::FromPng(std::span<const uint8_t> png, std::string name) {
@@ -60,7 +59,8 @@ Texture2D::~Texture2D() {
 int Texture2D::WrapCoord(int value, int size) const {
   if (value >= 0 && value < size) return value;
   switch (WrapMode()) {
-    case TextureWrapMode::Clamp: return std::clamp(value, 0, size - 1);
+    case TextureWrapMode::Clamp:
+      return std::clamp(value, 0, size - 1);
     case TextureWrapMode::Repeat: {
       int m = value % size;
       return m < 0 ? m + size : m;
@@ -81,14 +81,18 @@ Color32 Texture2D::GetPixel32(int x, int y) const {
   return DecodePixel(format_, pixels_.data() + Offset(x, y));
 }
 
-Color Texture2D::GetPixel(int x, int y) const { return Color(GetPixel32(x, y)); }
+Color Texture2D::GetPixel(int x, int y) const {
+  return Color(GetPixel32(x, y));
+}
 
 void Texture2D::SetPixel32(int x, int y, Color32 color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   EncodePixel(format_, color, pixels_.data() + Offset(x, y));
 }
 
-void Texture2D::SetPixel(int x, int y, const Color& color) { SetPixel32(x, y, Color32(color)); }
+void Texture2D::SetPixel(int x, int y, const Color& color) {
+  SetPixel32(x, y, Color32(color));
+}
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {
   const float fx = u * width_ - 0.5f;
@@ -232,9 +236,8 @@ bool Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
   }
   if (destX < 0 || destY < 0 || destX + w > width_ || destY + h > height_) {
     Log::Error("Texture2D [" + Name() + "]: ReadPixels of " + std::to_string(w) + "x" +
-               std::to_string(h) + " at (" + std::to_string(destX) + ", " +
-               std::to_string(destY) + ") does not fit its " + std::to_string(width_) + "x" +
-               std::to_string(height_));
+               std::to_string(h) + " at (" + std::to_string(destX) + ", " + std::to_string(destY) +
+               ") does not fit its " + std::to_string(width_) + "x" + std::to_string(height_));
     return false;
   }
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);

@@ -25,8 +25,7 @@ class Texture2D : public Texture {
   // texture and the size, when a side is not positive or exceeds the GL limit.
   static std::unique_ptr<Texture2D> Create(int width, int height,
                                            TextureFormat format = TextureFormat::RGBA32,
-                                           bool mipChain = true,
-                                           std::string name = "Texture2D");
+                                           bool mipChain = true, std::string name = "Texture2D");
   // A texture decoded from PNG bytes (RGBA32 when the image has alpha, else RGB24); null with an
   // error naming `name` when the bytes are not a valid image.
   static std::unique_ptr<Texture2D> FromPng(std::span<const uint8_t> png, std::string name);

@@ -9,7 +9,9 @@ namespace {
 std::atomic<bool> loadInline{false};
 }
 
-void TextureRequest::SetLoadInline(bool inlineLoads) { loadInline.store(inlineLoads); }
+void TextureRequest::SetLoadInline(bool inlineLoads) {
+  loadInline.store(inlineLoads);
+}
 
 void TextureRequest::WaitForCompletion() {
   if (worker_.joinable()) worker_.join();
@@ -19,7 +21,9 @@ std::unique_ptr<TextureRequest> TextureRequest::GetTexture(std::string url) {
   return std::unique_ptr<TextureRequest>(new TextureRequest(std::move(url)));
 }
 
-TextureRequest::~TextureRequest() { Dispose(); }
+TextureRequest::~TextureRequest() {
+  Dispose();
+}
 
 void TextureRequest::SendWebRequest() {
   if (sent_) return;
@@ -44,8 +48,8 @@ void TextureRequest::Run(std::string path) {
   } else {
     std::string decodeError;
     // The GL limit is read once on the main thread's behalf: the cap applies either way.
-    if (!DecodeImage(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), 16384,
-                     image_, decodeError)) {
+    if (!DecodeImage(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), 16384, image_,
+                     decodeError)) {
       error_ = "cannot decode [" + path + "]: " + decodeError;
     }
   }
@@ -66,10 +70,9 @@ std::unique_ptr<Texture2D> TextureRequest::TakeTexture() {
     error_ = "image exceeds the GL limit";
     return nullptr;
   }
-  auto texture = Texture2D::Create(image_.width, image_.height,
-                                   image_.channels == 4 ? TextureFormat::RGBA32
-                                                        : TextureFormat::RGB24,
-                                   false, url_);
+  auto texture = Texture2D::Create(
+      image_.width, image_.height,
+      image_.channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24, false, url_);
   if (!texture) return nullptr;
   const int bpp = image_.channels;
   for (int y = 0; y < image_.height; ++y) {

@@ -56,7 +56,8 @@ void CameraBrain::LateUpdate() {
   float t = 1.0f;
   if (blending_) {
     blendElapsed_ += Time::DeltaTime();
-    t = blendElapsed_ >= blendTime_ ? 1.0f : EvaluateEase(Ease::InOutQuad, blendElapsed_ / blendTime_);
+    t = blendElapsed_ >= blendTime_ ? 1.0f
+                                    : EvaluateEase(Ease::InOutQuad, blendElapsed_ / blendTime_);
     if (blendElapsed_ >= blendTime_) blending_ = false;
   }
   self->SetPositionAndRotation(fromPosition_ + (goal->Position() - fromPosition_) * t,

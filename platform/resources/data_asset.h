@@ -46,14 +46,15 @@ std::optional<nlohmann::json> ParseDataAssetJson(const LoadRequest& request,
 template <class T>
 void Resources::RegisterDataAsset(std::string typeName) {
   static_assert(std::is_base_of_v<DataAsset, T>, "data assets derive from DataAsset");
-  RegisterLoader<T>({".json"}, [typeName = std::move(typeName)](
-                                   const LoadRequest& request) -> std::unique_ptr<T> {
-    const std::optional<nlohmann::json> json = ParseDataAssetJson(request, typeName);
-    if (!json) return nullptr;
-    std::unique_ptr<T> asset = T::FromJson(*json, request.resourcePath);
-    if (asset) detail::SetDataAssetTypeName(*asset, typeName);
-    return asset;
-  });
+  RegisterLoader<T>(
+      {".json"},
+      [typeName = std::move(typeName)](const LoadRequest& request) -> std::unique_ptr<T> {
+        const std::optional<nlohmann::json> json = ParseDataAssetJson(request, typeName);
+        if (!json) return nullptr;
+        std::unique_ptr<T> asset = T::FromJson(*json, request.resourcePath);
+        if (asset) detail::SetDataAssetTypeName(*asset, typeName);
+        return asset;
+      });
 }
 
 }  // namespace platform

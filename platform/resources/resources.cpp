@@ -32,13 +32,13 @@ struct ResourceState {
 };
 
 void RegisterBuiltIns(ResourceState& state) {
-  state.loaders.emplace(
-      std::type_index(typeid(TextAsset)),
-      LoaderEntry{ShortTypeName<TextAsset>(),
-                  {".txt", ".csv", ".json", ".bytes"},
-                  [](const LoadRequest& request) -> std::unique_ptr<Object> {
-                    return std::make_unique<TextAsset>(std::string(), request.bytes);
-                  }});
+  state.loaders.emplace(std::type_index(typeid(TextAsset)),
+                        LoaderEntry{ShortTypeName<TextAsset>(),
+                                    {".txt", ".csv", ".json", ".bytes"},
+                                    [](const LoadRequest& request) -> std::unique_ptr<Object> {
+                                      return std::make_unique<TextAsset>(std::string(),
+                                                                         request.bytes);
+                                    }});
 }
 
 ResourceState& State() {
@@ -81,8 +81,8 @@ std::string AnyFileNamed(const std::filesystem::path& root, const std::string& r
   const std::filesystem::path base = root / resourcePath;
   const std::string prefix = base.filename().string() + ".";
   std::error_code error;
-  for (std::filesystem::directory_iterator it(base.parent_path(), error), end;
-       !error && it != end; it.increment(error)) {
+  for (std::filesystem::directory_iterator it(base.parent_path(), error), end; !error && it != end;
+       it.increment(error)) {
     const std::string name = it->path().filename().string();
     if (name.starts_with(prefix) && IsFile(it->path())) return name;
   }
@@ -145,8 +145,8 @@ Object* Resources::LoadObject(std::type_index type, std::string_view typeName,
       builtIn != state.builtIns.end()) {
     std::unique_ptr<Object> object = builtIn->second();
     if (!object) {
-      Log::Error(Format("Resources->Load: built-in [{0}] of type [{1}] made nothing", path,
-                        typeName));
+      Log::Error(
+          Format("Resources->Load: built-in [{0}] of type [{1}] made nothing", path, typeName));
       return nullptr;
     }
     if (object->Name().empty()) object->SetName(LastSegment(*resourcePath));
@@ -194,8 +194,8 @@ Object* Resources::LoadObject(std::type_index type, std::string_view typeName,
 
   const std::string other = AnyFileNamed(root, *resourcePath);
   if (!other.empty()) {
-    Log::Error(Format("Resources->Load: [{0}] is not of type [{1}] (found [{2}])", path, typeName,
-                      other));
+    Log::Error(
+        Format("Resources->Load: [{0}] is not of type [{1}] (found [{2}])", path, typeName, other));
   } else {
     Log::Error(Format("Resources->Load: can NOT find [{0}] of type [{1}]", path, typeName));
   }

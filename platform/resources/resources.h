@@ -65,8 +65,7 @@ class Resources {
   using ObjectLoader = std::function<std::unique_ptr<Object>(const LoadRequest&)>;
   static void RegisterObjectLoader(std::type_index type, std::string typeName,
                                    std::vector<std::string> extensions, ObjectLoader loader);
-  static Object* LoadObject(std::type_index type, std::string_view typeName,
-                            std::string_view path);
+  static Object* LoadObject(std::type_index type, std::string_view typeName, std::string_view path);
   static void RegisterBuiltInObject(std::type_index type, std::string_view path,
                                     std::function<std::unique_ptr<Object>()> make);
 };

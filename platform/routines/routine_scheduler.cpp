@@ -113,8 +113,8 @@ void RoutineScheduler::Compact() {
 }
 
 int RoutineScheduler::RunningCount() const {
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
-                                        [](const auto& e) { return !e->dead; }));
+  return static_cast<int>(
+      std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->dead; }));
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {

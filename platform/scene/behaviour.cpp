@@ -10,7 +10,9 @@ Behaviour::Behaviour(const Behaviour& other) : Component(other) {}
 
 Behaviour::~Behaviour() = default;
 
-RoutineHandle Behaviour::StartRoutine(Routine routine) { return StartRoutine(routine.TakeBody()); }
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+  return StartRoutine(routine.TakeBody());
+}
 
 RoutineHandle Behaviour::StartRoutine(std::shared_ptr<RoutineBody> body) {
   GameObject* object = GetGameObject();
@@ -30,7 +32,8 @@ void Behaviour::StopRoutine(RoutineHandle handle) {
 
 void Behaviour::StopAllRoutines() {
   GameObject* object = GetGameObject();
-  if (World* world = object ? object->Store()->GetWorld() : nullptr) world->Routines().StopAll(*this);
+  if (World* world = object ? object->Store()->GetWorld() : nullptr)
+    world->Routines().StopAll(*this);
 }
 
 }  // namespace platform

@@ -5,13 +5,17 @@ namespace {
 thread_local CloneSession* currentSession = nullptr;
 }
 
-CloneSession::CloneSession() : previous_(currentSession) { currentSession = this; }
+CloneSession::CloneSession() : previous_(currentSession) {
+  currentSession = this;
+}
 
 CloneSession::~CloneSession() {
   if (!finished_) Finish();
 }
 
-CloneSession* CloneSession::Current() { return currentSession; }
+CloneSession* CloneSession::Current() {
+  return currentSession;
+}
 
 void CloneSession::MapObject(const Object& original, Object& copy) {
   copies_[original.Anchor().get()] = &copy;

@@ -48,7 +48,9 @@ constexpr bool kPooling = true;
 constexpr bool kPooling = true;
 #endif
 
-std::size_t ClassIndex(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+std::size_t ClassIndex(std::size_t size) {
+  return (size + kGranule - 1) / kGranule - 1;
+}
 
 }  // namespace
 

@@ -125,7 +125,8 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return nullptr;
   if (T* own = GetComponent<T>()) return own;
   for (Transform* child : transform_->Children()) {
-    if (T* found = child->GetGameObject()->template GetComponentInChildren<T>(includeInactive)) return found;
+    if (T* found = child->GetGameObject()->template GetComponentInChildren<T>(includeInactive))
+      return found;
   }
   return nullptr;
 }

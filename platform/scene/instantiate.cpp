@@ -19,9 +19,9 @@ GameObject* CopyTree(const GameObject& source, ObjectStore& store, Transform* pa
                      CloneSession& session) {
   // The copy's transform is of the source's kind (a RectTransform stays one, with its rect).
   std::unique_ptr<Component> transformCopy = source.GetTransform()->Clone();
-  GameObject* copy = store.Add(MakeGameObject(
-      source.Name(), &store,
-      std::unique_ptr<Transform>(static_cast<Transform*>(transformCopy.release()))));
+  GameObject* copy = store.Add(
+      MakeGameObject(source.Name(), &store,
+                     std::unique_ptr<Transform>(static_cast<Transform*>(transformCopy.release()))));
   copy->SetLayer(source.Layer());
   session.MapObject(source, *copy);
   Transform* transform = copy->GetTransform();
@@ -122,8 +122,7 @@ GameObject* Instantiate(const Template* original, Transform* parent, bool keepWo
 }
 
 namespace detail {
-Component* InstantiateComponent(const Component* component, Transform* parent,
-                                bool keepWorldPose) {
+Component* InstantiateComponent(const Component* component, Transform* parent, bool keepWorldPose) {
   if (component == nullptr || !component->IsAlive() || component->GetGameObject() == nullptr) {
     return nullptr;
   }

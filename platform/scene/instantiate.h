@@ -28,8 +28,9 @@ Component* InstantiateComponent(const Component* component, Transform* parent, b
 
 // Copies the component's object and returns the copy's corresponding component.
 template <class T>
-  requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* component, Transform* parent = nullptr, bool keepWorldPose = false) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* component,
+                                                        Transform* parent = nullptr,
+                                                        bool keepWorldPose = false) {
   return static_cast<T*>(detail::InstantiateComponent(component, parent, keepWorldPose));
 }
 

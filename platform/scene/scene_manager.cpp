@@ -9,7 +9,9 @@ void SceneManager::Register(std::string name, Builder builder) {
   scenes_[std::move(name)] = std::move(builder);
 }
 
-bool SceneManager::IsRegistered(const std::string& name) const { return scenes_.count(name) > 0; }
+bool SceneManager::IsRegistered(const std::string& name) const {
+  return scenes_.count(name) > 0;
+}
 
 bool SceneManager::RequestLoad(const std::string& name) {
   if (!IsRegistered(name)) {

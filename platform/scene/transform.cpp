@@ -14,7 +14,9 @@ Transform::Transform(const Transform& other)
       localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
 
-Transform::~Transform() { Unlink(); }
+Transform::~Transform() {
+  Unlink();
+}
 
 void Transform::Unlink() {
   if (parent_ != nullptr) {
@@ -42,9 +44,13 @@ void Transform::SetLocalRotation(Quaternion rotation) {
   MarkDirty();
 }
 
-Vector3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
+Vector3 Transform::LocalEulerAngles() const {
+  return QuatToEuler(localRotation_);
+}
 
-void Transform::SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+void Transform::SetLocalEulerAngles(Vector3 degrees) {
+  SetLocalRotation(EulerToQuat(degrees));
+}
 
 void Transform::SetLocalScale(Vector3 scale) {
   localScale_ = scale;
@@ -68,9 +74,13 @@ const Matrix4x4& Transform::LocalToWorldMatrix() const {
   return localToWorld_;
 }
 
-Matrix4x4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Matrix4x4 Transform::WorldToLocalMatrix() const {
+  return glm::inverse(LocalToWorldMatrix());
+}
 
-Vector3 Transform::Position() const { return Vector3(LocalToWorldMatrix()[3]); }
+Vector3 Transform::Position() const {
+  return Vector3(LocalToWorldMatrix()[3]);
+}
 
 void Transform::SetPosition(Vector3 position) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
@@ -84,9 +94,13 @@ void Transform::SetRotation(Quaternion rotation) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * rotation : rotation);
 }
 
-Vector3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
+Vector3 Transform::EulerAngles() const {
+  return QuatToEuler(Rotation());
+}
 
-void Transform::SetEulerAngles(Vector3 degrees) { SetRotation(EulerToQuat(degrees)); }
+void Transform::SetEulerAngles(Vector3 degrees) {
+  SetRotation(EulerToQuat(degrees));
+}
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
   SetPosition(position);
@@ -97,9 +111,15 @@ Vector3 Transform::LossyScale() const {
   return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
 }
 
-Vector3 Transform::Forward() const { return platform::Forward(Rotation()); }
-Vector3 Transform::Right() const { return platform::Right(Rotation()); }
-Vector3 Transform::Up() const { return platform::Up(Rotation()); }
+Vector3 Transform::Forward() const {
+  return platform::Forward(Rotation());
+}
+Vector3 Transform::Right() const {
+  return platform::Right(Rotation());
+}
+Vector3 Transform::Up() const {
+  return platform::Up(Rotation());
+}
 
 Vector3 Transform::TransformPoint(Vector3 point) const {
   return Vector3(LocalToWorldMatrix() * Vector4(point, 1.0f));
@@ -109,7 +129,9 @@ Vector3 Transform::InverseTransformPoint(Vector3 point) const {
   return Vector3(WorldToLocalMatrix() * Vector4(point, 1.0f));
 }
 
-Vector3 Transform::TransformDirection(Vector3 direction) const { return Rotation() * direction; }
+Vector3 Transform::TransformDirection(Vector3 direction) const {
+  return Rotation() * direction;
+}
 
 Vector3 Transform::InverseTransformDirection(Vector3 direction) const {
   return glm::inverse(Rotation()) * direction;
@@ -168,7 +190,8 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     Vector3 parentScale = parent_ ? parent_->LossyScale() : Vector3(1.0f);
     Vector3 safe = glm::max(glm::abs(parentScale), Vector3(1e-12f)) * glm::sign(parentScale);
     localScale_ = scale / safe;
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * rotation) : rotation;
+    localRotation_ =
+        parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * rotation) : rotation;
     localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
   }
   MarkDirty();

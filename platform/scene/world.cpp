@@ -48,8 +48,12 @@ World::~World() {
   if (currentWorld == this) currentWorld = nullptr;
 }
 
-World* World::Current() { return currentWorld; }
-void World::SetCurrent(World* world) { currentWorld = world; }
+World* World::Current() {
+  return currentWorld;
+}
+void World::SetCurrent(World* world) {
+  currentWorld = world;
+}
 
 void World::EndBatch() {
   assert(batchDepth_ > 0 && "World::EndBatch without BeginBatch");
@@ -96,8 +100,7 @@ void World::SetEnabledState(Component& component, bool on) {
 
 void World::OnEnabledChanged(Component& component) {
   if (!component.awoken_ || component.destroying_) return;
-  SetEnabledState(component,
-                  component.enabled_ && component.GetGameObject()->ActiveInHierarchy());
+  SetEnabledState(component, component.enabled_ && component.GetGameObject()->ActiveInHierarchy());
 }
 
 void World::OnActiveChanged(GameObject& object) {

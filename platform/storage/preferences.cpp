@@ -25,9 +25,10 @@ std::string CheckedUtf8(const std::filesystem::path& file, std::string_view what
                         std::string_view text) {
   std::string valid = ValidUtf8(text);
   if (valid != text) {
-    Log::Warning(Format("Preferences: {0} [{1}] for [{2}] is not valid UTF-8; invalid bytes "
-                        "replaced",
-                        what, valid, file.string()));
+    Log::Warning(
+        Format("Preferences: {0} [{1}] for [{2}] is not valid UTF-8; invalid bytes "
+               "replaced",
+               what, valid, file.string()));
   }
   return valid;
 }
@@ -51,7 +52,9 @@ std::optional<int32_t> AsInt32(const json& value) {
 
 }  // namespace
 
-Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
+  Load();
+}
 
 void Preferences::Load() {
   std::error_code error;
@@ -96,9 +99,10 @@ void Preferences::SetAside(std::string_view reason) {
   std::filesystem::rename(file_, target, error);
   if (error) {
     writable_ = false;
-    Log::Error(Format("Preferences: [{0}] {1} and can NOT be moved aside to [{2}]: {3}; using "
-                      "defaults, changes will not be saved",
-                      file_.string(), reason, target.string(), error.message()));
+    Log::Error(
+        Format("Preferences: [{0}] {1} and can NOT be moved aside to [{2}]: {3}; using "
+               "defaults, changes will not be saved",
+               file_.string(), reason, target.string(), error.message()));
     return;
   }
   Log::Warning(Format("Preferences: [{0}] {1}; moved aside to [{2}], using defaults",
@@ -120,7 +124,9 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
   return std::string(defaultValue);
 }
 
-bool Preferences::HasKey(std::string_view key) const { return values_.contains(key); }
+bool Preferences::HasKey(std::string_view key) const {
+  return values_.contains(key);
+}
 
 void Preferences::SetInt(std::string_view key, int32_t value) {
   values_[CheckedUtf8(file_, "key", key)] = value;

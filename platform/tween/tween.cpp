@@ -5,7 +5,10 @@
 namespace platform {
 
 Tween::Tween(int id, float duration, std::function<void()> begin, std::function<void(float)> apply)
-    : id_(id), duration_(std::max(duration, 0.0f)), begin_(std::move(begin)), apply_(std::move(apply)) {}
+    : id_(id),
+      duration_(std::max(duration, 0.0f)),
+      begin_(std::move(begin)),
+      apply_(std::move(apply)) {}
 
 Tween& Tween::SetTarget(const Object* target) {
   hasTarget_ = target != nullptr;

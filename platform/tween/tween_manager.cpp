@@ -6,7 +6,8 @@ namespace platform {
 
 Tween& TweenManager::Add(float duration, std::function<void()> begin,
                          std::function<void(float)> apply) {
-  tweens_.push_back(std::make_unique<Tween>(nextId_++, duration, std::move(begin), std::move(apply)));
+  tweens_.push_back(
+      std::make_unique<Tween>(nextId_++, duration, std::move(begin), std::move(apply)));
   return *tweens_.back();
 }
 

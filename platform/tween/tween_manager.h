@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/tween/tween.h"
 #include "platform/time/frame_clock.h"
+#include "platform/tween/tween.h"
 
 namespace platform {
 

@@ -31,13 +31,22 @@ Tween& TransformTween(Transform* transform, T to, float duration, Get get, Set s
   auto from = std::make_shared<T>();
   Handle<Transform> handle(transform);
   Tween& tween = Add(
-      duration, [handle, from, get] { if (handle) *from = get(*handle); },
-      [handle, from, to, set, mix](float e) { if (handle) set(*handle, mix(*from, to, e)); });
+      duration,
+      [handle, from, get] {
+        if (handle) *from = get(*handle);
+      },
+      [handle, from, to, set, mix](float e) {
+        if (handle) set(*handle, mix(*from, to, e));
+      });
   return tween.SetTarget(transform);
 }
 
-Vector3 Mix3(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
-float Mix1(float a, float b, float t) { return a + (b - a) * t; }
+Vector3 Mix3(Vector3 a, Vector3 b, float t) {
+  return a + (b - a) * t;
+}
+float Mix1(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 Quaternion MixQ(Quaternion a, Quaternion b, float t) {
   // Unclamped so Back eases overshoot the way they do for positions.
   if (glm::dot(a, b) < 0.0f) b = -b;
@@ -73,12 +82,24 @@ Tween& LocalMove(Transform* transform, Vector3 to, float duration) {
       [](Transform& t, Vector3 v) { t.SetLocalPosition(v); }, Mix3);
 }
 
-Tween& MoveX(Transform* t, float to, float d) { return AxisMove<0>(t, to, d, false); }
-Tween& MoveY(Transform* t, float to, float d) { return AxisMove<1>(t, to, d, false); }
-Tween& MoveZ(Transform* t, float to, float d) { return AxisMove<2>(t, to, d, false); }
-Tween& LocalMoveX(Transform* t, float to, float d) { return AxisMove<0>(t, to, d, true); }
-Tween& LocalMoveY(Transform* t, float to, float d) { return AxisMove<1>(t, to, d, true); }
-Tween& LocalMoveZ(Transform* t, float to, float d) { return AxisMove<2>(t, to, d, true); }
+Tween& MoveX(Transform* t, float to, float d) {
+  return AxisMove<0>(t, to, d, false);
+}
+Tween& MoveY(Transform* t, float to, float d) {
+  return AxisMove<1>(t, to, d, false);
+}
+Tween& MoveZ(Transform* t, float to, float d) {
+  return AxisMove<2>(t, to, d, false);
+}
+Tween& LocalMoveX(Transform* t, float to, float d) {
+  return AxisMove<0>(t, to, d, true);
+}
+Tween& LocalMoveY(Transform* t, float to, float d) {
+  return AxisMove<1>(t, to, d, true);
+}
+Tween& LocalMoveZ(Transform* t, float to, float d) {
+  return AxisMove<2>(t, to, d, true);
+}
 
 Tween& Rotate(Transform* transform, Vector3 eulerDegrees, float duration) {
   return TransformTween(
@@ -127,8 +148,11 @@ Tween& To(std::function<float()> getter, std::function<void(float)> setter, floa
 }
 
 Tween& DelayedCall(float delay, std::function<void()> fn, bool unscaledTime) {
-  return Add(0.0f, {}, {}).SetDelay(delay).SetUpdate(unscaledTime).SetEase(Ease::Linear).OnComplete(
-      std::move(fn));
+  return Add(0.0f, {}, {})
+      .SetDelay(delay)
+      .SetUpdate(unscaledTime)
+      .SetEase(Ease::Linear)
+      .OnComplete(std::move(fn));
 }
 
 int Kill(int id, bool complete) {

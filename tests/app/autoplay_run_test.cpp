@@ -102,7 +102,8 @@ TEST_F(AutoplayRunTest, AReplayGivesTheRecordedRunsPhotosByteForByte) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunAutoplay(elsewhere), 1);
   const std::string printed = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(printed.find("a replay must start from the stored level"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("a replay must start from the stored level"), std::string::npos)
+      << printed;
 
   // The finished level was stored in the run's own data folder, nowhere else.
   platform::App::SetDataRoot(recorded.dataDir);
@@ -123,15 +124,17 @@ TEST_F(AutoplayRunTest, BadFoldersAndRecordingsStopTheRunWithAMessage) {
     const char* message;
   };
   const Case cases[] = {
-      {"output folder is a file", [](Options& o, const fs::path& t) { o.outDir = (t / "file").string(); },
-       "--out"},
+      {"output folder is a file",
+       [](Options& o, const fs::path& t) { o.outDir = (t / "file").string(); }, "--out"},
       {"data folder under a file",
-       [](Options& o, const fs::path& t) { o.dataDir = (t / "file" / "data").string(); }, "--data-dir"},
+       [](Options& o, const fs::path& t) { o.dataDir = (t / "file" / "data").string(); },
+       "--data-dir"},
       {"truncated recording",
        [](Options& o, const fs::path& t) { o.replayPath = (t / "truncated.rec").string(); },
        "truncated.rec"},
       {"missing recording",
-       [](Options& o, const fs::path& t) { o.replayPath = (t / "absent.rec").string(); }, "absent.rec"},
+       [](Options& o, const fs::path& t) { o.replayPath = (t / "absent.rec").string(); },
+       "absent.rec"},
       {"recording of another screen",
        [](Options& o, const fs::path& t) { o.replayPath = (t / "other_screen.rec").string(); },
        "540x960"},

@@ -8,9 +8,9 @@
 #include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
+#include "platform/render/texture_request.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/game_object.h"
-#include "platform/render/texture_request.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/time/time.h"
 #include "tests/platform/support/temp_folder.h"
@@ -85,8 +85,8 @@ TEST_F(TextureAssetUtilsTest, LoadingASavedPhotoCallsBackOnceAtTheEndOfAFrame) {
   TextureAssetUtils::SavePhoto(*photo, "after");
   int calls = 0;
   std::unique_ptr<platform::Texture2D> loaded;
-  runner_->StartRoutine(TextureAssetUtils::LoadTextrue(
-      "after", [&](std::unique_ptr<platform::Texture2D> texture) {
+  runner_->StartRoutine(
+      TextureAssetUtils::LoadTextrue("after", [&](std::unique_ptr<platform::Texture2D> texture) {
         ++calls;
         loaded = std::move(texture);
       }));

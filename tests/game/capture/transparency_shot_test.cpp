@@ -24,7 +24,7 @@ using platform::TextureFormat;
 TEST(TransparencyShotTest, CoverageComesFromTheDifferenceOfTheTwoCaptures) {
   auto white = Texture2D::Create(3, 1, TextureFormat::RGB24, false);
   auto black = Texture2D::Create(3, 1, TextureFormat::RGB24, false);
-  white->SetPixel(0, 0, Color(1, 1, 1));   // background in both: fully transparent
+  white->SetPixel(0, 0, Color(1, 1, 1));  // background in both: fully transparent
   black->SetPixel(0, 0, Color(0, 0, 0));
   white->SetPixel(1, 0, Color(0.2f, 0.4f, 0.6f));  // the same in both: opaque, kept
   black->SetPixel(1, 0, Color(0.2f, 0.4f, 0.6f));
@@ -79,8 +79,8 @@ TEST_F(TransparencyShotCaptureTest, TheTKeyWritesNumberedShotsAndLeavesTheBackgr
   auto image = Texture2D::FromPng(
       std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), "shot");
   ASSERT_TRUE(image);
-  EXPECT_EQ(image->GetPixel32(1, 1), Color32(0, 0, 0, 0));         // background: transparent
-  EXPECT_EQ(image->GetPixel32(16, 16), Color32(0, 0, 255, 255));   // the quad: opaque
+  EXPECT_EQ(image->GetPixel32(1, 1), Color32(0, 0, 0, 0));        // background: transparent
+  EXPECT_EQ(image->GetPixel32(16, 16), Color32(0, 0, 255, 255));  // the quad: opaque
 }
 
 }  // namespace

@@ -95,7 +95,8 @@ TEST_F(CaptureTest, WidthShotReadsACentredStripMeasuredAtAReferenceHeight) {
 }
 
 TEST_F(CaptureTest, RectShotRendersTheWholeViewAtTheRectangleSizeAndRefusesAnOffset) {
-  auto shot = VeltShot::GetScreenShotWithRect(Rect(0, 0, 200, 100.7f), camera_, TextureFormat::BGRA32);
+  auto shot =
+      VeltShot::GetScreenShotWithRect(Rect(0, 0, 200, 100.7f), camera_, TextureFormat::BGRA32);
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->Width(), 200);
   EXPECT_EQ(shot->Height(), 100);
@@ -185,7 +186,8 @@ TEST_F(CaptureTest, RenderTextureConversionsKeepPixelsAndHalveTheSize) {
 
 TEST(ScaleTextureTest, SamplesBilinearlyOnAGridFromZeroThatNeverReachesOne) {
   auto source = Texture2D::Create(3, 2, TextureFormat::RGBA32, false, "source");
-  for (int i = 0; i < 6; ++i) source->SetPixel32(i % 3, i / 3, Color32(uint8_t(i * 40), 10, 200, 255));
+  for (int i = 0; i < 6; ++i)
+    source->SetPixel32(i % 3, i / 3, Color32(uint8_t(i * 40), 10, 200, 255));
   source->SetWrapMode(platform::TextureWrapMode::Clamp);
   auto scaled = VeltShot::ScaleTexture(source.get(), 4, 4);
   ASSERT_TRUE(scaled);

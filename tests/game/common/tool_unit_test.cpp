@@ -108,7 +108,8 @@ TEST(ToolUnitTest, IsUITouchedAsksTheEventSystemAboutTheFirstTouch) {
   platform::HeadlessHost host{{.width = 1080, .height = 1920}};
   platform::GameObject* canvasObject = platform::GameObject::CreateUI("Canvas");
   canvasObject->AddComponent<platform::Canvas>();
-  platform::GameObject* button = platform::GameObject::CreateUI("Button", canvasObject->GetTransform());
+  platform::GameObject* button =
+      platform::GameObject::CreateUI("Button", canvasObject->GetTransform());
   auto* rect = platform::GetRectTransform(button);
   rect->SetAnchorMin({0, 0});
   rect->SetAnchorMax({0, 0});

@@ -40,26 +40,40 @@ int ShownPixels(const platform::Texture2D& image, platform::Color32 background) 
   for (int y = 0; y < image.Height(); ++y) {
     for (int x = 0; x < image.Width(); ++x) {
       const platform::Color32 c = image.GetPixel32(x, y);
-      if (std::abs(c.r - background.r) + std::abs(c.g - background.g) + std::abs(c.b - background.b) > 24) ++shown;
+      if (std::abs(c.r - background.r) + std::abs(c.g - background.g) +
+              std::abs(c.b - background.b) >
+          24)
+        ++shown;
     }
   }
   return shown;
 }
 
 void SetShape(GameObject* head, const char* shape, float weight) {
-  auto* body = head->GetTransform()->Find("Body")->GetGameObject()->GetComponent<platform::SkinnedMeshRenderer>();
+  auto* body = head->GetTransform()
+                   ->Find("Body")
+                   ->GetGameObject()
+                   ->GetComponent<platform::SkinnedMeshRenderer>();
   body->SetBlendShapeWeight(body->SharedMesh()->GetBlendShapeIndex(shape), weight);
 }
 
 void Dress(GameObject* head, int level) {
-  auto* body = head->GetTransform()->Find("Body")->GetGameObject()->GetComponent<platform::SkinnedMeshRenderer>();
+  auto* body = head->GetTransform()
+                   ->Find("Body")
+                   ->GetGameObject()
+                   ->GetComponent<platform::SkinnedMeshRenderer>();
   std::vector<platform::Material*> materials = body->GetMaterials();
   materials[0] = platform::Resources::Load<platform::Material>(SkinMaterialPath(level)).Get();
   body->SetMaterials(materials);
-  head->GetTransform()->Find("Hair")->GetGameObject()->GetComponent<platform::SkinnedMeshRenderer>()->SetMaterial(
-      platform::Resources::Load<platform::Material>(HairMaterialPath(level)).Get());
-  platform::Material* brow = platform::Resources::Load<platform::Material>(BrowMaterialPath(level)).Get();
-  for (const char* root : {HeadNames::kFinalRight, HeadNames::kFinalLeft, HeadNames::kCullingRight, HeadNames::kCullingLeft}) {
+  head->GetTransform()
+      ->Find("Hair")
+      ->GetGameObject()
+      ->GetComponent<platform::SkinnedMeshRenderer>()
+      ->SetMaterial(platform::Resources::Load<platform::Material>(HairMaterialPath(level)).Get());
+  platform::Material* brow =
+      platform::Resources::Load<platform::Material>(BrowMaterialPath(level)).Get();
+  for (const char* root : {HeadNames::kFinalRight, HeadNames::kFinalLeft, HeadNames::kCullingRight,
+                           HeadNames::kCullingLeft}) {
     platform::Transform* r = head->GetTransform()->Find(root);
     for (int i = 0; i < r->ChildCount(); ++i) {
       r->GetChild(i)->GetGameObject()->GetComponent<platform::Renderer>()->SetMaterial(brow);
@@ -95,7 +109,11 @@ TEST_F(ContentGalleryTest, RendersTheHeadToolsAndLooks) {
   }
   Dress(head, 1);
 
-  struct Tool { const char* path; Vector3 position; Vector3 euler; };
+  struct Tool {
+    const char* path;
+    Vector3 position;
+    Vector3 euler;
+  };
   const Tool tools[] = {
       {"content/tools/razor", {0.027f, -0.0192f, 0.378f}, {0, 0, 0}},
       {"content/tools/knife", {0.0244f, 0.00235f, 0.374f}, {0, 0, 0}},
@@ -118,7 +136,8 @@ TEST_F(ContentGalleryTest, RendersTheHeadToolsAndLooks) {
   platform::DestroyImmediate(hands);
 
   GameObject* lines = platform::Instantiate(
-      platform::Resources::Load<platform::Template>("content/guide_lines/right").Get(), head->GetTransform());
+      platform::Resources::Load<platform::Template>("content/guide_lines/right").Get(),
+      head->GetTransform());
   // The lines draw through their points' world positions (the guide-line view does this in play).
   for (const char* set : {"Normal", "Real"}) {
     platform::Transform* group = lines->GetTransform()->Find(set);
@@ -148,7 +167,8 @@ TEST_F(ContentGalleryTest, MatchesGoldenImages) {
   EXPECT_TRUE(platform::testing::MatchesGolden(*stage.Shoot(), "content_head_level1", 12, 0.01));
   Dress(head, 6);
   SetShape(head, "EyesClosed", 100);
-  EXPECT_TRUE(platform::testing::MatchesGolden(*stage.Shoot(), "content_head_level6_eyes_closed", 12, 0.01));
+  EXPECT_TRUE(platform::testing::MatchesGolden(*stage.Shoot(), "content_head_level6_eyes_closed",
+                                               12, 0.01));
   stage.AddTool("content/tools/razor", {0.027f, -0.0192f, 0.378f});
   EXPECT_TRUE(platform::testing::MatchesGolden(*stage.Shoot(), "content_razor", 12, 0.01));
 }

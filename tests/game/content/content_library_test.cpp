@@ -58,14 +58,22 @@ TEST_F(ContentLibraryTest, EveryRegisteredPathLoadsWithoutErrors) {
   ASSERT_GT(ContentCatalog().size(), 80u);
   for (const ContentEntry& e : ContentCatalog()) {
     bool loaded = false;
-    if (e.type == "Template") loaded = Resources::Load<platform::Template>(e.path).Get() != nullptr;
-    else if (e.type == "Mesh") loaded = Resources::Load<platform::Mesh>(e.path).Get() != nullptr;
-    else if (e.type == "Material") loaded = Resources::Load<platform::Material>(e.path).Get() != nullptr;
-    else if (e.type == "Texture2D") loaded = Resources::Load<platform::Texture2D>(e.path).Get() != nullptr;
-    else if (e.type == "Sprite") loaded = Resources::Load<platform::Sprite>(e.path).Get() != nullptr;
-    else if (e.type == "AnimationClip") loaded = Resources::Load<platform::AnimationClip>(e.path).Get() != nullptr;
-    else if (e.type == "AnimatorController") loaded = Resources::Load<platform::AnimatorController>(e.path).Get() != nullptr;
-    else if (e.type == "FaceSurfaceAsset") loaded = Resources::Load<FaceSurfaceAsset>(e.path).Get() != nullptr;
+    if (e.type == "Template")
+      loaded = Resources::Load<platform::Template>(e.path).Get() != nullptr;
+    else if (e.type == "Mesh")
+      loaded = Resources::Load<platform::Mesh>(e.path).Get() != nullptr;
+    else if (e.type == "Material")
+      loaded = Resources::Load<platform::Material>(e.path).Get() != nullptr;
+    else if (e.type == "Texture2D")
+      loaded = Resources::Load<platform::Texture2D>(e.path).Get() != nullptr;
+    else if (e.type == "Sprite")
+      loaded = Resources::Load<platform::Sprite>(e.path).Get() != nullptr;
+    else if (e.type == "AnimationClip")
+      loaded = Resources::Load<platform::AnimationClip>(e.path).Get() != nullptr;
+    else if (e.type == "AnimatorController")
+      loaded = Resources::Load<platform::AnimatorController>(e.path).Get() != nullptr;
+    else if (e.type == "FaceSurfaceAsset")
+      loaded = Resources::Load<FaceSurfaceAsset>(e.path).Get() != nullptr;
     EXPECT_TRUE(loaded) << e.type << " " << e.path;
   }
   EXPECT_EQ(capture.Count(platform::LogLevel::Error), 0);
@@ -130,9 +138,13 @@ TEST_F(ContentLibraryTest, BrowsSitOnTheSkinWhereTheSceneExpectsThem) {
   platform::Template* head = Load("content/head");
   ASSERT_NE(head, nullptr);
   platform::Transform* root = head->Root()->GetTransform();
-  struct Case { const char* root; int min, max; };
-  for (const Case& c : {Case{HeadNames::kCullingRight, 20, 30}, Case{HeadNames::kCullingLeft, 2, 8},
-                        Case{HeadNames::kFinalRight, 60, 90}, Case{HeadNames::kFinalLeft, 60, 90}}) {
+  struct Case {
+    const char* root;
+    int min, max;
+  };
+  for (const Case& c :
+       {Case{HeadNames::kCullingRight, 20, 30}, Case{HeadNames::kCullingLeft, 2, 8},
+        Case{HeadNames::kFinalRight, 60, 90}, Case{HeadNames::kFinalLeft, 60, 90}}) {
     platform::Transform* r = root->Find(c.root);
     ASSERT_NE(r, nullptr) << c.root;
     EXPECT_GE(r->ChildCount(), c.min) << c.root;
@@ -145,11 +157,14 @@ TEST_F(ContentLibraryTest, BrowsSitOnTheSkinWhereTheSceneExpectsThem) {
   }
   // The worked brow's hairs are on head-local -x (world +x, the right of the screen).
   platform::Transform* worked = root->Find(HeadNames::kFinalRight);
-  for (int i = 0; i < worked->ChildCount(); ++i) EXPECT_LT(worked->GetChild(i)->LocalPosition().x, -0.005f);
+  for (int i = 0; i < worked->ChildCount(); ++i)
+    EXPECT_LT(worked->GetChild(i)->LocalPosition().x, -0.005f);
   auto* body = root->Find(HeadNames::kBody)->GetGameObject();
   EXPECT_EQ(body->GetComponent<platform::SkinnedMeshRenderer>()->GetMaterials().size(), 2u);
   EXPECT_NE(body->GetComponent<platform::MeshCollider>(), nullptr);
-  EXPECT_NE(root->Find(HeadNames::kHair)->GetGameObject()->GetComponent<platform::SkinnedMeshRenderer>(), nullptr);
+  EXPECT_NE(
+      root->Find(HeadNames::kHair)->GetGameObject()->GetComponent<platform::SkinnedMeshRenderer>(),
+      nullptr);
   auto* animator = head->Root()->GetComponent<platform::Animator>();
   ASSERT_NE(animator, nullptr);
   for (const char* state : {"eye_open", "eye_close", "pain", "angry", "happy"}) {
@@ -190,8 +205,9 @@ TEST_F(ContentLibraryTest, CreamLayerIsAThinShellThatThickensIntoTheSkinFrame) {
   // Placed at the entry point, the shell covers the worked brow on the right of the screen.
   float minX = 1, maxX = -1;
   for (const Vector3& v : mesh->Vertices()) {
-    const Vector3 world = Vector3(CreamLayout::kEntryX, CreamLayout::kEntryY, CreamLayout::kEntryZ) +
-                          r * v * CreamLayout::kScale;
+    const Vector3 world =
+        Vector3(CreamLayout::kEntryX, CreamLayout::kEntryY, CreamLayout::kEntryZ) +
+        r * v * CreamLayout::kScale;
     minX = std::min(minX, world.x);
     maxX = std::max(maxX, world.x);
     EXPECT_GT(world.z, 0.37f);
@@ -202,10 +218,14 @@ TEST_F(ContentLibraryTest, CreamLayerIsAThinShellThatThickensIntoTheSkinFrame) {
 }
 
 TEST_F(ContentLibraryTest, ToolsHaveProbesIntoTheSkinAndTheRightSize) {
-  struct Case { const char* path; Vector3 euler; };
-  for (const Case& c : {Case{"content/tools/razor", {0, 0, 0}}, Case{"content/tools/knife", {0, 0, 0}},
-                        Case{"content/tools/pencil", {-160, 0, 0}}, Case{"content/tools/sponge", {0, 0, 0}},
-                        Case{"content/tools/guide_pen", {0, 0, 0}}}) {
+  struct Case {
+    const char* path;
+    Vector3 euler;
+  };
+  for (const Case& c :
+       {Case{"content/tools/razor", {0, 0, 0}}, Case{"content/tools/knife", {0, 0, 0}},
+        Case{"content/tools/pencil", {-160, 0, 0}}, Case{"content/tools/sponge", {0, 0, 0}},
+        Case{"content/tools/guide_pen", {0, 0, 0}}}) {
     platform::Template* tool = Load(c.path);
     ASSERT_NE(tool, nullptr);
     platform::Transform* root = tool->Root()->GetTransform();
@@ -220,8 +240,13 @@ TEST_F(ContentLibraryTest, ToolsHaveProbesIntoTheSkinAndTheRightSize) {
     EXPECT_GE(glm::length(size), 0.08f) << c.path;
     EXPECT_LE(length, 0.12f) << c.path;
   }
-  EXPECT_NE(Load("content/tools/razor")->Root()->GetTransform()->Find("probe")->GetGameObject()
-                ->GetComponent<platform::BoxCollider>(), nullptr);
+  EXPECT_NE(Load("content/tools/razor")
+                ->Root()
+                ->GetTransform()
+                ->Find("probe")
+                ->GetGameObject()
+                ->GetComponent<platform::BoxCollider>(),
+            nullptr);
   EXPECT_NE(Load("content/tools/knife")->Root()->GetTransform()->Find("head"), nullptr);
   platform::Transform* hands = Load("content/hands")->Root()->GetTransform();
   EXPECT_NE(hands->Find("LeftHand"), nullptr);
@@ -268,15 +293,20 @@ TEST_F(ContentLibraryTest, GuideLinesHaveStrokesAndOneSoftMarkEach) {
   EXPECT_EQ(real->ChildCount(), kGuideStrokeCount);
   for (int k = 0; k < kGuideStrokeCount; ++k) {
     EXPECT_EQ(real->GetChild(k)->ChildCount(), 2);
-    EXPECT_NE(normal->GetChild(k)->GetGameObject()->GetComponent<platform::LineRenderer>(), nullptr);
-    auto* mark = Resources::Load<platform::Texture2D>("textures/guide_marks/right_" + std::to_string(k)).Get();
+    EXPECT_NE(normal->GetChild(k)->GetGameObject()->GetComponent<platform::LineRenderer>(),
+              nullptr);
+    auto* mark =
+        Resources::Load<platform::Texture2D>("textures/guide_marks/right_" + std::to_string(k))
+            .Get();
     ASSERT_NE(mark, nullptr);
     EXPECT_LE(mark->Width(), 512);
     EXPECT_LE(mark->Height(), 512);
     int opaque = 0, soft = 0;
     for (const platform::Color32& c : mark->GetPixels32()) {
-      if (c.a > 200) ++opaque;
-      else if (c.a > 0) ++soft;
+      if (c.a > 200)
+        ++opaque;
+      else if (c.a > 0)
+        ++soft;
     }
     EXPECT_GT(opaque, 40) << k;
     EXPECT_GT(soft, opaque / 2) << k;
@@ -301,7 +331,8 @@ TEST_F(ContentLibraryTest, LevelsHaveDistinctLooksFromVeryLightToDeep) {
     EXPECT_NE(Resources::Load<platform::Sprite>(TargetSpritePath(level)).Get(), nullptr);
   }
   for (int i = 1; i <= kPigmentCount; ++i) {
-    EXPECT_NE(Resources::Load<platform::Sprite>("sprites/pigment_" + std::to_string(i)).Get(), nullptr);
+    EXPECT_NE(Resources::Load<platform::Sprite>("sprites/pigment_" + std::to_string(i)).Get(),
+              nullptr);
   }
   EXPECT_EQ(Pigments()[3].color.r, 0.0f);
   EXPECT_STREQ(Pigments()[3].name, "Ebony");
@@ -313,7 +344,10 @@ TEST_F(ContentLibraryTest, FaceAnimatorPlaysTheExpressionsAndTransitions) {
   platform::GameObject* head = platform::Instantiate(Load("content/head"));
   ASSERT_NE(head, nullptr);
   auto* animator = head->GetComponent<platform::Animator>();
-  auto* body = head->GetTransform()->Find(HeadNames::kBody)->GetGameObject()->GetComponent<platform::SkinnedMeshRenderer>();
+  auto* body = head->GetTransform()
+                   ->Find(HeadNames::kBody)
+                   ->GetGameObject()
+                   ->GetComponent<platform::SkinnedMeshRenderer>();
   auto weight = [&](const char* shape) {
     return body->GetBlendShapeWeight(body->SharedMesh()->GetBlendShapeIndex(shape));
   };
@@ -334,7 +368,10 @@ TEST_F(ContentLibraryTest, FaceAnimatorPlaysTheExpressionsAndTransitions) {
   host_.StepSeconds(0.4);
   EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("idle"));
   EXPECT_FLOAT_EQ(weight("EyesClosed"), 0);
-  struct Case { const char* state; const char* shape; };
+  struct Case {
+    const char* state;
+    const char* shape;
+  };
   for (const Case& c : {Case{"happy", "Happy"}, Case{"angry", "Angry"}}) {
     animator->Play(c.state, 0, 0);
     host_.StepSeconds(1.0);

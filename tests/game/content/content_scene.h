@@ -46,7 +46,8 @@ class ContentStage {
   }
 
   platform::GameObject* AddHead() {
-    head_ = platform::Instantiate(platform::Resources::Load<platform::Template>("content/head").Get());
+    head_ =
+        platform::Instantiate(platform::Resources::Load<platform::Template>("content/head").Get());
     head_->GetTransform()->SetLocalPosition({0, -0.01f, 0.46f});
     head_->GetTransform()->SetLocalEulerAngles({0, 180, 0});
     return head_;
@@ -62,8 +63,10 @@ class ContentStage {
   std::unique_ptr<platform::Texture2D> Shoot() {
     camera_->Render();
     platform::RenderTexture::SetActive(target_.get());
-    auto image = platform::Texture2D::Create(width_, height_, platform::TextureFormat::RGB24, false, "shot");
-    image->ReadPixels(platform::Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_)), 0, 0);
+    auto image =
+        platform::Texture2D::Create(width_, height_, platform::TextureFormat::RGB24, false, "shot");
+    image->ReadPixels(platform::Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_)),
+                      0, 0);
     platform::RenderTexture::SetActive(nullptr);
     return image;
   }

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "game/scene/auto_player.h"
 #include "game/flow/game_action.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
-#include "game/scene/main_game_scene.h"
 #include "game/flow/player_control.h"
+#include "game/scene/auto_player.h"
+#include "game/scene/main_game_scene.h"
 #include "game/steps/cream_hint.h"
 #include "game/steps/cull_step.h"
 #include "game/steps/final_step.h"

@@ -139,7 +139,8 @@ TEST_F(SculptablePrepareTest, VerticesBehindTheSeparationPlaneStartBlendedAway) 
   // 2 facing the camera's forward, blended over 0.25 (all exact in binary).
   const float depths[] = {2.125f, 2.0f, 1.875f, 1.75f, 1.625f};
   LayerSpec layerDesc;
-  for (int i = 0; i < 5; ++i) layerDesc.positions.emplace_back(0.5f * float(i - 1), 0.0f, depths[i]);
+  for (int i = 0; i < 5; ++i)
+    layerDesc.positions.emplace_back(0.5f * float(i - 1), 0.0f, depths[i]);
   layerDesc.deltas.assign(5, Vector3(0, 0, -0.4f));
   SculptableMesh* layer = MakeLayer(layerDesc);
   GameObject* plane = GameObject::Create("plane");

@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "game/ui/common_button.h"
 #include "game/flow/game_action.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/player_control.h"
+#include "game/ui/common_button.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/host/headless_host.h"

@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "game/ui/common_button.h"
-#include "game/ui/common_select_button.h"
 #include "game/flow/dragable_model.h"
 #include "game/flow/game_action.h"
 #include "game/flow/game_data_base.h"
 #include "game/flow/player_control.h"
+#include "game/ui/common_button.h"
+#include "game/ui/common_select_button.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/common_select_button.h"
 #include "game/audio/sound_manager_player.h"
 #include "game/flow/game_action.h"
+#include "game/ui/common_select_button.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/host/headless_host.h"
 #include "platform/time/time.h"

@@ -65,14 +65,22 @@ TEST(AppLanguage, LocalesMapToEnglishLanguageNames) {
     const char* language;
   };
   const Case cases[] = {
-      {"en_US.UTF-8", "English"},     {"fr_FR", "French"},
-      {"de", "German"},               {"pt-BR", "Portuguese"},
-      {"es_ES@euro", "Spanish"},      {"ja_JP", "Japanese"},
-      {"zh_CN.UTF-8", "ChineseSimplified"}, {"zh-Hans", "ChineseSimplified"},
-      {"zh", "ChineseSimplified"},    {"zh_TW", "ChineseTraditional"},
-      {"zh-Hant-HK", "ChineseTraditional"}, {"RU_ru", "Russian"},
-      {"C", "Unknown"},               {"POSIX", "Unknown"},
-      {"", "Unknown"},                {"xx_YY", "Unknown"},
+      {"en_US.UTF-8", "English"},
+      {"fr_FR", "French"},
+      {"de", "German"},
+      {"pt-BR", "Portuguese"},
+      {"es_ES@euro", "Spanish"},
+      {"ja_JP", "Japanese"},
+      {"zh_CN.UTF-8", "ChineseSimplified"},
+      {"zh-Hans", "ChineseSimplified"},
+      {"zh", "ChineseSimplified"},
+      {"zh_TW", "ChineseTraditional"},
+      {"zh-Hant-HK", "ChineseTraditional"},
+      {"RU_ru", "Russian"},
+      {"C", "Unknown"},
+      {"POSIX", "Unknown"},
+      {"", "Unknown"},
+      {"xx_YY", "Unknown"},
   };
   for (const Case& c : cases) EXPECT_EQ(LanguageNameForLocale(c.locale), c.language) << c.locale;
 }

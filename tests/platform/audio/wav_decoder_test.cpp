@@ -177,8 +177,7 @@ TEST(WavDecoder, HugeFloatSamplesAreClippedSoResamplingStaysFinite) {
   // Two extreme samples at another rate: interpolating between them must not overflow.
   const float huge = std::numeric_limits<float>::max();
   const std::vector<float> in = {huge, -huge, huge, 2.0f};
-  const WavDecodeResult result =
-      DecodeWav(Bytes(EncodeWav(in, 1, 29000, WavEncoding::Float32)));
+  const WavDecodeResult result = DecodeWav(Bytes(EncodeWav(in, 1, 29000, WavEncoding::Float32)));
   ASSERT_TRUE(result.ok);
   for (float sample : result.samples) {
     EXPECT_TRUE(std::isfinite(sample));

@@ -10,7 +10,9 @@ struct Score {
   int points;
 };
 // A caller's own type, formatted through an overload in its namespace.
-std::string ToText(const Score& score) { return std::to_string(score.points) + " pts"; }
+std::string ToText(const Score& score) {
+  return std::to_string(score.points) + " pts";
+}
 }  // namespace game_side
 
 namespace platform {
@@ -38,8 +40,7 @@ TEST(FormatPlaceholders, AreReplacedByPosition) {
 }
 
 TEST(FormatArguments, ConvertThroughToText) {
-  EXPECT_EQ(Format("{0}|{1}|{2}|{3}", true, false, 'x', std::string_view("sv")),
-            "True|False|x|sv");
+  EXPECT_EQ(Format("{0}|{1}|{2}|{3}", true, false, 'x', std::string_view("sv")), "True|False|x|sv");
   EXPECT_EQ(Format("{0} {1} {2} {3}", -7, 42u, int64_t{-9000000000}, uint8_t{200}),
             "-7 42 -9000000000 200");
   EXPECT_EQ(Format("{0}", game_side::Score{12}), "12 pts");
@@ -55,9 +56,14 @@ TEST(FormatArguments, FloatsUseTheShortestRoundTripForm) {
     const char* expected;
   };
   const Case cases[] = {
-      {0.5, true, "0.5"},   {1.0, true, "1"},        {0.1, true, "0.1"},
-      {0.1, false, "0.1"},  {-2.25, false, "-2.25"}, {1e20, true, "1e+20"},
-      {100, true, "100"},   {1.0 / 3, true, "0.33333334"},
+      {0.5, true, "0.5"},
+      {1.0, true, "1"},
+      {0.1, true, "0.1"},
+      {0.1, false, "0.1"},
+      {-2.25, false, "-2.25"},
+      {1e20, true, "1e+20"},
+      {100, true, "100"},
+      {1.0 / 3, true, "0.33333334"},
       {std::numeric_limits<double>::quiet_NaN(), true, "NaN"},
       {std::numeric_limits<double>::infinity(), false, "Infinity"},
       {-std::numeric_limits<double>::infinity(), true, "-Infinity"},

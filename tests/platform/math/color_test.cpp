@@ -18,9 +18,9 @@ TEST(ColorConversion, FloatToByteClampsAndRounds) {
     float channel;
     uint8_t byte;
   };
-  const Case cases[] = {{0, 0},       {1, 255},       {-0.5f, 0},  {7, 255},
-                        {0.5f, 128},  {0.25f, 64},    {0.2f, 51},  {1.0f / 255, 1},
-                        {std::numeric_limits<float>::quiet_NaN(), 0}};
+  const Case cases[] = {{0, 0},     {1, 255},        {-0.5f, 0},
+                        {7, 255},   {0.5f, 128},     {0.25f, 64},
+                        {0.2f, 51}, {1.0f / 255, 1}, {std::numeric_limits<float>::quiet_NaN(), 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(Color32(Color(c.channel, 0, 0, 0)).r, c.byte) << c.channel;
   }

@@ -13,9 +13,9 @@ TEST(MathfRounding, HalvesGoToTheEvenNeighbour) {
     int round, floor, ceil;
   };
   const Case cases[] = {
-      {2.5f, 2, 2, 3},     {3.5f, 4, 3, 4},     {-2.5f, -2, -3, -2}, {-3.5f, -4, -4, -3},
-      {0.5f, 0, 0, 1},     {-0.5f, 0, -1, 0},   {1.49f, 1, 1, 2},    {1.51f, 2, 1, 2},
-      {-1.51f, -2, -2, -1}, {7.0f, 7, 7, 7},    {0.0f, 0, 0, 0},
+      {2.5f, 2, 2, 3},      {3.5f, 4, 3, 4},   {-2.5f, -2, -3, -2}, {-3.5f, -4, -4, -3},
+      {0.5f, 0, 0, 1},      {-0.5f, 0, -1, 0}, {1.49f, 1, 1, 2},    {1.51f, 2, 1, 2},
+      {-1.51f, -2, -2, -1}, {7.0f, 7, 7, 7},   {0.0f, 0, 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Mathf::RoundToInt(c.value), c.round) << c.value;

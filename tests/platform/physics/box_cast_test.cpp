@@ -20,8 +20,16 @@ TEST_F(BoxCastTest, StopsWhereTheSweptBoxFirstTouchesEachShape) {
   };
   const Quaternion none(1, 0, 0, 0);
   const Case cases[] = {
-      {"box", [] { Box("target", {0, 0, 5}, {2, 2, 2}); }, none, 3.5f},
-      {"sphere", [] { Sphere("target", {0, 0, 5}, 1.0f); }, none, 3.5f},
+      {"box",
+       [] {
+         Box("target", {0, 0, 5}, {2, 2, 2});
+       },
+       none, 3.5f},
+      {"sphere",
+       [] {
+         Sphere("target", {0, 0, 5}, 1.0f);
+       },
+       none, 3.5f},
       {"capsule lying across",
        [] {
          auto* c = Object("target", {0, 0, 5})->AddComponent<CapsuleCollider>();
@@ -30,10 +38,17 @@ TEST_F(BoxCastTest, StopsWhereTheSweptBoxFirstTouchesEachShape) {
          c->SetDirection(0);
        },
        none, 3.5f},
-      {"mesh", [] { MeshQuad("target", {0, 0, 4}, 4.0f); }, none, 3.5f},
+      {"mesh",
+       [] {
+         MeshQuad("target", {0, 0, 4}, 4.0f);
+       },
+       none, 3.5f},
       // Turned 45 degrees about y, the box reaches sqrt(0.5) ahead of its centre.
-      {"turned box", [] { Box("target", {0, 0, 5}, {4, 4, 2}); }, AngleAxis(45, {0, 1, 0}),
-       4.0f - std::sqrt(0.5f)},
+      {"turned box",
+       [] {
+         Box("target", {0, 0, 5}, {4, 4, 2});
+       },
+       AngleAxis(45, {0, 1, 0}), 4.0f - std::sqrt(0.5f)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,8 +103,8 @@ TEST_F(BoxCastTest, HonoursDistanceLayersTriggersAndStartOverlaps) {
   BoxCollider* target = Box("target", {0, 0, 7});
 
   auto first = [](float maxDistance, uint32_t mask, QueryTriggerInteraction q) -> std::string {
-    auto hit = Physics::BoxCast({0, 0, 0}, kHalf, kForward, Quaternion(1, 0, 0, 0), maxDistance,
-                                mask, q);
+    auto hit =
+        Physics::BoxCast({0, 0, 0}, kHalf, kForward, Quaternion(1, 0, 0, 0), maxDistance, mask, q);
     return hit ? hit->collider->GetGameObject()->Name() : "none";
   };
   const auto all = Physics::kAllLayers;

@@ -57,8 +57,8 @@ TEST_F(ColliderPointerTest, PressThenDragEveryFrameThenRelease) {
 
 TEST_F(ColliderPointerTest, OnlyTheNearestColliderUnderThePointerIsPressed) {
   Box("behind", {0, 0, 3})->GetGameObject()->AddComponent<PointerLog>(&log);
-  GameObject* front = Box("ignore raycast", {0, 0, -3}, {1, 1, 1}, Physics::kIgnoreRaycastLayer)
-                          ->GetGameObject();
+  GameObject* front =
+      Box("ignore raycast", {0, 0, -3}, {1, 1, 1}, Physics::kIgnoreRaycastLayer)->GetGameObject();
   front->AddComponent<PointerLog>(&log);
   host.PointerDown({0, 0});
   host.PointerUp({0, 0});

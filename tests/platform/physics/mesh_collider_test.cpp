@@ -142,7 +142,8 @@ TEST_F(MeshColliderTest, UnusableTrianglesAreRefusedAndTheOldShapeStays) {
 
 TEST_F(MeshColliderTest, DegenerateTrianglesAreNeverHit) {
   TriangleMeshData data;
-  data.positions = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, -3, 0}, {-1, -1, 0}, {-1, 1, 0}, {0, 1, 0}};
+  data.positions = {{0, 0, 0},   {1, 1, 0},  {2, 2, 0}, {3, -3, 0},
+                    {-1, -1, 0}, {-1, 1, 0}, {0, 1, 0}};
   data.triangles = {0, 1, 2, 3, 3, 3, 4, 5, 6};  // a line, a point, a real triangle
   auto* mesh = Object("mesh", {0, 0, 5})->AddComponent<MeshCollider>();
   ASSERT_TRUE(mesh->SetTriangles(data));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/log.h"
 #include "physics_scene.h"
+#include "platform/core/log.h"
 
 namespace platform::testing {
 namespace {
@@ -22,45 +22,92 @@ struct ShapeCase {
 TEST_F(RaycastTest, FindsTheEntryPointNormalAndDistanceOnEachShape) {
   const float s = std::sqrt(0.5f);
   const ShapeCase cases[] = {
-      {"box face", [] { Box("box", {0, 0, 5}, {2, 2, 2}); }, {0.5f, 0.25f, 0}, kForward,
-       {0.5f, 0.25f, 4}, {0, 0, -1}},
-      {"box from the side", [] { Box("box", {0, 0, 5}, {2, 2, 2}); }, {-3, 0.5f, 5.5f},
-       {1, 0, 0}, {-1, 0.5f, 5.5f}, {-1, 0, 0}},
+      {"box face",
+       [] {
+         Box("box", {0, 0, 5}, {2, 2, 2});
+       },
+       {0.5f, 0.25f, 0},
+       kForward,
+       {0.5f, 0.25f, 4},
+       {0, 0, -1}},
+      {"box from the side",
+       [] {
+         Box("box", {0, 0, 5}, {2, 2, 2});
+       },
+       {-3, 0.5f, 5.5f},
+       {1, 0, 0},
+       {-1, 0.5f, 5.5f},
+       {-1, 0, 0}},
       {"rotated box",
-       [] { Box("box", {0, 0, 5}, {2, 2, 2})->GetTransform()->SetEulerAngles({0, 45, 0}); },
-       {0.3f, 0, 0}, kForward, {0.3f, 0, 5.3f - 2 * s}, {s, 0, -s}},
-      {"sphere", [] { Sphere("sphere", {0, 0, 5}, 1.0f); }, {0.6f, 0, 0}, kForward,
-       {0.6f, 0, 4.2f}, {0.6f, 0, -0.8f}},
-      {"sphere, slanted ray", [] { Sphere("sphere", {0, 0, 5}, 1.0f); }, {0, 0, 0},
-       glm::normalize(Vector3(0, 0.6f, 4.2f)), {0, 0.6f, 4.2f}, {0, 0.6f, -0.8f}},
+       [] {
+         Box("box", {0, 0, 5}, {2, 2, 2})->GetTransform()->SetEulerAngles({0, 45, 0});
+       },
+       {0.3f, 0, 0},
+       kForward,
+       {0.3f, 0, 5.3f - 2 * s},
+       {s, 0, -s}},
+      {"sphere",
+       [] {
+         Sphere("sphere", {0, 0, 5}, 1.0f);
+       },
+       {0.6f, 0, 0},
+       kForward,
+       {0.6f, 0, 4.2f},
+       {0.6f, 0, -0.8f}},
+      {"sphere, slanted ray",
+       [] {
+         Sphere("sphere", {0, 0, 5}, 1.0f);
+       },
+       {0, 0, 0},
+       glm::normalize(Vector3(0, 0.6f, 4.2f)),
+       {0, 0.6f, 4.2f},
+       {0, 0.6f, -0.8f}},
       {"capsule side",
        [] {
          auto* c = Object("capsule", {0, 0, 5})->AddComponent<CapsuleCollider>();
          c->SetHeight(3);
        },
-       {0, 0.5f, 0}, kForward, {0, 0.5f, 4.5f}, {0, 0, -1}},
+       {0, 0.5f, 0},
+       kForward,
+       {0, 0.5f, 4.5f},
+       {0, 0, -1}},
       {"capsule end",
        [] {
          auto* c = Object("capsule", {0, 0, 5})->AddComponent<CapsuleCollider>();
          c->SetHeight(3);
        },
-       {0, 1.3f, 0}, kForward, {0, 1.3f, 4.6f}, {0, 0.6f, -0.8f}},
+       {0, 1.3f, 0},
+       kForward,
+       {0, 1.3f, 4.6f},
+       {0, 0.6f, -0.8f}},
       {"capsule along x",
        [] {
          auto* c = Object("capsule", {0, 0, 5})->AddComponent<CapsuleCollider>();
          c->SetHeight(3);
          c->SetDirection(0);
        },
-       {1.3f, 0, 0}, kForward, {1.3f, 0, 4.6f}, {0.6f, 0, -0.8f}},
+       {1.3f, 0, 0},
+       kForward,
+       {1.3f, 0, 4.6f},
+       {0.6f, 0, -0.8f}},
       {"capsule shorter than its width is a sphere",
        [] {
          auto* c = Object("capsule", {0, 0, 5})->AddComponent<CapsuleCollider>();
          c->SetRadius(1);
          c->SetHeight(0.5f);
        },
-       {0.6f, 0, 0}, kForward, {0.6f, 0, 4.2f}, {0.6f, 0, -0.8f}},
-      {"mesh", [] { MeshQuad("quad", {0, 0, 5}); }, {0.5f, -0.5f, 0}, kForward,
-       {0.5f, -0.5f, 5}, {0, 0, -1}},
+       {0.6f, 0, 0},
+       kForward,
+       {0.6f, 0, 4.2f},
+       {0.6f, 0, -0.8f}},
+      {"mesh",
+       [] {
+         MeshQuad("quad", {0, 0, 5});
+       },
+       {0.5f, -0.5f, 0},
+       kForward,
+       {0.5f, -0.5f, 5},
+       {0, 0, -1}},
   };
   for (const ShapeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,10 +149,12 @@ TEST_F(RaycastTest, LayerMaskSelectsLayersAndTheDefaultSkipsIgnoreRaycast) {
   Box("middle, ignore raycast", {0, 0, 5}, {1, 1, 1}, Physics::kIgnoreRaycastLayer);
   BoxCollider* far = Box("far, layer 0", {0, 0, 7});
 
-  EXPECT_EQ(Physics::Raycast({0, 0, 0}, kForward, 100, 1u << 5)->collider->GetGameObject()->Layer(), 5);
+  EXPECT_EQ(Physics::Raycast({0, 0, 0}, kForward, 100, 1u << 5)->collider->GetGameObject()->Layer(),
+            5);
   const uint32_t notFive = Physics::kDefaultRaycastLayers & ~(1u << 5);
   EXPECT_EQ(Physics::Raycast({0, 0, 0}, kForward, 100, notFive)->collider.Get(), far);
-  EXPECT_EQ(Physics::Raycast({0, 0, 0}, kForward, 100, 1u << 2)->collider->GetGameObject()->Layer(), 2);
+  EXPECT_EQ(Physics::Raycast({0, 0, 0}, kForward, 100, 1u << 2)->collider->GetGameObject()->Layer(),
+            2);
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, kForward, 100, 0));
   // Layer changes show at once.
   far->GetGameObject()->SetLayer(5);
@@ -152,7 +201,8 @@ TEST_F(RaycastTest, DisabledCollidersAndInactiveObjectsAreNeverHit) {
   child->AddComponent<SphereCollider>();
   auto names = [] {
     std::string text;
-    for (const auto& h : Physics::RaycastAll({0, 0, 0}, kForward)) text += h.collider->GetGameObject()->Name() + " ";
+    for (const auto& h : Physics::RaycastAll({0, 0, 0}, kForward))
+      text += h.collider->GetGameObject()->Name() + " ";
     return text;
   };
   EXPECT_EQ(names(), "box child ");

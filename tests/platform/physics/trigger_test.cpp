@@ -121,7 +121,7 @@ TEST_F(TriggerTest, OtherShapesTouchTriggersToo) {
   ball->GetTransform()->SetPosition({0, 10, 0});
   auto* capsule = Object("capsule", {0, 2.4f, 0})->AddComponent<CapsuleCollider>();
   capsule->SetRadius(0.5f);
-  capsule->SetHeight(3.0f);  // lower end reaches y = 0.9, inside the zone
+  capsule->SetHeight(3.0f);                           // lower end reaches y = 0.9, inside the zone
   auto* mesh = MeshQuad("quad", {1.9f, 0, 0}, 0.5f);  // beside the zone, not touching
   mesh->GetTransform()->SetEulerAngles({0, 90, 0});
   Lines lines = Step();

@@ -40,8 +40,10 @@ TEST_F(CameraTest, MatricesFollowTheEngineConventions) {
                                  camera_->GetTransform()->WorldToLocalMatrix();
   EXPECT_EQ(camera_->WorldToCameraMatrix(), expectedView);
   // A point ahead of the camera has negative view z and clip w equal to its depth.
-  const Vector3 ahead = camera_->GetTransform()->Position() + camera_->GetTransform()->Forward() * 5.0f;
-  const Vector4 clip = camera_->ProjectionMatrix() * camera_->WorldToCameraMatrix() * Vector4(ahead, 1);
+  const Vector3 ahead =
+      camera_->GetTransform()->Position() + camera_->GetTransform()->Forward() * 5.0f;
+  const Vector4 clip =
+      camera_->ProjectionMatrix() * camera_->WorldToCameraMatrix() * Vector4(ahead, 1);
   EXPECT_NEAR(clip.w, 5.0f, 1e-4f);
 }
 

@@ -25,8 +25,8 @@ inline std::filesystem::path GoldenFolder() {
 inline bool WritePngFile(const Texture2D& texture, const std::filesystem::path& path) {
   std::vector<uint8_t> png = texture.EncodeToPNG();
   return !png.empty() &&
-         WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(png.data()),
-                                                    png.size()));
+         WriteFileAtomically(
+             path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 
 inline ::testing::AssertionResult MatchesGolden(const Texture2D& actual, const std::string& name,
@@ -49,15 +49,16 @@ inline ::testing::AssertionResult MatchesGolden(const Texture2D& actual, const s
       std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), name);
   if (!expected || expected->Width() != actual.Width() || expected->Height() != actual.Height()) {
     WritePngFile(actual, GoldenFolder() / (name + ".actual.png"));
-    return ::testing::AssertionFailure() << "reference " << name << " is unreadable or of another size";
+    return ::testing::AssertionFailure()
+           << "reference " << name << " is unreadable or of another size";
   }
   auto diff = Texture2D::Create(actual.Width(), actual.Height(), TextureFormat::RGB24, false);
   int differing = 0, worst = 0;
   for (int y = 0; y < actual.Height(); ++y) {
     for (int x = 0; x < actual.Width(); ++x) {
       const Color32 a = actual.GetPixel32(x, y), e = expected->GetPixel32(x, y);
-      const int d = std::max({std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b),
-                              std::abs(a.a - e.a)});
+      const int d = std::max(
+          {std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b), std::abs(a.a - e.a)});
       worst = std::max(worst, d);
       if (d > tolerance) {
         ++differing;
@@ -72,9 +73,9 @@ inline ::testing::AssertionResult MatchesGolden(const Texture2D& actual, const s
     WritePngFile(actual, GoldenFolder() / (name + ".actual.png"));
     WritePngFile(*diff, GoldenFolder() / (name + ".diff.png"));
     return ::testing::AssertionFailure()
-           << name << ": " << differing << " pixels (" << fraction * 100 << "%) differ by more than "
-           << tolerance << " (worst " << worst << "); see " << name << ".actual.png and " << name
-           << ".diff.png in " << GoldenFolder();
+           << name << ": " << differing << " pixels (" << fraction * 100
+           << "%) differ by more than " << tolerance << " (worst " << worst << "); see " << name
+           << ".actual.png and " << name << ".diff.png in " << GoldenFolder();
   }
   return ::testing::AssertionSuccess();
 }

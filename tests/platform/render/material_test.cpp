@@ -35,22 +35,24 @@ TEST(MaterialTest, PropertiesTheShaderLacksOrOfAnotherKindAreErrorsWithNeutralRe
   Material strand(Shader::Find("BrowSalon/EyebrowStrand"), "brow");
   LogCapture capture;
   strand.SetFloat("_DetailAlpha", 0.5f);
-  EXPECT_TRUE(capture.Contains(
-      LogLevel::Error,
-      "Material [brow]: SetFloat: shader [BrowSalon/EyebrowStrand] has no property [_DetailAlpha]"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error,
+                               "Material [brow]: SetFloat: shader [BrowSalon/EyebrowStrand] has no "
+                               "property [_DetailAlpha]"));
   EXPECT_EQ(strand.GetFloat("_DetailAlpha"), 0.0f);
   EXPECT_EQ(strand.GetColor("_Nope"), Color(0, 0, 0, 0));
   strand.SetFloat("_SColor", 1.0f);
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "property [_SColor] of shader "
-                                                "[BrowSalon/EyebrowStrand] is a colour, not a float"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error,
+                               "property [_SColor] of shader "
+                               "[BrowSalon/EyebrowStrand] is a colour, not a float"));
   EXPECT_EQ(capture.Count(LogLevel::Error), 4);
   EXPECT_FALSE(strand.HasProperty("_Detail"));
   EXPECT_TRUE(strand.HasProperty("_SColor"));
 }
 
 TEST(MaterialTest, EveryBuiltInShaderExistsAndUnknownNamesAreErrors) {
-  for (const char* name : {"BrowSalon/Skin", "BrowSalon/EyebrowStrand", "BrowSalon/VertexColor",
-                           "BrowSalon/Unlit", "BrowSalon/Lit", "BrowSalon/Sprite", "BrowSalon/UI"}) {
+  for (const char* name :
+       {"BrowSalon/Skin", "BrowSalon/EyebrowStrand", "BrowSalon/VertexColor", "BrowSalon/Unlit",
+        "BrowSalon/Lit", "BrowSalon/Sprite", "BrowSalon/UI"}) {
     EXPECT_NE(Shader::Find(name), nullptr) << name;
   }
   LogCapture capture;

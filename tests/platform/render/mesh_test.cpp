@@ -31,7 +31,8 @@ TEST(MeshTest, ArraysOfTheWrongLengthAndBadTrianglesAreRefusedByName) {
 TEST(MeshTest, RecalculatedNormalsFaceTheViewerOfClockwiseTriangles) {
   auto quad = Primitives::Quad();
   quad->RecalculateNormals();
-  for (const Vector3& n : quad->Normals()) EXPECT_NEAR(glm::distance(n, Vector3(0, 0, -1)), 0, 1e-6);
+  for (const Vector3& n : quad->Normals())
+    EXPECT_NEAR(glm::distance(n, Vector3(0, 0, -1)), 0, 1e-6);
   auto sphere = Primitives::Sphere(1.0f, 12, 8);
   sphere->RecalculateNormals();
   int checked = 0;

@@ -86,7 +86,8 @@ TEST_F(RenderPipelineTest, TheCullingMaskHidesLayersAndDisabledRenderersDrawNoth
 TEST_F(RenderPipelineTest, SortingOrderDecidesBetweenTransparentSurfaces) {
   MeshRenderer* front = AddQuad("front", Color(1, 0, 0, 1), 1, 0, 0);
   MeshRenderer* back = AddQuad("back", Color(0, 1, 0, 1), 2, 0, 1);
-  for (MeshRenderer* r : {front, back}) r->GetMaterial()->SetShader(Shader::Find("BrowSalon/Sprite"));
+  for (MeshRenderer* r : {front, back})
+    r->GetMaterial()->SetShader(Shader::Find("BrowSalon/Sprite"));
   // The farther quad has the higher order, so it draws last and covers the nearer one.
   EXPECT_EQ(CentrePixel(), Color32(0, 255, 0, 255));
   back->SetSortingOrder(-1);

@@ -53,8 +53,8 @@ TEST_F(RenderTextureTest, ReadsARectangleToAnOffsetAndRefusesOneOutsideTheTarget
 
   LogCapture capture;
   EXPECT_FALSE(read->ReadPixels(Rect(3, 0, 2, 2), 0, 0));
-  EXPECT_TRUE(capture.Contains(LogLevel::Error,
-                               "is not inside render texture [photoTarget] of 4x4"));
+  EXPECT_TRUE(
+      capture.Contains(LogLevel::Error, "is not inside render texture [photoTarget] of 4x4"));
   EXPECT_FALSE(read->ReadPixels(Rect(0, 0, 2, 2), 2, 2));
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "Texture2D [crop]: ReadPixels of 2x2 at (2, 2)"));
   EXPECT_FALSE(read->ReadPixels(Rect(0, 0, 0, 2), 0, 0));

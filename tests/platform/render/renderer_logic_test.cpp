@@ -40,8 +40,8 @@ TEST_F(RendererLogicTest, BakedPoseAppliesBlendShapeWeightsOnAHundredScale) {
     Vector3 v0;
   };
   // One frame scales linearly; two frames interpolate between their deltas.
-  const Case cases[] = {{0, 0, {0, 0, 0}},      {50, 0, {0, 0.5f, 0}}, {100, 0, {0, 1, 0}},
-                        {0, 25, {0, 0, 0.5f}},  {0, 50, {0, 0, 1}},    {0, 75, {0, 0, 2}},
+  const Case cases[] = {{0, 0, {0, 0, 0}},     {50, 0, {0, 0.5f, 0}}, {100, 0, {0, 1, 0}},
+                        {0, 25, {0, 0, 0.5f}}, {0, 50, {0, 0, 1}},    {0, 75, {0, 0, 2}},
                         {100, 100, {0, 1, 3}}};
   Mesh baked;
   for (const Case& c : cases) {

@@ -37,7 +37,7 @@ TEST(Texture2DTest, ReadsOutsideWrapOrClampAndWritesOutsideAreIgnored) {
   for (int x = 0; x < 4; ++x) texture->SetPixel32(x, 0, Color32(uint8_t(x * 10), 0, 0, 255));
   texture->SetPixel32(4, 0, Color32(99, 99, 99, 99));
   texture->SetPixel32(-1, 0, Color32(99, 99, 99, 99));
-  EXPECT_EQ(texture->GetPixel32(5, 0).r, 10);    // repeat
+  EXPECT_EQ(texture->GetPixel32(5, 0).r, 10);  // repeat
   EXPECT_EQ(texture->GetPixel32(-1, 0).r, 30);
   texture->SetWrapMode(TextureWrapMode::Clamp);
   EXPECT_EQ(texture->GetPixel32(5, 0).r, 30);
@@ -67,7 +67,8 @@ TEST(Texture2DTest, SetPixelsRefusesAWrongCountAndKeepsThePixels) {
   LogCapture capture;
   std::vector<Color> three(3, Color::White());
   EXPECT_FALSE(texture->SetPixels(three));
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "Texture2D [photo]: SetPixels got 3 colours for 4"));
+  EXPECT_TRUE(
+      capture.Contains(LogLevel::Error, "Texture2D [photo]: SetPixels got 3 colours for 4"));
   EXPECT_EQ(texture->GetPixel32(0, 0), Color32(1, 2, 3, 4));
   std::vector<Color> four(4, Color(1, 0, 0, 1));
   EXPECT_TRUE(texture->SetPixels(four));
@@ -94,8 +95,8 @@ TEST(Texture2DTest, RefusesSizesThatAreNotPositiveOrBeyondTheLimit) {
 TEST(PngTest, RoundTripKeepsPixelsAndRowOrder) {
   for (TextureFormat format : {TextureFormat::RGB24, TextureFormat::BGRA32}) {
     auto texture = Texture2D::Create(3, 2, format, false);
-    texture->SetPixel32(0, 0, Color32(255, 0, 0, 255));      // bottom left
-    texture->SetPixel32(2, 1, Color32(0, 0, 255, 128));      // top right
+    texture->SetPixel32(0, 0, Color32(255, 0, 0, 255));  // bottom left
+    texture->SetPixel32(2, 1, Color32(0, 0, 255, 128));  // top right
     std::vector<uint8_t> png = texture->EncodeToPNG();
     ASSERT_FALSE(png.empty());
     auto decoded = Texture2D::FromPng(png, "decoded");
@@ -104,8 +105,8 @@ TEST(PngTest, RoundTripKeepsPixelsAndRowOrder) {
     EXPECT_EQ(decoded->Width(), 3);
     EXPECT_EQ(decoded->Height(), 2);
     EXPECT_EQ(decoded->GetPixel32(0, 0), Color32(255, 0, 0, 255));
-    EXPECT_EQ(decoded->GetPixel32(2, 1), HasAlpha(format) ? Color32(0, 0, 255, 128)
-                                                          : Color32(0, 0, 255, 255));
+    EXPECT_EQ(decoded->GetPixel32(2, 1),
+              HasAlpha(format) ? Color32(0, 0, 255, 128) : Color32(0, 0, 255, 255));
   }
   // The top row of the file is the texture's top row.
   auto texture = Texture2D::Create(1, 2, TextureFormat::RGB24, false);

@@ -29,8 +29,9 @@ TEST(TextureRequestTest, LoadsAFileAddressInTheBackground) {
 TEST(TextureRequestTest, MissingFilesCorruptImagesAndOtherSchemesReportErrors) {
   testing::TempFolder folder;
   WriteFileAtomically(folder / "bad.png", "not an image");
-  for (std::string url : {"file://" + (folder / "none.png").string(),
-                          "file://" + (folder / "bad.png").string(), std::string("http://x/y.png")}) {
+  for (std::string url :
+       {"file://" + (folder / "none.png").string(), "file://" + (folder / "bad.png").string(),
+        std::string("http://x/y.png")}) {
     auto request = TextureRequest::GetTexture(url);
     request->SendWebRequest();
     request->WaitForCompletion();

@@ -6,9 +6,9 @@
 
 #include "platform/core/format.h"
 #include "platform/core/log.h"
+#include "platform/host/headless_host.h"
 #include "platform/resources/data_asset.h"
 #include "platform/resources/text_asset.h"
-#include "platform/host/headless_host.h"
 #include "platform/scene/instantiate.h"
 #include "platform/storage/atomic_file.h"
 #include "tests/platform/support/temp_folder.h"
@@ -64,8 +64,9 @@ TEST_F(ResourcesTest, PathsLeavingTheAssetsFolderAreRefused) {
   std::filesystem::create_symlink(folder_ / "outside/secret.txt", folder_ / "assets/link.txt");
 
   const std::string cases[] = {
-      "../outside/secret", "/etc/passwd", "a/../../outside/secret", "a/../inside",
-      "a\\b",              std::string("inside\0x", 8), "escape/secret",  "link",
+      "../outside/secret", "/etc/passwd", "a/../../outside/secret",
+      "a/../inside",       "a\\b",        std::string("inside\0x", 8),
+      "escape/secret",     "link",
   };
   for (const std::string& path : cases) {
     SCOPED_TRACE(path);

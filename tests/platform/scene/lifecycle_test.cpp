@@ -30,13 +30,13 @@ TEST_F(LifecycleTest, SceneBuildRunsEveryAwakeBeforeAnyStartAndStartBeforeUpdate
     ra->peer = b;
   });
   ASSERT_TRUE(host.LoadScene("build"));
-  EXPECT_EQ(journal->lines, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake",
-                                                      "b.OnEnable"}));
+  EXPECT_EQ(journal->lines,
+            (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
   host.Step(1);
-  EXPECT_EQ(journal->lines, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake",
-                                                      "b.OnEnable", "a.Start", "b.Start",
-                                                      "a.Update", "b.Update", "a.LateUpdate",
-                                                      "b.LateUpdate"}));
+  EXPECT_EQ(journal->lines,
+            (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start",
+                                      "b.Start", "a.Update", "b.Update", "a.LateUpdate",
+                                      "b.LateUpdate"}));
   auto* ra = World::Current()->Scene().Objects()[0]->GetComponent<HookRecorder>();
   EXPECT_EQ(ra->peerNameAtAwake, "b");
 }
@@ -81,9 +81,8 @@ TEST_F(LifecycleTest, DisabledComponentWakesButNeitherEnablesNorStartsUntilEnabl
   EXPECT_EQ(journal->lines, (std::vector<std::string>{"r.Awake"}));
   recorder->SetEnabled(true);
   host.Step(1);
-  EXPECT_EQ(journal->lines,
-            (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update",
-                                      "r.LateUpdate"}));
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start",
+                                                      "r.Update", "r.LateUpdate"}));
   recorder->SetEnabled(false);
   EXPECT_EQ(journal->lines.back(), "r.OnDisable");
   EXPECT_FALSE(recorder->IsActiveAndEnabled());
@@ -131,8 +130,8 @@ TEST_F(LifecycleTest, DestroyImmediateActsAtOnceAndSkipsDestroyHookIfNeverCreate
   EXPECT_TRUE(awake->IsAlive());
   EXPECT_EQ(awake->GetComponent<HookRecorder>(), nullptr);
   DestroyImmediate(sleeping);
-  EXPECT_EQ(journal->lines, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable",
-                                                      "a.OnDestroy"}));
+  EXPECT_EQ(journal->lines,
+            (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, BehaviourDestroyingItsOwnObjectInUpdateIsSafe) {

@@ -21,7 +21,8 @@ TEST(SceneLoad, ReloadDestroysTheSceneKeepsSurvivorsAndRebuildsAtEndOfFrame) {
   int builds = 0;
   host.Engine().Scenes().Register("mainGame", [&] {
     ++builds;
-    GameObject::Create("level")->AddComponent<HookRecorder>(journal, "level" + std::to_string(builds));
+    GameObject::Create("level")->AddComponent<HookRecorder>(journal,
+                                                            "level" + std::to_string(builds));
   });
   ASSERT_TRUE(host.LoadScene("mainGame"));
   GameObject* keeper = GameObject::Create("keeper");

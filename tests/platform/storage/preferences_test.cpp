@@ -55,10 +55,16 @@ TEST(PreferencesValues, InvalidUtf8IsReplacedWithAWarning) {
   testing::TempFolder folder;
   LogCapture capture;
   Preferences prefs(folder / "prefs.json");
-  prefs.SetString("bad", "a\xff" "b");
+  prefs.SetString("bad",
+                  "a\xff"
+                  "b");
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "not valid UTF-8"));
-  EXPECT_EQ(prefs.GetString("bad"), "a\xef\xbf\xbd" "b");
-  EXPECT_EQ(Preferences(folder / "prefs.json").GetString("bad"), "a\xef\xbf\xbd" "b");
+  EXPECT_EQ(prefs.GetString("bad"),
+            "a\xef\xbf\xbd"
+            "b");
+  EXPECT_EQ(Preferences(folder / "prefs.json").GetString("bad"),
+            "a\xef\xbf\xbd"
+            "b");
 }
 
 TEST(PreferencesDurability, ValuesSurviveAProcessRestart) {

@@ -15,9 +15,9 @@ TEST(Ease, CurvesStartAtZeroEndAtOneAndHaveTheirShape) {
   };
   // Values at t = 0.5 from the closed forms.
   const Case cases[] = {
-      {Ease::Linear, 0.5f},     {Ease::InQuad, 0.25f},      {Ease::OutQuad, 0.75f},
-      {Ease::InOutQuad, 0.5f},  {Ease::InBack, -0.0876975f}, {Ease::OutBack, 1.0876975f},
-      {Ease::OutExpo, 0.96875f}, {Ease::InCubic, 0.125f},    {Ease::OutSine, 0.7071068f},
+      {Ease::Linear, 0.5f},      {Ease::InQuad, 0.25f},       {Ease::OutQuad, 0.75f},
+      {Ease::InOutQuad, 0.5f},   {Ease::InBack, -0.0876975f}, {Ease::OutBack, 1.0876975f},
+      {Ease::OutExpo, 0.96875f}, {Ease::InCubic, 0.125f},     {Ease::OutSine, 0.7071068f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.ease));
@@ -37,7 +37,9 @@ class TweenTest : public ::testing::Test {
 
 TEST_F(TweenTest, MoveReachesItsTargetOnTimeWithTheChosenEase) {
   bool completed = false;
-  Tweens::LocalMove(tool, {1, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { completed = true; });
+  Tweens::LocalMove(tool, {1, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] {
+    completed = true;
+  });
   host.Step(5);
   EXPECT_NEAR(tool->LocalPosition().x, 0.5f, 1e-4f);
   EXPECT_FALSE(completed);
