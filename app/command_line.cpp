@@ -14,7 +14,8 @@ const char* const kUsage =
     "       browsalon --headless --autoplay --levels N --out DIR [--size WxH] [--seed S]\n"
     "                 [--data-dir DIR] [--record FILE | --replay FILE]\n"
     "       browsalon --headless (--frames N [--no-render] | --render-test OUT.png)\n"
-    "  (no option)            play in a window\n"
+    "       browsalon --help | --version\n"
+    "  (no option)            play in a window (F11 or Alt+Enter toggles fullscreen)\n"
     "  --headless             run without a window on the offscreen renderer\n"
     "  --autoplay             let the built-in player play the levels\n"
     "  --levels N             play N levels (N >= 1)\n"
@@ -26,7 +27,11 @@ const char* const kUsage =
     "  --replay FILE          play the pointer input recorded in FILE\n"
     "  --frames N             run N frames (N >= 0) and exit\n"
     "  --render-test OUT.png  render the fixed test scene at 540x960 into OUT.png and exit\n"
-    "  --no-render            run the frames without any GL context (logic only)\n";
+    "  --no-render            run the frames without any GL context (logic only)\n"
+    "  --help                 print this text and exit\n"
+    "  --version              print the version and exit\n";
+
+const char* const kVersion = BROWSALON_VERSION;
 
 namespace {
 
@@ -135,6 +140,14 @@ std::string CheckCombination(const Options& options,
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
   Options options;
+  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    options.help = true;
+    return options;
+  }
+  if (std::find(args.begin(), args.end(), "--version") != args.end()) {
+    options.version = true;
+    return options;
+  }
   std::set<std::string, std::less<>> seen;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];

@@ -5,6 +5,7 @@
 //             [--record FILE | --replay FILE]                   let the autoplayer play N levels
 //   browsalon --headless --frames N [--no-render]               run N frames of an empty scene
 //   browsalon --headless --render-test OUT.png                  render the fixed test scene
+//   browsalon --help | --version                                print the usage or the version
 //
 // Every option may be given once. An option's value is missing when it is absent, empty or looks
 // like another option ("--out --seed"); every refusal names the option and what was given.
@@ -24,6 +25,11 @@ struct ScreenSize {
 };
 
 struct Options {
+  // --help or --version anywhere on the line: print the usage or the version and exit 0; every
+  // other argument is ignored then (--help wins when both are given).
+  bool help = false;
+  bool version = false;
+
   bool headless = false;
   int frames = 0;
   // Run without any GL context (logic only); otherwise a run that cannot get one fails.
@@ -58,5 +64,7 @@ inline constexpr int kMinScreenSide = 64;
 inline constexpr int kMaxScreenSide = 8192;
 
 extern const char* const kUsage;
+// The project's version, "MAJOR.MINOR.PATCH", from the CMake project.
+extern const char* const kVersion;
 
 }  // namespace app

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/render/render_pipeline.h"
 #include "platform/render/texture2d.h"
 #include "platform/render/window_host.h"
+#include "platform/resources/resources.h"
 #include "platform/storage/player_prefs.h"
 
 namespace {
@@ -62,6 +64,15 @@ int RunRenderTest(const std::string& path) {
   return 0;
 }
 
+// The installed icon beside the executable: <prefix>/bin/browsalon and
+// <prefix>/share/icons/hicolor/256x256/apps/browsalon.png. The build tree has the same layout
+// (build/app/browsalon, build/share/icons/...), so a build-tree window gets the icon too.
+std::filesystem::path WindowIcon() {
+  const std::filesystem::path executable = platform::App::ExecutableFolder();
+  if (executable.empty()) return {};
+  return executable.parent_path() / "share/icons/hicolor/256x256/apps/browsalon.png";
+}
+
 // The game in a window: mouse or touch, sound on.
 int RunWindowed(const app::Options& options) {
   if (!options.dataDir.empty()) {
@@ -73,10 +84,25 @@ int RunWindowed(const app::Options& options) {
     platform::App::SetDataRoot(options.dataDir);
     platform::PlayerPrefs::Reopen();
   }
-  platform::WindowHost host(options.size.width, options.size.height);
-  if (!host.Start()) {
-    std::fprintf(stderr, "browsalon: no window with an OpenGL ES 3.0 context could be opened\n");
-    return 1;
+  platform::WindowSettings settings;
+  settings.title = "Brow Salon";
+  settings.placement.width = options.size.width;
+  settings.placement.height = options.size.height;
+  settings.iconFile = WindowIcon();
+  platform::WindowHost host(settings, options.sizeGiven);
+  std::string why;
+  switch (host.Start(&why)) {
+    case platform::WindowHost::StartResult::Started:
+      break;
+    case platform::WindowHost::StartResult::NoDisplay:
+      std::fprintf(stderr,
+                   "browsalon: no display found (%s): start it from a desktop session, or use "
+                   "--headless (see --help)\n",
+                   why.c_str());
+      return 1;
+    case platform::WindowHost::StartResult::NoContext:
+      std::fprintf(stderr, "browsalon: no window with an OpenGL ES 3.0 context could be opened\n");
+      return 1;
   }
   platform::AudioEngine audio;
   game::MainGameScene::Register(host.Engine().Scenes());
@@ -94,6 +120,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "browsalon: %s\n%s", error.c_str(), app::kUsage);
     return 2;
   }
+  if (options->help) {
+    std::fputs(app::kUsage, stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::printf("browsalon %s\n", app::kVersion);
+    return 0;
+  }
+  // Which assets a run uses, for telling an installed copy from a build tree's.
+  platform::Log::Info("browsalon " + std::string(app::kVersion) + ": assets in " +
+                      platform::Resources::Root().string());
   if (!options->renderTestPath.empty()) return RunRenderTest(options->renderTestPath);
   if (options->autoplay) return app::RunAutoplay(*options);
   if (options->headless) return RunHeadless(*options);

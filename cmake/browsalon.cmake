@@ -1,7 +1,12 @@
 # Project-wide compile settings applied to our own targets only.
 
 add_library(browsalon_options INTERFACE)
-target_compile_options(browsalon_options INTERFACE -Wall -Wextra -Werror)
+target_compile_options(browsalon_options INTERFACE -Wall -Wextra)
+# Warnings stop the project's own builds (scripts/build, the presets, CI); a plain CMake build
+# only reports them, so a newer compiler's new warning cannot break a user's build.
+if(BROWSALON_WERROR)
+  target_compile_options(browsalon_options INTERFACE -Werror)
+endif()
 target_compile_definitions(browsalon_options INTERFACE
   GLM_FORCE_DEPTH_ZERO_TO_ONE_OFF
   BROWSALON_SOURCE_ASSETS="${PROJECT_SOURCE_DIR}/assets"

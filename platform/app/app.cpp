@@ -133,6 +133,20 @@ std::filesystem::path App::PersistentDataPath() {
   return state.systemDataPath;
 }
 
+std::filesystem::path App::ExecutableFolder() {
+  static const std::filesystem::path folder = [] {
+    std::filesystem::path found;
+    if (char* base = SDL_GetBasePath()) {
+      found = std::filesystem::path(base).lexically_normal();
+      SDL_free(base);
+    }
+    // SDL ends the folder with a separator; drop it so parent_path() goes one level up.
+    if (!found.empty() && !found.has_filename()) found = found.parent_path();
+    return found;
+  }();
+  return folder;
+}
+
 std::filesystem::path App::TemporaryCachePath() {
   AppState& state = State();
   std::lock_guard lock(state.mutex);

@@ -7,6 +7,8 @@
 //     $HOME/.local/share/BrowSalon; else a folder under the system temp folder.
 //   TemporaryCachePath: a folder under the system temp folder.
 //   SetDataRoot(root) moves both under root ("data" and "cache"); an empty root undoes it.
+//   ExecutableFolder: the folder holding the running executable (SDL_GetBasePath), so an
+//     installed program finds its files relative to itself; empty when it cannot be told.
 // Main thread only, except IsDevelopmentBuild, which any thread may call.
 #pragma once
 
@@ -23,6 +25,7 @@ class App {
   static std::filesystem::path PersistentDataPath();
   static std::filesystem::path TemporaryCachePath();
   static void SetDataRoot(const std::filesystem::path& root);
+  static std::filesystem::path ExecutableFolder();
 
   // English name of the device language: "English", "French", "ChineseSimplified", ...;
   // "Unknown" when it cannot be told. From SDL's preferred locales, else LC_ALL or LANG.

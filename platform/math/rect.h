@@ -29,14 +29,22 @@ struct RectInt {
   friend constexpr bool operator==(const RectInt&, const RectInt&) = default;
 };
 
-// "(x, y, w, h)" for messages.
+// "(x, y, w, h)" for messages. Built by appending: GCC 12 at -O3 reports a false -Wrestrict on a
+// literal joined to a temporary string with operator+.
+namespace detail {
+template <typename R>
+std::string RectText(const R& r) {
+  std::string text = "(";
+  text.append(std::to_string(r.x)).append(", ").append(std::to_string(r.y)).append(", ");
+  text.append(std::to_string(r.width)).append(", ").append(std::to_string(r.height)).append(")");
+  return text;
+}
+}  // namespace detail
 inline std::string ToText(const Rect& r) {
-  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
-         ", " + std::to_string(r.height) + ")";
+  return detail::RectText(r);
 }
 inline std::string ToText(const RectInt& r) {
-  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
-         ", " + std::to_string(r.height) + ")";
+  return detail::RectText(r);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/render/gl.h"
 #include "platform/render/render_resources.h"
+#include "platform/render/window_backend.h"
 
 namespace platform {
 namespace {
@@ -46,10 +47,15 @@ const char* ErrorName(GLenum error) {
 }  // namespace
 
 bool GraphicsDevice::Start(BackendKind kind, int width, int height) {
+  if (State().backend) return true;
+  return Start(kind == BackendKind::Window ? MakeWindowBackend({}) : MakeOffscreenBackend(), kind,
+               width, height);
+}
+
+bool GraphicsDevice::Start(std::unique_ptr<RenderBackend> backend, BackendKind kind, int width,
+                           int height) {
   DeviceState& state = State();
   if (state.backend) return true;
-  std::unique_ptr<RenderBackend> backend =
-      kind == BackendKind::Window ? MakeWindowBackend("Brow Salon") : MakeOffscreenBackend();
   std::string error;
   if (!backend->Create(width, height, error)) {
     Log::Error("Renderer: no OpenGL ES 3.0 context (" + error +

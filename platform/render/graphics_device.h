@@ -6,6 +6,7 @@
 // skipped with an error. The context lives until Shutdown or process exit.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/render/render_backend.h"
@@ -19,6 +20,9 @@ class GraphicsDevice {
   // Creates the context for a screen of the given size. True if a context is running (also when
   // one already was). On failure logs "Renderer: no OpenGL ES 3.0 context ..." with the reason.
   static bool Start(BackendKind kind, int width, int height);
+  // The same with a backend the caller made (the window host's configured window).
+  static bool Start(std::unique_ptr<RenderBackend> backend, BackendKind kind, int width,
+                    int height);
   // Starts the offscreen backend if nothing runs yet; if no context can be had, prints why and
   // exits the process with status 1. For tests and headless runs that must render.
   static void RequireOffscreen();

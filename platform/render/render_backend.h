@@ -35,7 +35,6 @@ class RenderBackend {
   virtual bool PumpEvents(Engine& engine) = 0;
 };
 
-std::unique_ptr<RenderBackend> MakeWindowBackend(std::string title);
 std::unique_ptr<RenderBackend> MakeOffscreenBackend();
 
 }  // namespace platform

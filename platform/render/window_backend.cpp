@@ -1,19 +1,91 @@
 // The play backend: a resizable SDL window with an ES 3.0 context. Its events go through the
 // SDL input translator (the mouse acts as a touch; synthetic copies are dropped).
+#include "platform/render/window_backend.h"
+
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/core/log.h"
 #include "platform/host/engine.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/gl.h"
-#include "platform/render/render_backend.h"
+#include "platform/render/png_codec.h"
 
 namespace platform {
 namespace {
 
-class WindowBackend final : public RenderBackend {
+// Window icons beyond this side are refused: desktops show them at 256 px at most.
+constexpr int kMaxIconSide = 1024;
+
+std::string CurrentDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver ? driver : "";
+}
+
+// True when SDL_VIDEODRIVER (the variable or the hint) names `driver` among its choices.
+bool DriverAskedFor(const std::string& driver) {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked == nullptr) return false;
+  std::string list = asked;
+  size_t start = 0;
+  while (start <= list.size()) {
+    const size_t end = std::min(list.find(',', start), list.size());
+    if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver.c_str()) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// The icon's pixels as an SDL surface (top row first, RGBA); null, logged, when unreadable.
+SDL_Surface* LoadIcon(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    Log::Warning("Window: no icon at " + file.string() + " (the window keeps the default icon)");
+    return nullptr;
+  }
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+  DecodedImage image;
+  std::string error;
+  if (!DecodeImage(bytes.data(), bytes.size(), kMaxIconSide, image, error)) {
+    Log::Warning("Window: the icon " + file.string() + " cannot be read: " + error);
+    return nullptr;
+  }
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return nullptr;
+  auto* rows = static_cast<uint8_t*>(surface->pixels);
+  for (int y = 0; y < image.height; ++y) {
+    const uint8_t* source = image.pixels.data() + static_cast<size_t>(image.height - 1 - y) *
+                                                      image.width * image.channels;
+    uint8_t* target = rows + static_cast<size_t>(y) * surface->pitch;
+    for (int x = 0; x < image.width; ++x) {
+      for (int c = 0; c < 3; ++c) target[x * 4 + c] = source[x * image.channels + c];
+      target[x * 4 + 3] = image.channels == 4 ? source[x * 4 + 3] : 255;
+    }
+  }
+  return surface;
+}
+
+// True when at least a corner of the window (64 x 64 px, enough to grab it) lies on a display.
+bool OnSomeDisplay(const WindowPlacement& placement) {
+  const SDL_Rect grip{placement.x, placement.y, std::min(placement.width, 64),
+                      std::min(placement.height, 64)};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_HasIntersection(&grip, &bounds)) return true;
+  }
+  return false;
+}
+
+class SdlWindowBackend final : public WindowBackend {
  public:
-  explicit WindowBackend(std::string title) : title_(std::move(title)) {}
-  ~WindowBackend() override {
+  explicit SdlWindowBackend(WindowSettings settings) : settings_(std::move(settings)) {}
+  ~SdlWindowBackend() override {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -30,12 +102,27 @@ class WindowBackend final : public RenderBackend {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               width, height,
+    WindowPlacement& placement = settings_.placement;
+    placement.width = width;
+    placement.height = height;
+    if (placement.positioned && !OnSomeDisplay(placement)) {
+      Log::Info("Window: the remembered position (" + std::to_string(placement.x) + ", " +
+                std::to_string(placement.y) + ") lies off every display; centring the window");
+      placement.positioned = false;
+    }
+    const int x = placement.positioned ? placement.x : SDL_WINDOWPOS_CENTERED;
+    const int y = placement.positioned ? placement.y : SDL_WINDOWPOS_CENTERED;
+    window_ = SDL_CreateWindow(settings_.title.c_str(), x, y, width, height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
       error = std::string("window failed: ") + SDL_GetError();
       return false;
+    }
+    if (!settings_.iconFile.empty()) {
+      if (SDL_Surface* icon = LoadIcon(settings_.iconFile)) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+      }
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
@@ -43,6 +130,7 @@ class WindowBackend final : public RenderBackend {
       return false;
     }
     SDL_GL_SetSwapInterval(1);
+    NoteWindowedPlacement();
     return true;
   }
 
@@ -52,6 +140,19 @@ class WindowBackend final : public RenderBackend {
   }
   void ResizeScreen(int, int) override {}
   void Present() override { SDL_GL_SwapWindow(window_); }
+
+  WindowPlacement WindowedPlacement() const override { return settings_.placement; }
+  bool IsFullscreen() const override {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  }
+  void SetFullscreen(bool fullscreen) override {
+    if (fullscreen == IsFullscreen()) return;
+    if (fullscreen) NoteWindowedPlacement();
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      Log::Warning(std::string("Window: fullscreen could not be ") +
+                   (fullscreen ? "entered: " : "left: ") + SDL_GetError());
+    }
+  }
 
   bool PumpEvents(Engine& engine) override {
     SdlViewSize size;
@@ -74,6 +175,14 @@ class WindowBackend final : public RenderBackend {
         keepRunning = false;
         continue;
       }
+      if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_MOVED ||
+                                            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+        NoteWindowedPlacement();
+      }
+      if (IsFullscreenToggle(event)) {
+        SetFullscreen(!IsFullscreen());
+        continue;
+      }
       events.clear();
       input_.Translate(event, size, events);
       for (const InputEvent& input : events) engine.QueueInput(input);
@@ -82,7 +191,27 @@ class WindowBackend final : public RenderBackend {
   }
 
  private:
-  std::string title_;
+  static bool IsFullscreenToggle(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return false;
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+    return key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER));
+  }
+
+  // Keeps the size and position while the window is neither fullscreen nor maximised, so the next
+  // run opens as the player last arranged it.
+  void NoteWindowedPlacement() {
+    if (SDL_GetWindowFlags(window_) &
+        (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) {
+      return;
+    }
+    WindowPlacement& placement = settings_.placement;
+    SDL_GetWindowPosition(window_, &placement.x, &placement.y);
+    SDL_GetWindowSize(window_, &placement.width, &placement.height);
+    placement.positioned = true;
+  }
+
+  WindowSettings settings_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool videoStarted_ = false;
@@ -91,8 +220,20 @@ class WindowBackend final : public RenderBackend {
 
 }  // namespace
 
-std::unique_ptr<RenderBackend> MakeWindowBackend(std::string title) {
-  return std::make_unique<WindowBackend>(std::move(title));
+std::unique_ptr<WindowBackend> MakeWindowBackend(WindowSettings settings) {
+  return std::make_unique<SdlWindowBackend>(std::move(settings));
+}
+
+bool WindowDisplayAvailable(std::string& why) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = std::string("SDL video failed: ") + SDL_GetError();
+    return false;
+  }
+  const std::string driver = CurrentDriver();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  why = "video driver '" + driver + "'";
+  const bool showsNothing = driver == "offscreen" || driver == "dummy" || driver.empty();
+  return !showsNothing || DriverAskedFor(driver);
 }
 
 }  // namespace platform

@@ -5,25 +5,86 @@
 #include "platform/core/log.h"
 #include "platform/render/graphics_device.h"
 #include "platform/render/render_pipeline.h"
+#include "platform/storage/player_prefs.h"
 
 namespace platform {
 
-WindowHost::WindowHost(int width, int height)
-    : width_(width), height_(height), engine_(std::make_unique<platform::Engine>()) {
-  engine_->Screen().width = width;
-  engine_->Screen().height = height;
-  engine_->Screen().safeWidth = static_cast<float>(width);
-  engine_->Screen().safeHeight = static_cast<float>(height);
+WindowHost::WindowHost(WindowSettings settings, bool sizeGiven)
+    : settings_(std::move(settings)),
+      sizeGiven_(sizeGiven),
+      engine_(std::make_unique<platform::Engine>()) {
+  const WindowPlacement& placement = settings_.placement;
+  engine_->Screen().width = placement.width;
+  engine_->Screen().height = placement.height;
+  engine_->Screen().safeWidth = static_cast<float>(placement.width);
+  engine_->Screen().safeHeight = static_cast<float>(placement.height);
 }
 
 WindowHost::~WindowHost() = default;
 
-bool WindowHost::Start() {
-  if (started_) return true;
-  if (!GraphicsDevice::Start(BackendKind::Window, width_, height_)) return false;
+std::optional<WindowPlacement> WindowHost::RememberedPlacement() {
+  int stored = 0;
+  for (const char* key : kPlacementKeys) stored += PlayerPrefs::HasKey(key) ? 1 : 0;
+  if (stored == 0) return std::nullopt;
+  if (stored != static_cast<int>(kPlacementKeys.size())) {
+    Log::Warning("Window: the stored window placement in " + PlayerPrefs::File().string() +
+                 " is incomplete; opening at the default place");
+    return std::nullopt;
+  }
+  WindowPlacement placement;
+  placement.x = PlayerPrefs::GetInt(kPlacementKeys[0]);
+  placement.y = PlayerPrefs::GetInt(kPlacementKeys[1]);
+  placement.width = PlayerPrefs::GetInt(kPlacementKeys[2]);
+  placement.height = PlayerPrefs::GetInt(kPlacementKeys[3]);
+  placement.positioned = true;
+  for (int i : {2, 3}) {
+    const int side = i == 2 ? placement.width : placement.height;
+    if (side < kMinSide || side > kMaxSide) {
+      Log::Warning(std::string("Window: the stored ") + kPlacementKeys[i] + " " +
+                   std::to_string(side) + " in " + PlayerPrefs::File().string() + " is outside " +
+                   std::to_string(kMinSide) + ".." + std::to_string(kMaxSide) +
+                   "; opening at the default place");
+      return std::nullopt;
+    }
+  }
+  return placement;
+}
+
+void WindowHost::RememberPlacement(const WindowPlacement& placement) {
+  if (!placement.positioned) return;
+  PlayerPrefs::SetInt(kPlacementKeys[0], placement.x);
+  PlayerPrefs::SetInt(kPlacementKeys[1], placement.y);
+  PlayerPrefs::SetInt(kPlacementKeys[2], placement.width);
+  PlayerPrefs::SetInt(kPlacementKeys[3], placement.height);
+}
+
+WindowHost::StartResult WindowHost::Start(std::string* why) {
+  if (window_) return StartResult::Started;
+  std::string found;
+  if (!WindowDisplayAvailable(found)) {
+    if (why) *why = found;
+    return StartResult::NoDisplay;
+  }
+  WindowSettings settings = settings_;
+  if (std::optional<WindowPlacement> remembered = RememberedPlacement()) {
+    settings.placement.x = remembered->x;
+    settings.placement.y = remembered->y;
+    settings.placement.positioned = true;
+    if (!sizeGiven_) {
+      settings.placement.width = remembered->width;
+      settings.placement.height = remembered->height;
+    }
+  }
+  const int width = settings.placement.width, height = settings.placement.height;
+  std::unique_ptr<WindowBackend> backend = MakeWindowBackend(std::move(settings));
+  WindowBackend* window = backend.get();
+  if (!GraphicsDevice::Start(std::move(backend), BackendKind::Window, width, height) ||
+      GraphicsDevice::Backend() != window) {
+    return StartResult::NoContext;
+  }
+  window_ = window;
   RenderPipeline::Install(*engine_);
-  started_ = true;
-  return true;
+  return StartResult::Started;
 }
 
 bool WindowHost::LoadScene(const std::string& name) {
@@ -31,15 +92,14 @@ bool WindowHost::LoadScene(const std::string& name) {
 }
 
 int WindowHost::Run() {
-  if (!started_) {
+  if (!window_) {
     Log::Error("WindowHost: Run before a successful Start");
     return 1;
   }
-  RenderBackend* backend = GraphicsDevice::Backend();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t last = SDL_GetPerformanceCounter();
   while (!engine_->QuitRequested()) {
-    if (!backend->PumpEvents(*engine_)) {
+    if (!window_->PumpEvents(*engine_)) {
       engine_->Quit();
       break;
     }
@@ -48,6 +108,7 @@ int WindowHost::Run() {
     last = now;
     engine_->Frame(seconds);  // renders and presents in the render phase (vsync paces it)
   }
+  RememberPlacement(window_->WindowedPlacement());
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/app/app.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/resources/resource_path.h"
@@ -30,6 +31,15 @@ struct ResourceState {
   std::map<std::pair<std::type_index, std::string>, std::function<std::unique_ptr<Object>()>>
       builtIns;
 };
+
+// <executable folder>/../share/browsalon when it is a folder: the layout an install gives.
+std::filesystem::path InstalledAssets() {
+  const std::filesystem::path executable = App::ExecutableFolder();
+  if (executable.empty()) return {};
+  const std::filesystem::path assets = executable.parent_path() / "share" / "browsalon";
+  std::error_code error;
+  return std::filesystem::is_directory(assets, error) ? assets : std::filesystem::path();
+}
 
 void RegisterBuiltIns(ResourceState& state) {
   state.loaders.emplace(std::type_index(typeid(TextAsset)),
@@ -105,6 +115,8 @@ std::filesystem::path Resources::Root() {
   if (state.root) return *state.root;
   const char* fromEnv = std::getenv("BROWSALON_ASSETS");
   if (fromEnv != nullptr && *fromEnv != '\0') return fromEnv;
+  static const std::filesystem::path installed = InstalledAssets();
+  if (!installed.empty()) return installed;
 #ifdef BROWSALON_SOURCE_ASSETS
   return BROWSALON_SOURCE_ASSETS;
 #else

@@ -6,7 +6,9 @@
 // path) and owned by the cache: callers get handles, which test false after UnloadAll. Every
 // failure is logged with the path and the type and gives an empty handle.
 // The root: SetRoot(path) if set, else $BROWSALON_ASSETS if set and not empty, else the
-// source tree's assets folder (BROWSALON_SOURCE_ASSETS). Main thread only.
+// installed assets beside the executable (<executable folder>/../share/browsalon, when that
+// folder exists), else the source tree's assets folder (BROWSALON_SOURCE_ASSETS), which a
+// program run from its build tree uses. Main thread only.
 //
 // Built in: TextAsset (.txt, .csv, .json, .bytes). Data assets: see data_asset.h.
 #pragma once

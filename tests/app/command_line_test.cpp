@@ -35,6 +35,33 @@ TEST(CommandLine, AcceptsHeadlessFramesAndRefusesTheRestWithAReason) {
   }
 }
 
+TEST(CommandLine, HelpAndVersionComeBeforeEveryOtherArgument) {
+  struct Case {
+    std::vector<std::string> args;
+    bool help;
+    bool version;
+  };
+  const Case cases[] = {
+      {{"--help"}, true, false},
+      {{"--version"}, false, true},
+      {{"--headless", "--help"}, true, false},
+      {{"--bogus", "--version"}, false, true},
+      {{"--version", "--help"}, true, false},
+      {{"--size", "--help"}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    std::string error;
+    std::optional<Options> options = ParseCommandLine(c.args, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->help, c.help);
+    EXPECT_EQ(options->version, c.version);
+  }
+  std::string error;
+  EXPECT_FALSE(ParseCommandLine({"-h"}, error));
+  EXPECT_NE(std::string(kUsage).find("--version"), std::string::npos);
+}
+
 TEST(CommandLineTest, AcceptsTheRunModes) {
   std::string error;
   auto frames = ParseCommandLine({"--headless", "--frames", "3"}, error);
