@@ -64,6 +64,12 @@ int RunRenderTest(const std::string& path) {
   return 0;
 }
 
+// Which assets a run uses, for telling an installed copy from a build tree's.
+void LogAssetsFolder() {
+  platform::Log::Info("browsalon " + std::string(app::kVersion) + ": assets in " +
+                      platform::Resources::Root().string());
+}
+
 // The installed icon beside the executable: <prefix>/bin/browsalon and
 // <prefix>/share/icons/hicolor/256x256/apps/browsalon.png. The build tree has the same layout
 // (build/app/browsalon, build/share/icons/...), so a build-tree window gets the icon too.
@@ -89,6 +95,7 @@ int RunWindowed(const app::Options& options) {
   settings.placement.width = options.size.width;
   settings.placement.height = options.size.height;
   settings.iconFile = WindowIcon();
+  settings.appId = "com.browsalon.game";  // the desktop entry's id (app/install/)
   platform::WindowHost host(settings, options.sizeGiven);
   std::string why;
   switch (host.Start(&why)) {
@@ -104,6 +111,7 @@ int RunWindowed(const app::Options& options) {
       std::fprintf(stderr, "browsalon: no window with an OpenGL ES 3.0 context could be opened\n");
       return 1;
   }
+  LogAssetsFolder();
   platform::AudioEngine audio;
   game::MainGameScene::Register(host.Engine().Scenes());
   if (!host.LoadScene(game::MainGameScene::kName)) return 1;
@@ -128,11 +136,9 @@ int main(int argc, char** argv) {
     std::printf("browsalon %s\n", app::kVersion);
     return 0;
   }
-  // Which assets a run uses, for telling an installed copy from a build tree's.
-  platform::Log::Info("browsalon " + std::string(app::kVersion) + ": assets in " +
-                      platform::Resources::Root().string());
+  if (!options->headless) return RunWindowed(*options);
+  LogAssetsFolder();
   if (!options->renderTestPath.empty()) return RunRenderTest(options->renderTestPath);
   if (options->autoplay) return app::RunAutoplay(*options);
-  if (options->headless) return RunHeadless(*options);
-  return RunWindowed(*options);
+  return RunHeadless(*options);
 }

@@ -39,8 +39,9 @@ std::vector<std::string_view> Words(std::string_view line) {
 // A line as the messages quote it, shortened when long.
 std::string Quoted(std::string_view line) {
   constexpr size_t kShown = 60;
-  if (line.size() <= kShown) return "'" + std::string(line) + "'";
-  return "'" + std::string(line.substr(0, kShown)) + "...'";
+  std::string quoted = "'";
+  quoted.append(line.substr(0, kShown)).append(line.size() <= kShown ? "'" : "...'");
+  return quoted;
 }
 
 bool ParseKind(std::string_view text, PointerEvent::Kind& kind) {

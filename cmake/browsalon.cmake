@@ -6,6 +6,12 @@ target_compile_options(browsalon_options INTERFACE -Wall -Wextra)
 # only reports them, so a newer compiler's new warning cannot break a user's build.
 if(BROWSALON_WERROR)
   target_compile_options(browsalon_options INTERFACE -Werror)
+  # GCC 12 at -O3 reports -Wrestrict inside std::string's operator+ where nothing overlaps (a
+  # known false positive of that release); it stays a warning there, so an optimised package
+  # build cannot stop on it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(browsalon_options INTERFACE -Wno-error=restrict)
+  endif()
 endif()
 target_compile_definitions(browsalon_options INTERFACE
   GLM_FORCE_DEPTH_ZERO_TO_ONE_OFF

@@ -35,8 +35,8 @@ platform::GameObject* Line(platform::GameObject& parent, const std::string& name
   renderer->SetUseWorldSpace(true);
   std::vector<Vector3> positions;
   for (size_t i = 0; i < points.size(); ++i) {
-    platform::GameObject* point =
-        platform::GameObject::Create("p" + std::to_string(i), line->GetTransform());
+    platform::GameObject* point = platform::GameObject::Create(
+        std::string("p").append(std::to_string(i)), line->GetTransform());
     const auto hit = skin.At(points[i].x, points[i].y);
     const Vector3 p = hit ? hit->position + hit->normal * 0.0004f : Vector3(points[i], 0.07f);
     point->GetTransform()->SetLocalPosition(p);

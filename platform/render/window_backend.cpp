@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -92,6 +93,11 @@ class SdlWindowBackend final : public WindowBackend {
   }
 
   bool Create(int width, int height, std::string& error) override {
+    // SDL reads the window class when its video starts.
+    if (!settings_.appId.empty()) {
+      setenv("SDL_VIDEO_X11_WMCLASS", settings_.appId.c_str(), 0);
+      setenv("SDL_VIDEO_WAYLAND_WMCLASS", settings_.appId.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = std::string("SDL video failed: ") + SDL_GetError();
       return false;

@@ -31,6 +31,11 @@ struct WindowSettings {
   // A PNG for the window's icon; empty for SDL's default. One that cannot be read is logged and
   // the window opens without it.
   std::filesystem::path iconFile;
+  // The desktop's name for the program (its desktop entry's id, "com.example.game"): the window
+  // class on X11 and the app id on Wayland, by which the desktop ties the window to its menu
+  // entry and icon. Empty leaves SDL's default (the executable's name). SDL_VIDEO_X11_WMCLASS or
+  // SDL_VIDEO_WAYLAND_WMCLASS in the environment still win.
+  std::string appId;
 };
 
 class WindowBackend : public RenderBackend {

@@ -16,7 +16,7 @@ class TempFolder {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = "browsalon_";
     name += info ? std::string(info->test_suite_name()) + "_" + info->name() : "test";
-    name += "_" + std::to_string(getpid());
+    name.append("_").append(std::to_string(getpid()));
     for (char& c : name) {
       if (c == '/') c = '_';
     }
