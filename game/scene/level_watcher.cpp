@@ -34,7 +34,9 @@ LevelWatcher::LevelWatcher(const platform::SceneManager& scenes)
   });
 }
 
-LevelWatcher::~LevelWatcher() { GameAction::GameStep.Unsubscribe(announcements_); }
+LevelWatcher::~LevelWatcher() {
+  GameAction::GameStep.Unsubscribe(announcements_);
+}
 
 void LevelWatcher::Update() {
   FinalStep* final = photosReported_ ? nullptr : finalStep_.Get();
