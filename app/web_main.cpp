@@ -15,6 +15,7 @@
 #include <SDL2/SDL.h>
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -141,7 +142,7 @@ class WebGame {
   std::string step_ = "none";
   int64_t frame_ = 0, levelStart_ = 0, resultFrame_ = -1;
   int seenLoads_ = 0, levelsDone_ = 0;
-  bool photosReady_ = false, holding_ = false, done_ = false;
+  bool photosReady_ = false, holding_ = false, done_ = false, drawn_ = false;
 };
 
 std::unique_ptr<WebGame> theGame;
@@ -216,9 +217,13 @@ void WebGame::Tick() {
   if (window_) {
     FitWindow();
     if (!window_->RunFrame()) emscripten_cancel_main_loop();
-    return;
+  } else if (headless_ && !done_ && !holding_) {
+    TickAutoplay();
   }
-  if (headless_ && !done_ && !holding_) TickAutoplay();
+  if (!drawn_) {
+    drawn_ = true;
+    platform::web::MarkFirstFrame();
+  }
 }
 
 void WebGame::TickAutoplay() {
@@ -288,6 +293,7 @@ void WebGame::Finish(bool finished, const std::string& why) {
 
 // A point in the page's CSS pixels (origin top left) for a screen point of the engine.
 std::string PagePoint(Vector2 screen, const platform::ScreenInfo& info, float pixelRatio) {
+  if (!std::isfinite(screen.x) || !std::isfinite(screen.y)) return "null";
   const float x = screen.x / pixelRatio,
               y = (static_cast<float>(info.height) - screen.y) / pixelRatio;
   return "[" + std::to_string(x) + "," + std::to_string(y) + "]";

@@ -36,6 +36,12 @@ EM_JS(void, browsalon_mark_page, (const char* key, const char* value), {
   console.log("browsalon: " + k + "=" + v);
 });
 
+EM_JS(void, browsalon_mark_first_frame, (), {
+  const ms = String(Math.round(performance.now()));
+  document.body.setAttribute("data-first-frame", ms);
+  console.log("browsalon: first-frame=" + ms);
+});
+
 // `ready` is the table index of the C function to call (a function pointer in wasm32).
 EM_JS(void, browsalon_mount_persistent, (const char* path, int ready), {
   const folder = UTF8ToString(path);
@@ -84,6 +90,10 @@ Viewport ReadViewport() {
 void MarkPage(std::string_view key, std::string_view value) {
   const std::string k(key), v(value);
   browsalon_mark_page(k.c_str(), v.c_str());
+}
+
+void MarkFirstFrame() {
+  browsalon_mark_first_frame();
 }
 
 void MountPersistentFolder(const std::string& path, void (*ready)()) {

@@ -25,6 +25,10 @@ Viewport ReadViewport();
 // "browsalon: <key>=<value>", so a test can wait for either.
 void MarkPage(std::string_view key, std::string_view value);
 
+// Marks the first drawn frame: data-first-frame holds the milliseconds since the page's
+// navigation began (performance.now()).
+void MarkFirstFrame();
+
 // Mounts the persistent folder `path` over IndexedDB and fills it from there; `ready` runs once
 // its files are in place (or at once, with a warning on the console, when IndexedDB is not
 // available: the game then runs without saving). Every finished file write syncs it back.
