@@ -231,6 +231,11 @@ std::unique_ptr<WindowBackend> MakeWindowBackend(WindowSettings settings) {
 }
 
 bool WindowDisplayAvailable(std::string& why) {
+#if defined(__EMSCRIPTEN__)
+  // The page's canvas is the display.
+  why = "video driver 'emscripten'";
+  return true;
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = std::string("SDL video failed: ") + SDL_GetError();
     return false;

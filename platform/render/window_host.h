@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,10 @@ class WindowHost {
   bool LoadScene(const std::string& name);
   // Runs frames until the window is closed or the engine quits; returns the exit status.
   int Run();
+  // Runs one frame on real time: the window's events, the frame, its drawing. False once the
+  // window was closed or the engine quit (or before a successful Start). The browser, which
+  // owns the loop there, calls this once per animation frame.
+  bool RunFrame();
 
   // The window, once started (null before).
   WindowBackend* Window() const { return window_; }
@@ -65,6 +70,7 @@ class WindowHost {
   bool sizeGiven_;
   std::unique_ptr<platform::Engine> engine_;
   WindowBackend* window_ = nullptr;  // owned by GraphicsDevice
+  uint64_t lastCounter_ = 0;  // the performance counter at the last frame; 0 before the first
 };
 
 }  // namespace platform
