@@ -135,11 +135,8 @@ bool GraphicsDevice::CheckErrors(const char* where) {
 #if defined(__SANITIZE_ADDRESS__)
 // Mesa's software rasterizer keeps a few driver allocations it never frees (they show up with
 // lit draws of larger meshes, inside swrast_dri.so). They are the driver's, not ours: the leak
-// checker of sanitizer builds is told to ignore leaks whose stack passes through it. A window
-// context that is made and closed again (the window host's tests) leaves one more from the
-// driver's set-up under Mesa's EGL, by then with the driver unloaded, so only libEGL_mesa
-// still names it.
+// checker of sanitizer builds is told to ignore leaks whose stack passes through it.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:swrast_dri.so\nleak:libEGL_mesa.so\n";
+  return "leak:swrast_dri.so\n";
 }
 #endif

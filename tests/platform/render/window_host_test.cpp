@@ -40,7 +40,9 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-// A fresh data folder for the preferences and no context left by an earlier test.
+// A fresh data folder for the preferences and no context left by an earlier test. The window's
+// context stays up after the test, as the process's context always does: closing it unloads
+// Mesa's driver, whose few set-up allocations the leak checker then can no longer tell from ours.
 class WindowHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,7 +51,6 @@ class WindowHostTest : public ::testing::Test {
     PlayerPrefs::Reopen();
   }
   void TearDown() override {
-    GraphicsDevice::Shutdown();
     App::SetDataRoot({});
     PlayerPrefs::Reopen();
   }
