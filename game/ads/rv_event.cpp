@@ -44,7 +44,11 @@ void RVEvent::ShowRV() {
 
 void RVEvent::OnSetResult(bool pSuccess) {
   platform::Log::Error("RV回调" + platform::ToText(pSuccess));
-  if (m_resultCallBack) m_resultCallBack(pSuccess);
+  // The owner may drop this record inside its callback: the callback runs from a copy, and the
+  // record is touched afterwards only if it still exists.
+  const std::weak_ptr<RVEvent*> self = self_;
+  if (const std::function<void(bool)> callback = m_resultCallBack) callback(pSuccess);
+  if (self.expired()) return;
   if (pSuccess) UnRegisterRVStateChange();
 }
 
