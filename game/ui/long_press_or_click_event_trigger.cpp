@@ -8,16 +8,15 @@ void LongPressOrClickEventTrigger::OnPointerDown(platform::PointerEventData&) {
   timePressStarted = platform::Time::ScaledTime();
   isPointerDown = true;
   longPressTriggered = false;
-  longPressOnClick_ = false;
   if (OnPointDown) OnPointDown();
 }
 
 // The event system sends the up before the click of the same release, so the press's long flag
 // stays set through the up (the click that follows must still see it) and is cleared by the next
 // down; ending the press stops the frame count instead. A release while the long press is still
-// counting its frames hands it to the click: the press was long, so that click raises it.
+// counting its frames cancels it, and the press ends as a click.
 void LongPressOrClickEventTrigger::OnPointerUp(platform::PointerEventData&) {
-  longPressOnClick_ = isPointerDown && longPressTriggered && _fixInterval > 0;
+  if (isPointerDown && longPressTriggered && _fixInterval > 0) longPressTriggered = false;
   EndPress();
   if (OnPointUp) OnPointUp();
 }
@@ -27,11 +26,7 @@ void LongPressOrClickEventTrigger::OnPointerExit(platform::PointerEventData&) {
 }
 
 void LongPressOrClickEventTrigger::OnPointerClick(platform::PointerEventData&) {
-  if (longPressTriggered) {
-    if (longPressOnClick_ && OnLongPress) OnLongPress();
-    longPressOnClick_ = false;
-    return;
-  }
+  if (longPressTriggered) return;
   if (OnClick) OnClick();
 }
 
@@ -49,7 +44,6 @@ void LongPressOrClickEventTrigger::Update() {
 void LongPressOrClickEventTrigger::OnDisable() {
   EndPress();
   longPressTriggered = false;
-  longPressOnClick_ = false;
 }
 
 void LongPressOrClickEventTrigger::EndPress() {

@@ -4,10 +4,10 @@
 // game time (strictly longer) is long: from the frame it passes the threshold the press counts as
 // long and its click is swallowed, and OnLongPress is raised two frames later (the third frame
 // counted from the one that passed the threshold) if the pointer is still down and inside then.
-// A release over the element in those frames raises OnLongPress at its click instead; leaving
-// the element before that cancels OnLongPress (and the click stays swallowed). So a press
-// released over the element raises exactly one of OnLongPress and OnClick, and OnLongPress at
-// most once per press. A shorter press ends in OnClick.
+// A release in those frames cancels OnLongPress and the press ends in OnClick; leaving the
+// element before that cancels OnLongPress (and the click stays swallowed). So a press released
+// over the element raises exactly one of OnLongPress and OnClick, and OnLongPress at most once
+// per press. A shorter press ends in OnClick.
 // OnPointDown and OnPointUp report the pointer going down and coming up. Handlers are plain slots;
 // an empty one is skipped.
 //
@@ -64,8 +64,6 @@ class LongPressOrClickEventTrigger : public platform::Behaviour,
   // does not blur the threshold.
   double timePressStarted = 0.0;
   int _fixInterval = 0;
-  // Set by a release while the long press counted its frames: the click raises OnLongPress.
-  bool longPressOnClick_ = false;
 };
 
 }  // namespace game
