@@ -190,6 +190,7 @@ TEST_F(GameManagerTest, ShowsTheStoredLevelAndItsRecordsTargetPicture) {
 // warning, keeping the value under a key of its own, and the game plays level 1; the next level
 // stored is 2.
 struct BadStoredLevel {
+  const char* name;
   const char* file;  // the preferences file as found
   const char* kept;  // the value set aside, as text
   const char* problem;
@@ -228,14 +229,16 @@ TEST_P(BadStoredLevelTest, IsSetAsideAndLevelOnePlays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadStoredLevelTest,
-    ::testing::Values(BadStoredLevel{R"({"ints": {"Level": 0}})", "0", "is below 1",
+    ::testing::Values(BadStoredLevel{"Zero", R"({"ints": {"Level": 0}})", "0", "is below 1",
                                      "Level.corrupt"},
-                      BadStoredLevel{R"({"ints": {"Level": -5, "Level.corrupt": 3}})", "-5",
+                      BadStoredLevel{"NegativeBesideAnEarlierOne",
+                                     R"({"ints": {"Level": -5, "Level.corrupt": 3}})", "-5",
                                      "is below 1", "Level.corrupt.1"},
-                      BadStoredLevel{R"({"ints": {"Level": -2147483648}})", "-2147483648",
-                                     "is below 1", "Level.corrupt"},
-                      BadStoredLevel{R"({"strings": {"Level": "seven"}})", "seven",
-                                     "is not an integer", "Level.corrupt"}));
+                      BadStoredLevel{"Smallest", R"({"ints": {"Level": -2147483648}})",
+                                     "-2147483648", "is below 1", "Level.corrupt"},
+                      BadStoredLevel{"Text", R"({"strings": {"Level": "seven"}})", "seven",
+                                     "is not an integer", "Level.corrupt"}),
+    [](const ::testing::TestParamInfo<BadStoredLevel>& info) { return info.param.name; });
 
 // --- Progress points ------------------------------------------------------------------------
 
