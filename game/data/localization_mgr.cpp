@@ -22,7 +22,8 @@ void LocalizationMgr::InitLocalizationData() {
   LocalizationTable& table = m_localizationMap[language];
   std::string path = ToText(language);
   // A language without a table reads the English one, so the player sees words rather than
-  // keys (a warning: the shipped tables are incomplete). Without that either, the map stays
+  // keys (a warning: the shipped tables lack it; only for an unknown device language is that
+  // the plan). Without that either, the map stays
   // empty and every lookup shows its key: an error, reported once per run however many
   // languages are asked for. Asking first keeps the loader from logging a missing file.
   if (!platform::Resources::Exists(path)) {
@@ -37,10 +38,16 @@ void LocalizationMgr::InitLocalizationData() {
       }
       return;
     }
-    platform::Log::Warning(
-        platform::Format("LocalizationMgr->InitLocalizationData: NO table for [{0}] in [{1}], "
-                         "showing [{2}]",
-                         path, platform::Resources::Root().string(), fallback));
+    const std::string message = platform::Format(
+        "LocalizationMgr->InitLocalizationData: NO table for [{0}] in [{1}], "
+        "showing [{2}]",
+        path, platform::Resources::Root().string(), fallback);
+    // A device whose language is not known has no table by design: English is its default.
+    if (language == LanguageId::Unknown) {
+      platform::Log::Info(message);
+    } else {
+      platform::Log::Warning(message);
+    }
     path = fallback;
   }
   const platform::Handle<platform::TextAsset> asset =

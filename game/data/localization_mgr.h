@@ -4,8 +4,9 @@
 // the table of the language current at that moment (LanguageSettings) from the text asset named
 // like the language ("English", "French", ...) and keeps it for the run (ChangeLanguage reads
 // further tables); see localization_table.h for the format. A language without a table gets the
-// English table in its place, with a warning. A lookup answers from the table of the current
-// language and falls back to the key itself: no table at all (not even English: an error,
+// English table in its place, with a warning (an information line when the device's language is
+// not known: English is then the plan, not a stand-in). A lookup answers from the table of the
+// current language and falls back to the key itself: no table at all (not even English: an error,
 // logged once per run), or no entry for the key.
 #pragma once
 

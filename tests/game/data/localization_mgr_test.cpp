@@ -165,6 +165,19 @@ TEST_F(LocalizationTest, ALanguageWithoutATableShowsTheEnglishOneWithAWarning) {
                                (folder / "assets").string() + "], showing [English]"));
 }
 
+// A device language that is not known has no table by design: English shows, with an
+// information line only.
+TEST_F(LocalizationTest, AnUnknownDeviceLanguageShowsEnglishWithoutAWarning) {
+  WriteFile(folder / "assets" / "English.txt", "hello = Hello\n");
+  App::SetSystemLanguage("Klingon");
+  LogCapture log;
+  const auto manager = Create();
+  EXPECT_EQ(LanguageSettings::Language(), LanguageId::Unknown);
+  EXPECT_EQ(manager->GetLocalization("hello"), "Hello");
+  EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "NO table for [Unknown]"));
+}
+
 TEST_F(LocalizationTest, UnknownDeviceLanguageIsUnknown) {
   App::SetSystemLanguage("Klingon");
   EXPECT_EQ(LanguageSettings::GetDeviceLanguage(), LanguageId::Unknown);
