@@ -41,7 +41,8 @@ class RVEvent {
 
  private:
   platform::SubscriptionId readySubscription_ = 0;
-  // Lets callbacks held by the service tell whether this record still exists.
+  // Lets callbacks held by the service tell whether this record still exists: the box holds
+  // this record until its destructor empties it.
   std::shared_ptr<RVEvent*> self_;
 };
 
