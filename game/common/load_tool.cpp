@@ -49,37 +49,42 @@ void LoadTool::SetParent(GameObject* go, Transform* parent, TransStayOption stay
 
 void LoadTool::SetParent(Component* com, Transform* parent, TransStayOption stayOption) {
   if (com == nullptr) return;
-  Transform* trans = com->GetTransform();
+  core::TransformUtil::SetParent(com->GetTransform(), parent, CoreStayOption(stayOption));
+}
+
+core::TransformUtil::StayOption LoadTool::CoreStayOption(TransStayOption stayOption) {
+  using Core = core::TransformUtil::StayOption;
   switch (stayOption) {
     case TransStayOption::World:
-      trans->SetParent(parent, true);
-      return;
+      return Core::World;
     case TransStayOption::Local:
-      trans->SetParent(parent, false);
-      return;
+      return Core::Local;
     default:
-      trans->SetParent(parent, false);
-      trans->SetLocalPosition(platform::Vector3(0, 0, 0));
-      trans->SetLocalRotation(platform::Quaternion(1, 0, 0, 0));
-      trans->SetLocalScale(platform::Vector3(1, 1, 1));
-      return;
+      return Core::Reset;
   }
+}
+
+template <class Source>
+GameObject* LoadTool::Copy(const Source* tmpl, Transform* parent, TransStayOption stayOption,
+                           bool orCreate) {
+  GameObject* result = nullptr;
+  if (platform::IsAlive(tmpl)) {
+    result = platform::Instantiate(tmpl, nullptr, true);
+  } else if (orCreate) {
+    result = GameObject::Create();
+  }
+  SetParent(result, parent, stayOption);
+  return result;
 }
 
 GameObject* LoadTool::Instantiate(const GameObject* tmpl, Transform* parent,
                                   TransStayOption stayOption) {
-  if (!platform::IsAlive(tmpl)) return nullptr;
-  GameObject* copy = platform::Instantiate(tmpl, nullptr, true);
-  SetParent(copy, parent, stayOption);
-  return copy;
+  return Copy(tmpl, parent, stayOption, false);
 }
 
 GameObject* LoadTool::Instantiate(const platform::Template* tmpl, Transform* parent,
                                   TransStayOption stayOption) {
-  if (!platform::IsAlive(tmpl)) return nullptr;
-  GameObject* copy = platform::Instantiate(tmpl, nullptr, true);
-  SetParent(copy, parent, stayOption);
-  return copy;
+  return Copy(tmpl, parent, stayOption, false);
 }
 
 GameObject* LoadTool::Instantiate(std::string_view path, Transform* parent,
@@ -90,18 +95,12 @@ GameObject* LoadTool::Instantiate(std::string_view path, Transform* parent,
 
 GameObject* LoadTool::InstantiateOrCreate(const GameObject* tmpl, Transform* parent,
                                           TransStayOption stayOption) {
-  GameObject* result =
-      platform::IsAlive(tmpl) ? platform::Instantiate(tmpl, nullptr, true) : GameObject::Create();
-  SetParent(result, parent, stayOption);
-  return result;
+  return Copy(tmpl, parent, stayOption, true);
 }
 
 GameObject* LoadTool::InstantiateOrCreate(const platform::Template* tmpl, Transform* parent,
                                           TransStayOption stayOption) {
-  GameObject* result =
-      platform::IsAlive(tmpl) ? platform::Instantiate(tmpl, nullptr, true) : GameObject::Create();
-  SetParent(result, parent, stayOption);
-  return result;
+  return Copy(tmpl, parent, stayOption, true);
 }
 
 GameObject* LoadTool::InstantiateOrCreate(std::string_view path, Transform* parent,

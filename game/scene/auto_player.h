@@ -71,7 +71,7 @@ class AutoPlayer {
     platform::Handle<CullStep> cull;
     platform::Handle<MicrobladingStep> blade;
     platform::Handle<CreamStep> cream;
-    platform::Handle<FinalStep> final;
+    platform::Handle<FinalStep> finalStep;
   };
 
   void FindScene();

@@ -58,11 +58,11 @@ void GuideLineControl::TriggerGuide() {
 void GuideLineControl::OnDrag(int32_t mState) {
   // The tool outlives this step's activity; strokes are traced only while the step shows them.
   if (!IsActiveAndEnabled() || completing_) return;
-  if (mState == 1) {
+  if (mState == DragState::Drag) {
     if (platform::Transform* p1 = m_ControlLine ? m_ControlLine->GetPoint(1) : nullptr) {
       p1->SetPosition(m_dragModel->GetTransform()->Position());
     }
-  } else if (mState == 2) {
+  } else if (mState == DragState::Release) {
     // Every stroke has been traced: nothing is left to complete.
     if (!Templet_Real || DragLineIndex >= Templet_Real->LineCount()) return;
     if (Templet_Noraml) {

@@ -9,22 +9,6 @@
 
 namespace platform {
 
-void CapsuleCollider::SetCenter(Vector3 center) {
-  center_ = center;
-  ShapeChanged();
-  ShapeSet();
-}
-
-void CapsuleCollider::SetRadius(float radius) {
-  if (!UsableLength(radius)) {
-    RefuseLength("CapsuleCollider", "radius", ToText(radius));
-    return;
-  }
-  radius_ = radius;
-  ShapeChanged();
-  ShapeSet();
-}
-
 void CapsuleCollider::SetHeight(float height) {
   if (!UsableLength(height)) {
     RefuseLength("CapsuleCollider", "height", ToText(height));
