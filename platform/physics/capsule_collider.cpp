@@ -14,9 +14,7 @@ void CapsuleCollider::SetHeight(float height) {
     RefuseLength("CapsuleCollider", "height", ToText(height));
     return;
   }
-  height_ = height;
-  ShapeChanged();
-  ShapeSet();
+  SetShapeSetting(height_, height);
 }
 
 void CapsuleCollider::SetDirection(int direction) {
@@ -25,9 +23,7 @@ void CapsuleCollider::SetDirection(int direction) {
                       direction, ObjectName(), direction_));
     return;
   }
-  direction_ = direction;
-  ShapeChanged();
-  ShapeSet();
+  SetShapeSetting(direction_, direction);
 }
 
 void CapsuleCollider::FitTo(Mesh&, Vector3 min, Vector3 max) {

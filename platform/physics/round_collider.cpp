@@ -5,9 +5,7 @@
 namespace platform {
 
 void RoundCollider::SetCenter(Vector3 center) {
-  center_ = center;
-  ShapeChanged();
-  ShapeSet();
+  SetShapeSetting(center_, center);
 }
 
 void RoundCollider::SetRadius(float radius) {
@@ -15,9 +13,7 @@ void RoundCollider::SetRadius(float radius) {
     RefuseLength(typeName_, "radius", ToText(radius));
     return;
   }
-  radius_ = radius;
-  ShapeChanged();
-  ShapeSet();
+  SetShapeSetting(radius_, radius);
 }
 
 }  // namespace platform
