@@ -25,17 +25,24 @@ float Unwarp(float w) {
 float BaseRadius(float azimuth, float elevation) {
   const float sa = std::sin(azimuth), ca = std::cos(azimuth);
   const float se = std::sin(elevation), ce = std::cos(elevation);
-  const float jaw = SmoothStep(0.35f, 1.0f, -se);
-  const float ax = 0.078f * (1 - 0.26f * jaw);
+  // The jaw keeps the cheeks' width down to the mouth, then rounds in to a soft, defined chin.
+  const float jaw = std::pow(SmoothStep(0.38f, 1.0f, -se), 1.35f);
+  const float ax = 0.078f * (1 - 0.30f * jaw);
   const float az = ca > 0 ? 0.080f * (1 - 0.05f * jaw) : 0.094f * (1 - 0.25f * jaw);
   const float p = ca > 0 ? 2.7f : 2.2f;
   const float horizontal =
       std::pow(std::pow(std::abs(sa) / ax, p) + std::pow(std::abs(ca) / az, p), -1 / p);
   const float ay = se > 0 ? 0.118f : 0.109f;
-  const float head = 1 / std::sqrt((ce / horizontal) * (ce / horizontal) + (se / ay) * (se / ay));
-  // Neck: a cylinder of radius 0.046 behind the centre, down to y -0.26.
+  float head = 1 / std::sqrt((ce / horizontal) * (ce / horizontal) + (se / ay) * (se / ay));
+  // Ears: a flat shell standing out from each side between the brow and the nose's base, its
+  // rim rolled and its bowl hollow.
+  const float earAz = std::abs(azimuth) - 1.52f, earEl = elevation + 0.17f;
+  const float lobe = Gauss(earAz, earEl, 0.13f, 0.26f);
+  const float bowl = Gauss(earAz + 0.02f, earEl + 0.02f, 0.07f, 0.14f);
+  head += 0.014f * lobe - 0.0045f * bowl;
+  // Neck: a cylinder behind the centre, clearly narrower than the jaw, down to y -0.26.
   const Vector3 d(sa * ce, se, ca * ce);
-  const float zoff = -0.016f, rn = 0.052f;
+  const float zoff = -0.02f, rn = 0.043f;
   const float a = d.x * d.x + d.z * d.z, b = -2 * d.z * zoff, c = zoff * zoff - rn * rn;
   float neck = 0;
   if (se < 0 && a > 1e-6f) neck = (-b + std::sqrt(std::max(0.0f, b * b - 4 * a * c))) / (2 * a);
@@ -59,12 +66,13 @@ float FaceRelief(float x, float y) {
        SmoothStep(-0.062f, -0.048f, y);
   h += 0.0075f * Gauss(x, y + 0.046f, 0.0078f, 0.0068f);
   h += 0.0036f * Gauss(ax - 0.0108f, y + 0.049f, 0.0048f, 0.0038f);
-  h += 0.0050f * Gauss(ax - 0.039f, y + 0.041f, 0.019f, 0.017f);  // cheeks
+  h -= 0.0022f * Gauss(ax - 0.0062f, y + 0.0515f, 0.0023f, 0.0012f);  // nostrils
+  h += 0.0050f * Gauss(ax - 0.039f, y + 0.041f, 0.019f, 0.017f);      // cheeks
   // Mouth: two soft lips, a parting line and the groove under the lower lip.
   h += 0.0036f * Gauss(x, y + 0.0645f, 0.0145f, 0.0038f) *
        (1 + 0.25f * Gauss(ax - 0.005f, 0, 0.004f, 1));
   h += 0.0044f * Gauss(x, y + 0.0740f, 0.0125f, 0.0042f);
-  h -= 0.0022f * Gauss(x, y - FaceLayout::kMouthY, 0.016f, 0.0011f);
+  h -= 0.0013f * Gauss(x, y - FaceLayout::kMouthY, 0.015f, 0.0009f);
   h -= 0.0016f * Gauss(x, y + 0.0835f, 0.011f, 0.0028f);
   h += 0.0045f * Gauss(x, y + 0.098f, 0.014f, 0.011f);   // chin
   h -= 0.0010f * Gauss(x, y + 0.057f, 0.0025f, 0.004f);  // philtrum
@@ -83,11 +91,11 @@ struct Expression {
 
 // The aperture of one eye, 0..1, for a point relative to the eye centre.
 float Aperture(float dx, float dy, const Expression& e, float& depthBias) {
-  const float halfWidth = 0.0118f;
+  const float halfWidth = FaceLayout::kEyeHalfWidth;
   const float s = Saturate(1 - (dx / halfWidth) * (dx / halfWidth));
   const float lean = 0.0012f * (dx / halfWidth);  // outer corners a little higher
-  const float top = 0.0068f * std::pow(s, 0.75f) + lean;
-  const float bottom = -0.0046f * std::pow(s, 0.9f) + lean * 0.5f;
+  const float top = FaceLayout::kEyeTop * std::pow(s, 0.75f) + lean;
+  const float bottom = FaceLayout::kEyeBottom * std::pow(s, 0.9f) + lean * 0.5f;
   const float meet = bottom + 0.28f * (top - bottom);
   const float t = top + (meet - top) * e.close;
   const float b = bottom + (meet - bottom) * std::max(e.close, e.lowerLid);
@@ -107,7 +115,8 @@ Vector3 FacePoint(float azimuth, float elevation, const Expression& e, float eye
   p.z += FaceRelief(p.x, p.y) * front;
   const float x = p.x, y = p.y, ax = std::abs(x), side = x < 0 ? -1.f : 1.f;
   // Eyes: lids hug the eyeball; inside the aperture the skin dives behind it.
-  for (int eye = -1; eye <= 1; eye += 2) {
+  // (Only on the face: the back of the skull passes the same x and y.)
+  for (int eye = -1; eye <= 1 && d.z > 0.3f; eye += 2) {
     const float dx = (x - eye * FaceLayout::kEyeX) * eye, dy = y - FaceLayout::kEyeY;
     const float r2 = dx * dx + dy * dy;
     const float lidR = FaceLayout::kEyeRadius + 0.0009f;
@@ -400,8 +409,8 @@ std::unique_ptr<platform::Texture2D> PaintFace(
 float LipMask(float x, float y) {
   const float ax = std::abs(x);
   const float bow = 0.0011f * Gauss(ax - 0.0045f, 0, 0.0035f, 1) - 0.0007f * Gauss(x, 0, 0.002f, 1);
-  const float upper = EllipseInside(x, y + 0.0647f - bow * 0.5f, 0.0158f, 0.0043f + bow, 0.18f);
-  const float lower = EllipseInside(x, y + 0.0740f, 0.0132f, 0.0054f, 0.2f);
+  const float upper = EllipseInside(x, y + 0.0647f - bow * 0.5f, 0.0158f, 0.0043f + bow, 0.09f);
+  const float lower = EllipseInside(x, y + 0.0740f, 0.0132f, 0.0054f, 0.1f);
   return std::max(upper * SmoothStep(-0.0702f, -0.0688f, y),
                   lower * (1 - SmoothStep(-0.0695f, -0.0685f, y)));
 }
@@ -419,15 +428,34 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
     const float ax = std::abs(x);
     const float broad = FractalNoise(u * 9, v * 9, 2, seed) - 0.5f;
     const float fine = ValueNoise(u * 180, v * 180, seed + 17) - 0.5f;
-    const float k = 1 + broad * 0.05f + fine * 0.03f;
+    // Pores: a sparse scatter of tiny darker specks over the fine grain.
+    const float pore = SmoothStep(0.72f, 0.9f, ValueNoise(u * 420, v * 420, seed + 29));
+    const float k = 1 + broad * 0.05f + fine * 0.03f - pore * 0.035f;
     Color c(base.r * k, base.g * k, base.b * k, 1);
+    float azimuth = 0, elevation = 0;
+    HeadAnglesOfUv({u, v}, azimuth, elevation);
+    // The ears: rosier, with a shaded bowl inside the rim.
+    const float earAz = std::abs(azimuth) - 1.52f, earEl = elevation + 0.17f;
+    c = Mix(c, blush, 0.35f * Gauss(earAz, earEl, 0.13f, 0.26f));
+    c = Mix(c, Color(0.7f, 0.52f, 0.52f, 1),
+            0.45f * Gauss(earAz + 0.02f, earEl + 0.02f, 0.06f, 0.12f));
     if (ax > 0.07f || y < -0.12f || y > 0.08f) return c;
     c = Mix(c, blush, 0.45f * Gauss(ax - 0.041f, y + 0.046f, 0.016f, 0.012f));
     c = Mix(c, blush, 0.25f * Gauss(x, y + 0.045f, 0.006f, 0.005f));
     c = Mix(c, blush, 0.10f * Gauss(x, y - 0.055f, 0.05f, 0.02f));
     const Color lipColor =
         Mix(lips, Color(0.95f, 0.62f, 0.64f, 1), 0.5f * Gauss(x, y + 0.0755f, 0.006f, 0.0022f));
-    c = Mix(c, lipColor, LipMask(x, y) * 0.92f);
+    const float lip = LipMask(x, y);
+    c = Mix(c, lipColor, lip * 0.92f);
+    // A crisp vermilion border where the lip meets the skin, and a soft sheen on the lower lip.
+    c = Mix(c, Color(0.66f, 0.36f, 0.40f, 1), 0.35f * Saturate(4 * lip * (1 - lip)));
+    c = Mix(c, Color(1.0f, 0.86f, 0.86f, 1),
+            0.45f * lip * Gauss(x + 0.002f, y + 0.0762f, 0.0045f, 0.0014f));
+    // Nostrils: shaded hollows under the nose's wings.
+    c = Mix(c, Color(0.45f, 0.26f, 0.26f, 1),
+            0.75f * Gauss(ax - 0.0062f, y + 0.0518f, 0.0017f, 0.0009f));
+    c = Mix(c, Color(0.8f, 0.6f, 0.6f, 1),
+            0.25f * Gauss(ax - 0.0095f, y + 0.0495f, 0.0035f, 0.003f));
     c = Mix(c, Color(0.42f, 0.2f, 0.22f, 1),
             0.8f * Gauss(x, y - FaceLayout::kMouthY, 0.0145f, 0.0005f) *
                 SmoothStep(0.019f, 0.012f, ax));
@@ -438,11 +466,11 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
       c = Mix(c, lid,
               0.55f * (1 - SmoothStep(FaceLayout::kEyeRadius - 0.001f,
                                       FaceLayout::kEyeRadius + 0.003f, r)));
-      const float halfWidth = 0.0118f;
+      const float halfWidth = FaceLayout::kEyeHalfWidth;
       const float s = Saturate(1 - (dx / halfWidth) * (dx / halfWidth));
       const float lean = 0.0012f * (dx / halfWidth);
-      const float top = 0.0068f * std::pow(s, 0.75f) + lean;
-      const float bottom = -0.0046f * std::pow(s, 0.9f) + lean * 0.5f;
+      const float top = FaceLayout::kEyeTop * std::pow(s, 0.75f) + lean;
+      const float bottom = FaceLayout::kEyeBottom * std::pow(s, 0.9f) + lean * 0.5f;
       const float meet = bottom + 0.28f * (top - bottom);
       const float inside = SmoothStep(-halfWidth - 0.0022f, -halfWidth + 0.001f, dx) *
                            (1 - SmoothStep(halfWidth, halfWidth + 0.0032f, dx));
