@@ -4,6 +4,7 @@
 // at. Also a few golden images of the content, compared tolerantly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -133,9 +134,14 @@ CustomerLook* Arrive(GameObject* head, int level, std::vector<Vector3>& straySca
   return look;
 }
 
-// The finished work: every final strand in the pigment nearest her brow colour, the stray hairs
-// shaved off.
+// The finished work: the stray hairs shaved off and, in levels with the cream step (which
+// reveals the final brow), every final strand in the pigment nearest her brow colour.
 void Finish(GameObject* head, int level, platform::Material& pigmentMaterial) {
+  for (const char* name : {HeadNames::kCullingRight, HeadNames::kCullingLeft})
+    head->GetTransform()->Find(name)->GetGameObject()->SetActive(false);
+  const LevelData record = Record(level);
+  if (std::find(record.Steps.begin(), record.Steps.end(), GameStep::Cream) == record.Steps.end())
+    return;
   const LevelLook& look = LevelLooks()[static_cast<size_t>(level - 1)];
   const Pigment* best = &Pigments()[0];
   for (const Pigment& p : Pigments()) {
@@ -155,8 +161,6 @@ void Finish(GameObject* head, int level, platform::Material& pigmentMaterial) {
           &pigmentMaterial);
     }
   }
-  for (const char* name : {HeadNames::kCullingRight, HeadNames::kCullingLeft})
-    head->GetTransform()->Find(name)->GetGameObject()->SetActive(false);
 }
 
 // Share of the pixels inside a box (x0, y0, x1, y1 as fractions of the picture, y from the
@@ -273,9 +277,11 @@ TEST_F(ContentGalleryTest, RendersTheHeadToolsAndLooks) {
   Save(*stage.Shoot(), "cream_layer");
 }
 
-// Each customer's worked brow as she arrives and as the work leaves it, from the main camera's
-// place: in a thumbnail 160 pixels wide, a large share of the brow's box changes (the strands
-// fill in, darken to the pigment and the strays are gone). The pictures go to the gallery.
+// Each customer's worked brow as she arrives and as her level's work leaves it, from the main
+// camera's place: in a thumbnail 160 pixels wide, a large share of the brow's box changes where
+// the cream step reveals the final brow (the strands fill in and take the pigment, the strays are
+// gone: 29 to 46 percent), a smaller one in the shaving-only levels (the strays alone: 8). The
+// painted strokes of the blade come on top of this in play. The pictures go to the gallery.
 TEST_F(ContentGalleryTest, TheFinishedBrowDiffersClearlyFromTheStartForEveryCustomer) {
   platform::HeadlessHost host({.width = 540, .height = 960});
   testing::ContentStage stage(540, 960);
@@ -292,8 +298,12 @@ TEST_F(ContentGalleryTest, TheFinishedBrowDiffersClearlyFromTheStartForEveryCust
   for (int level = 1; level <= kLevelLookCount; ++level) {
     SCOPED_TRACE(LevelLooks()[static_cast<size_t>(level - 1)].customer);
     Arrive(head, level, strayScales);
+    // The stray hairs show in levels that shave them (the others start without them).
+    const LevelData record = Record(level);
+    const bool shaves = std::find(record.Steps.begin(), record.Steps.end(), GameStep::Culling) !=
+                        record.Steps.end();
     for (const char* name : {HeadNames::kCullingRight, HeadNames::kCullingLeft})
-      head->GetTransform()->Find(name)->GetGameObject()->SetActive(true);
+      head->GetTransform()->Find(name)->GetGameObject()->SetActive(shaves);
     auto before = stage.Shoot();
     Finish(head, level, pigment);
     auto after = stage.Shoot();
@@ -301,7 +311,10 @@ TEST_F(ContentGalleryTest, TheFinishedBrowDiffersClearlyFromTheStartForEveryCust
     Save(*after, "brow_after_level" + std::to_string(level));
     const float share = ChangedShare(*before, *after, 160, x0, y0, x1, y1);
     least = std::min(least, share);
-    EXPECT_GT(share, 0.25f) << "the brow's box barely changed";
+    // Levels that reveal the final brow change most; the shaving-only ones by their strays.
+    const bool reveals =
+        std::find(record.Steps.begin(), record.Steps.end(), GameStep::Cream) != record.Steps.end();
+    EXPECT_GT(share, reveals ? 0.25f : 0.05f) << "the brow's box barely changed";
     std::printf("brow change, level %d: %.0f%% of the brow's box in a 160 px thumbnail\n", level,
                 share * 100);
   }
