@@ -69,9 +69,9 @@ float FaceRelief(float x, float y) {
   h -= 0.0022f * Gauss(ax - 0.0062f, y + 0.0515f, 0.0023f, 0.0012f);  // nostrils
   h += 0.0050f * Gauss(ax - 0.039f, y + 0.041f, 0.019f, 0.017f);      // cheeks
   // Mouth: two soft lips, a parting line and the groove under the lower lip.
-  h += 0.0036f * Gauss(x, y + 0.0645f, 0.0145f, 0.0038f) *
+  h += 0.0026f * Gauss(x, y + 0.0645f, 0.0145f, 0.0038f) *
        (1 + 0.25f * Gauss(ax - 0.005f, 0, 0.004f, 1));
-  h += 0.0044f * Gauss(x, y + 0.0740f, 0.0125f, 0.0042f);
+  h += 0.0034f * Gauss(x, y + 0.0740f, 0.0125f, 0.0046f);
   h -= 0.0013f * Gauss(x, y - FaceLayout::kMouthY, 0.015f, 0.0009f);
   h -= 0.0016f * Gauss(x, y + 0.0835f, 0.011f, 0.0028f);
   h += 0.0045f * Gauss(x, y + 0.098f, 0.014f, 0.011f);   // chin
@@ -432,17 +432,28 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
     const float pore = SmoothStep(0.72f, 0.9f, ValueNoise(u * 420, v * 420, seed + 29));
     const float k = 1 + broad * 0.05f + fine * 0.03f - pore * 0.035f;
     Color c(base.r * k, base.g * k, base.b * k, 1);
-    float azimuth = 0, elevation = 0;
-    HeadAnglesOfUv({u, v}, azimuth, elevation);
-    // The ears: rosier, with a shaded bowl inside the rim.
-    const float earAz = std::abs(azimuth) - 1.52f, earEl = elevation + 0.17f;
-    c = Mix(c, blush, 0.35f * Gauss(earAz, earEl, 0.13f, 0.26f));
-    c = Mix(c, Color(0.7f, 0.52f, 0.52f, 1),
-            0.45f * Gauss(earAz + 0.02f, earEl + 0.02f, 0.06f, 0.12f));
+    // The ears (about u 0.06..0.23 and 0.77..0.94, v 0.2..0.62): rosier, with a shaded bowl
+    // inside the rim.
+    if (std::abs(std::abs(u - 0.5f) - 0.355f) < 0.085f && v > 0.2f && v < 0.62f) {
+      float azimuth = 0, elevation = 0;
+      HeadAnglesOfUv({u, v}, azimuth, elevation);
+      const float earAz = std::abs(azimuth) - 1.52f, earEl = elevation + 0.17f;
+      c = Mix(c, blush, 0.35f * Gauss(earAz, earEl, 0.13f, 0.26f));
+      c = Mix(c, Color(0.7f, 0.52f, 0.52f, 1),
+              0.45f * Gauss(earAz + 0.02f, earEl + 0.02f, 0.06f, 0.12f));
+    }
     if (ax > 0.07f || y < -0.12f || y > 0.08f) return c;
     c = Mix(c, blush, 0.45f * Gauss(ax - 0.041f, y + 0.046f, 0.016f, 0.012f));
     c = Mix(c, blush, 0.25f * Gauss(x, y + 0.045f, 0.006f, 0.005f));
     c = Mix(c, blush, 0.10f * Gauss(x, y - 0.055f, 0.05f, 0.02f));
+    // The nose: its side walls a little shaded, its bridge and tip catching the light.
+    const float noseLength = SmoothStep(0.0f, -0.012f, y) * (1 - SmoothStep(-0.044f, -0.05f, y));
+    c = Mix(c, Color(0.78f, 0.66f, 0.66f, 1),
+            0.30f * noseLength * Gauss(ax - 0.0085f, 0, 0.0022f, 1));
+    c = Mix(c, Color(1, 0.97f, 0.95f, 1), 0.22f * noseLength * Gauss(x, 0, 0.0022f, 1));
+    c = Mix(c, Color(1, 0.95f, 0.93f, 1), 0.25f * Gauss(x + 0.001f, y + 0.044f, 0.003f, 0.0025f));
+    // A soft contact shadow along the top of the forehead, where the hairline falls.
+    c = Mix(c, Color(0.82f, 0.74f, 0.72f, 1), 0.35f * SmoothStep(0.045f, 0.07f, y));
     const Color lipColor =
         Mix(lips, Color(0.95f, 0.62f, 0.64f, 1), 0.5f * Gauss(x, y + 0.0755f, 0.006f, 0.0022f));
     const float lip = LipMask(x, y);
@@ -457,7 +468,7 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
     c = Mix(c, Color(0.8f, 0.6f, 0.6f, 1),
             0.25f * Gauss(ax - 0.0095f, y + 0.0495f, 0.0035f, 0.003f));
     c = Mix(c, Color(0.42f, 0.2f, 0.22f, 1),
-            0.8f * Gauss(x, y - FaceLayout::kMouthY, 0.0145f, 0.0005f) *
+            0.6f * Gauss(x, y - FaceLayout::kMouthY, 0.0145f, 0.00038f) *
                 SmoothStep(0.019f, 0.012f, ax));
     for (int eye = -1; eye <= 1; eye += 2) {
       const float dx = (x - eye * FaceLayout::kEyeX) * eye, dy = y - FaceLayout::kEyeY;
