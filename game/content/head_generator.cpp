@@ -104,7 +104,7 @@ float Aperture(float dx, float dy, const Expression& e, float& depthBias) {
   // the open and closed shapes are blended.
   depthBias = 0.0006f + 0.0036f * Saturate((top - dy) / std::max(1e-4f, top - bottom));
   if (t <= b + 1e-5f || s <= 0) return 0;
-  return SmoothStep(-0.0003f, 0.0007f, d);
+  return SmoothStep(-0.0006f, 0.0010f, d);
 }
 
 Vector3 FacePoint(float azimuth, float elevation, const Expression& e, float eyeCenterZ) {
@@ -141,14 +141,17 @@ Vector3 FacePoint(float azimuth, float elevation, const Expression& e, float eye
   return p;
 }
 
-// Column and row angles: denser over the face, sparse at the back and the poles.
+// Column and row angles: denser over the face and again around the eyes (at +-eyeCenter, so
+// the lids' edges follow their curves), sparse at the back and the poles.
 std::vector<float> DenseAngles(int count, float from, float to, float center, float width,
-                               float boost) {
+                               float boost, float eyeCenter, float eyeWidth, float eyeBoost) {
   const int samples = 4096;
   std::vector<float> cumulative(samples + 1, 0);
   for (int i = 1; i <= samples; ++i) {
     const float a = from + (to - from) * (i - 0.5f) / samples;
-    const float rho = 1 + boost * std::exp(-((a - center) / width) * ((a - center) / width));
+    const float e = (std::abs(a) - eyeCenter) / eyeWidth;
+    const float rho = 1 + boost * std::exp(-((a - center) / width) * ((a - center) / width)) +
+                      eyeBoost * std::exp(-e * e);
     cumulative[i] = cumulative[i - 1] + rho;
   }
   std::vector<float> angles(count + 1);
@@ -165,7 +168,7 @@ std::vector<float> DenseAngles(int count, float from, float to, float center, fl
   return angles;
 }
 
-constexpr int kColumns = 144, kRows = 120;
+constexpr int kColumns = 152, kRows = 128;
 
 float EyeCenterZ() {
   const float az = std::asin(FaceLayout::kEyeX / 0.078f), el = std::asin(FaceLayout::kEyeY / 0.1f);
@@ -222,8 +225,11 @@ Vector3 HeadSurfacePoint(float azimuth, float elevation) {
 
 std::unique_ptr<platform::Mesh> BuildHeadMesh() {
   const float eyeZ = EyeCenterZ();
-  const std::vector<float> az = DenseAngles(kColumns, -kPi, kPi, 0, 0.95f, 3.0f);
-  const std::vector<float> el = DenseAngles(kRows, -kPi / 2, kPi / 2, -0.2f, 0.6f, 2.4f);
+  const std::vector<float> az = DenseAngles(kColumns, -kPi, kPi, 0, 0.95f, 3.0f, 0.41f, 0.2f, 3.0f);
+  // (The eyes sit at elevation -0.13, on one side of the equator only: the mirror bump at +0.13
+  // lands on the brows, which gain from it too.)
+  const std::vector<float> el =
+      DenseAngles(kRows, -kPi / 2, kPi / 2, -0.2f, 0.6f, 2.4f, 0.13f, 0.07f, 3.0f);
   const Expression shapes[5] = {
       {},            // neutral
       {.close = 1},  // EyesClosed
@@ -409,8 +415,8 @@ std::unique_ptr<platform::Texture2D> PaintFace(
 float LipMask(float x, float y) {
   const float ax = std::abs(x);
   const float bow = 0.0011f * Gauss(ax - 0.0045f, 0, 0.0035f, 1) - 0.0007f * Gauss(x, 0, 0.002f, 1);
-  const float upper = EllipseInside(x, y + 0.0647f - bow * 0.5f, 0.0158f, 0.0043f + bow, 0.09f);
-  const float lower = EllipseInside(x, y + 0.0740f, 0.0132f, 0.0054f, 0.1f);
+  const float upper = EllipseInside(x, y + 0.0647f - bow * 0.5f, 0.0150f, 0.0040f + bow, 0.09f);
+  const float lower = EllipseInside(x, y + 0.0740f, 0.0126f, 0.0054f, 0.1f);
   return std::max(upper * SmoothStep(-0.0702f, -0.0688f, y),
                   lower * (1 - SmoothStep(-0.0695f, -0.0685f, y)));
 }
@@ -457,7 +463,9 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
     const Color lipColor =
         Mix(lips, Color(0.95f, 0.62f, 0.64f, 1), 0.5f * Gauss(x, y + 0.0755f, 0.006f, 0.0022f));
     const float lip = LipMask(x, y);
-    c = Mix(c, lipColor, lip * 0.92f);
+    // The upper lip faces down and reads a little deeper than the lower.
+    const float upperLip = SmoothStep(-0.0705f, -0.0675f, y);
+    c = Mix(c, Mix(lipColor, Color(0.72f, 0.38f, 0.42f, 1), 0.45f * upperLip), lip * 0.92f);
     // A crisp vermilion border where the lip meets the skin, and a soft sheen on the lower lip.
     c = Mix(c, Color(0.66f, 0.36f, 0.40f, 1), 0.35f * Saturate(4 * lip * (1 - lip)));
     c = Mix(c, Color(1.0f, 0.86f, 0.86f, 1),
