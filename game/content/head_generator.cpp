@@ -203,6 +203,58 @@ void AddEyeballs(MeshBuilder& builder, float eyeZ) {
   }
 }
 
+// The upper lashes of both eyes: a tapered dark ribbon along each upper lid's edge, curling up
+// and out when open; `close` moves them with the lid to where the lids meet, pointing down.
+// Roots and tips alternate, inner corner to outer; texture coordinates pick the eye texture's
+// dark corner.
+constexpr int kLashSegments = 28;
+
+std::vector<Vector3> LashPositions(float close, float eyeZ) {
+  std::vector<Vector3> points;
+  const float halfWidth = FaceLayout::kEyeHalfWidth;
+  const float lidR = FaceLayout::kEyeRadius + 0.0009f;
+  for (int eye = -1; eye <= 1; eye += 2) {
+    for (int k = 0; k <= kLashSegments; ++k) {
+      const float dx = halfWidth * (-0.9f + 1.88f * k / kLashSegments);
+      const float sx = Saturate(1 - (dx / halfWidth) * (dx / halfWidth));
+      const float lean = 0.0012f * (dx / halfWidth);
+      const float top = FaceLayout::kEyeTop * std::pow(sx, 0.75f) + lean;
+      const float bottom = FaceLayout::kEyeBottom * std::pow(sx, 0.9f) + lean * 0.5f;
+      const float meet = bottom + 0.28f * (top - bottom);
+      const float y = top + (meet - top) * close;
+      const float z = eyeZ + std::sqrt(std::max(0.0f, lidR * lidR - dx * dx - y * y)) + 0.0002f;
+      const float along = (dx / halfWidth + 1) * 0.5f;  // 0 inner corner, 1 outer
+      const float length = 0.0024f * (0.3f + 0.7f * std::sqrt(sx)) * (0.7f + 0.45f * along);
+      const Vector3 open = glm::normalize(Vector3(0.35f * along, 0.75f, 0.55f));
+      const Vector3 shut = glm::normalize(Vector3(0.25f * along, -0.45f, 0.9f));
+      Vector3 dir = glm::normalize(open + (shut - open) * close);
+      dir.x *= static_cast<float>(eye);
+      const Vector3 root(eye * (FaceLayout::kEyeX + dx), FaceLayout::kEyeY + y, z);
+      points.push_back(root);
+      points.push_back(root + dir * length);
+    }
+  }
+  return points;
+}
+
+void AddLashes(MeshBuilder& builder, float eyeZ) {
+  const std::vector<Vector3> points = LashPositions(0, eyeZ);
+  const int first = builder.VertexCount();
+  for (size_t i = 0; i < points.size(); ++i)
+    builder.AddVertex(points[i], {0, 0, 1}, {i % 2 == 0 ? 0.02f : 0.04f, 0.02f});
+  for (int eye = 0; eye < 2; ++eye) {
+    for (int k = 0; k < kLashSegments; ++k) {
+      const int root = first + 2 * (eye * (kLashSegments + 1) + k), tip = root + 1;
+      const int nextRoot = root + 2, nextTip = root + 3;
+      // Facing +z on both sides: the right eye's segments run toward -x.
+      if (eye == 1)
+        builder.AddQuad(root, nextRoot, nextTip, tip, 1);
+      else
+        builder.AddQuad(root, tip, nextTip, nextRoot, 1);
+    }
+  }
+}
+
 }  // namespace
 
 Vector2 HeadUvOfAngles(float azimuth, float elevation) {
@@ -256,6 +308,8 @@ std::unique_ptr<platform::Mesh> BuildHeadMesh() {
   }
   const int gridCount = builder.VertexCount();
   AddEyeballs(builder, eyeZ);
+  const int lashFirst = builder.VertexCount();
+  AddLashes(builder, eyeZ);
   auto mesh = builder.Build("HeadBody", 2);
   // Smooth normals over the grid; the back seam (under the hair) is welded by hand.
   mesh->RecalculateNormals();
@@ -295,6 +349,10 @@ std::unique_ptr<platform::Mesh> BuildHeadMesh() {
       if (glm::length(normals[i]) < 0.5f) normals[i] = neutralNormals[i];
     }
     std::vector<Vector3> dv(positions.size()), dn(positions.size());
+    // The lashes follow the upper lids.
+    const std::vector<Vector3> lashes = LashPositions(shapes[s].close, eyeZ);
+    for (size_t i = 0; i < lashes.size(); ++i)
+      dv[static_cast<size_t>(lashFirst) + i] = lashes[i] - mesh->Vertices()[lashFirst + i];
     for (int i = 0; i < gridCount; ++i) {
       dv[i] = positions[i] - mesh->Vertices()[i];
       dn[i] = normals[i] - neutralNormals[i];
@@ -496,7 +554,9 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
       const float wing = 1 + 0.8f * SmoothStep(0.2f * halfWidth, halfWidth, dx);
       const float upperLine = Gauss(dy - top - 0.0004f, 0, 0.0005f * wing, 1) * inside;
       const float meetLine = Gauss(dy - meet, 0, 0.00045f * wing, 1) * inside * (s > 0 ? 1.f : 0.f);
-      c = Mix(c, lash, Saturate(0.75f * upperLine + 0.95f * meetLine));
+      // The open lid's line is soft eyeliner (the lashes themselves are geometry that closes
+      // with the lid); the crease where the closed lids meet stays painted.
+      c = Mix(c, lash, Saturate(0.3f * upperLine + 0.7f * meetLine));
     }
     return c;
   });
@@ -523,6 +583,8 @@ std::unique_ptr<platform::Texture2D> BuildMakeUpTexture() {
 std::unique_ptr<platform::Texture2D> BuildEyeTexture(const Color& iris) {
   return PaintTexture(256, 256, "EyeTexture", [&](float u, float v) {
     const float dx = u - 0.5f, dy = v - 0.5f, q = std::sqrt(dx * dx + dy * dy);
+    // Outside the eyeball's disk (its back pole is at q 0.5): the lashes' colour.
+    if (q > 0.56f) return Color(0.07f, 0.045f, 0.045f, 1);
     const float angle = std::atan2(dy, dx);
     Color sclera = Mix(Color(0.97f, 0.96f, 0.94f, 1), Color(0.9f, 0.82f, 0.8f, 1),
                        SmoothStep(0.12f, 0.35f, q));

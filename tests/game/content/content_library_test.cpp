@@ -323,7 +323,7 @@ TEST_F(ContentLibraryTest, GuideLinesHaveStrokesAndOneSoftMarkEach) {
 // Edges of a sub-mesh's triangles, with vertices welded by position (the grids repeat their seam
 // and pole vertices); degenerate triangles are skipped. The mesh is closed where every edge
 // borders exactly two triangles.
-int OpenEdges(const platform::Mesh& mesh, int subMesh) {
+int OpenEdges(const platform::Mesh& mesh, int subMesh, bool skipLashes = false) {
   std::map<std::tuple<int, int, int>, int> welded;
   auto id = [&](int vertex) {
     const Vector3 p = mesh.Vertices()[static_cast<size_t>(vertex)] * 1e6f;
@@ -335,6 +335,9 @@ int OpenEdges(const platform::Mesh& mesh, int subMesh) {
   std::map<std::pair<int, int>, int> edges;
   const std::vector<int>& tris = mesh.GetTriangles(subMesh);
   for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+    // The lashes are open cards on the eyes' sub-mesh, in the eye texture's corner.
+    const platform::Vector2 uv = mesh.Uv()[static_cast<size_t>(tris[t])];
+    if (skipLashes && uv.x < 0.06f && uv.y < 0.06f) continue;
     const int a = id(tris[t]), b = id(tris[t + 1]), c = id(tris[t + 2]);
     if (a == b || b == c || a == c) continue;
     for (auto [u, v] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}})
@@ -419,7 +422,7 @@ TEST_F(ContentLibraryTest, EveryCustomersHeadIsClosedAnimatedAndDressedForHerSta
   platform::Mesh* body = Resources::Load<platform::Mesh>("content/meshes/head").Get();
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(OpenEdges(*body, 0), 0) << "the skin has holes";
-  EXPECT_EQ(OpenEdges(*body, 1), 0) << "the eyes have holes";
+  EXPECT_EQ(OpenEdges(*body, 1, true), 0) << "the eyeballs have holes";
   for (size_t i = 0; i < config->LevelDatas.size(); ++i) {
     const LevelData& record = config->LevelDatas[i];
     const int customer = CustomerOfPath(record.HairMaterial.Path());
