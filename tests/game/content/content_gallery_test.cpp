@@ -1,7 +1,8 @@
 // The content gallery: renders the head with its brows and hair from the main camera's place,
-// each expression, each tool in its working place, the hands, the cream layer and the six
-// customers' looks, and writes them as PNGs under the build tree (content_gallery/) to be looked
-// at. Also a few golden images of the content, compared tolerantly.
+// each expression, each tool in its working place, the hands, the cream layer, the twelve
+// customers' looks (close and from further back) and each customer's brow before and after the
+// work, and writes them as PNGs under the build tree (content_gallery/) to be looked at. Also a
+// few golden images of the content, compared tolerantly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
