@@ -12,6 +12,7 @@
 #include "game/flow/level_data.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/player_control.h"
+#include "game/scene/customer_look.h"
 #include "game/scene/main_game_hud.h"
 #include "game/sculpt/collider_cast_trigger.h"
 #include "game/sculpt/guide_line_control.h"
@@ -214,6 +215,14 @@ PlayerControl* BuildFace() {
   for (const char* name : {content::HeadNames::kFinalRight, content::HeadNames::kFinalLeft}) {
     if (Transform* root = Child(head, name)) face->FinalEyeBrows.emplace_back(root);
   }
+  // Added after the face model, so it hears the start announcement after the face has dressed
+  // the head with the level's materials.
+  auto* look = head->AddComponent<CustomerLook>();
+  look->Hair = face->m_Hair;
+  look->StrayRoots = {Child(head, content::HeadNames::kCullingRight),
+                      Child(head, content::HeadNames::kCullingLeft)};
+  look->FinalRoots = {Child(head, content::HeadNames::kFinalRight),
+                      Child(head, content::HeadNames::kFinalLeft)};
   return face;
 }
 
