@@ -1,5 +1,6 @@
 #include "app/autoplay_run.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -235,7 +236,11 @@ int RunAutoplay(const Options& options) {
       }
     }
     player.Tick();
+    const auto frameStart = std::chrono::steady_clock::now();
     host.Step(1);
+    report.AddFrame(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count(),
+        ResidentBytes());
     ++frame;
     const std::string name = "level" + std::to_string(storedLevel);
     if (showcase) {

@@ -1,8 +1,21 @@
 #include "app/run_report.h"
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include <unistd.h>
+
 #include "platform/storage/atomic_file.h"
 
 namespace app {
+
+int64_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  int64_t pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * static_cast<int64_t>(sysconf(_SC_PAGESIZE));
+}
 
 RunReport::RunReport(uint32_t seed, int width, int height, int levelsPlanned)
     : seed_(seed), width_(width), height_(height), levelsPlanned_(levelsPlanned) {}
@@ -41,6 +54,16 @@ void RunReport::FinishLevel() {
   if (LevelReport* level = Open("the end of a level")) level->finished = true;
 }
 
+void RunReport::AddFrame(double seconds, int64_t residentBytes) {
+  LevelReport* level = CurrentLevel();
+  if (level == nullptr) return;  // the frames of a run come after its first level began
+  const double ms = seconds * 1e3;
+  level->slowestFrameMs = std::max(level->slowestFrameMs, ms);
+  if (ms > 1000.0 / 60.0) ++level->slowFrames;
+  level->peakResidentMb =
+      std::max(level->peakResidentMb, static_cast<double>(residentBytes) / (1024.0 * 1024.0));
+}
+
 void RunReport::CountLog(platform::LogLevel level, int count) {
   if (level == platform::LogLevel::Info) return;
   int LevelReport::*field =
@@ -73,6 +96,10 @@ nlohmann::ordered_json RunReport::ToJson() const {
     entry["warnings"] = level.warnings;
     entry["errors"] = level.errors;
     entry["finished"] = level.finished;
+    // Tenths of a millisecond and of a megabyte: enough to compare runs, short to read.
+    entry["slowest_frame_ms"] = std::round(level.slowestFrameMs * 10.0) / 10.0;
+    entry["frames_over_16_7_ms"] = level.slowFrames;
+    entry["peak_resident_mb"] = std::round(level.peakResidentMb * 10.0) / 10.0;
     levels.push_back(std::move(entry));
   }
   Json report;

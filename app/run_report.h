@@ -2,13 +2,16 @@
 //
 //   {"levels": [{"level": 1, "steps": [{"step": "Start", "frame": 1}, ...],
 //                "photos": ["before_1.png", ...], "screenshots": [...],
-//                "warnings": 0, "errors": 0, "finished": true}, ...],
+//                "warnings": 0, "errors": 0, "finished": true, "slowest_frame_ms": 12.5,
+//                "frames_over_16_7_ms": 0, "peak_resident_mb": 180.2}, ...],
 //    "warnings": 0, "errors": 0, "finished": true, "seed": 1, "size": [540, 960]}
 //
 // Per level: the stored level number it played, each announced step with the frame it was
-// announced on, the files written, the warnings and errors logged while it played, and whether it
-// reached its end. The run's counts also take in what was logged outside any level; the run is
-// finished when every level it set out to play was played to its end.
+// announced on, the files written, the warnings and errors logged while it played, whether it
+// reached its end, and how its frames ran: the slowest frame's main-thread time, the count of
+// frames over 16.7 ms (a 60 fps frame), and the highest resident memory seen after a frame. The
+// run's counts also take in what was logged outside any level; the run is finished when every level
+// it set out to play was played to its end.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +39,13 @@ struct LevelReport {
   int warnings = 0;
   int errors = 0;
   bool finished = false;
+  double slowestFrameMs = 0.0;
+  int slowFrames = 0;
+  double peakResidentMb = 0.0;
 };
+
+// The process's resident memory now, in bytes (0 where the system does not say).
+int64_t ResidentBytes();
 
 class RunReport {
  public:
@@ -54,6 +63,8 @@ class RunReport {
   void AddPhoto(std::string fileName);
   void AddScreenshot(std::string fileName);
   void FinishLevel();
+  // One frame of the open level: its main-thread time and the resident memory after it.
+  void AddFrame(double seconds, int64_t residentBytes);
 
   // Counts `count` log entries of `level` to the run and, when one is open, to the open level.
   // Information entries are not counted.

@@ -2,7 +2,10 @@
 // the game's logic alone in each step with the step's tool in the finger (BM_GameFrameLogic/<step>,
 // beside BM_FrameBaselineVirtualCalls/1000), a whole frame drawn at 540x960 on the offscreen
 // context (BM_GameFrameRender), and the reload that the result popup's next button starts, from
-// the press to the first frame of the new level (BM_LevelReload).
+// the press to the first frame of the new level (BM_LevelReload). BM_GameFrameDraws/<step>/<b>
+// draws frames of each step and counts their draw calls, with the brows' strands and stray
+// hairs batched into one mesh per set (b = 1, as the game runs) and drawn one renderer per hair
+// (b = 0).
 //
 // Only the frames measured are timed (manual time): the player's own thinking and the frames that
 // bring the scene to the state measured (playing up to the step, a colour choice, the next level)
@@ -32,6 +35,7 @@
 #include "platform/audio/audio_engine.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
+#include "platform/render/child_mesh_batch.h"
 #include "platform/render/graphics_device.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/scene/object_store.h"
@@ -143,9 +147,15 @@ class PlayedGame {
       loadCount_ = LoadCount();
       step_.reset();
       FindTools();
+      ApplyBatching();
     }
     player_.Tick();
     return sink_.Take();
+  }
+  // Whether the brows' hair sets draw as one mesh each (as built) or one draw per hair.
+  void SetBatched(bool on) {
+    batched_ = on;
+    ApplyBatching();
   }
   // Steps one frame and returns its wall time in seconds.
   double TimedStep() {
@@ -188,6 +198,15 @@ class PlayedGame {
   }
 
  private:
+  void ApplyBatching() {
+    if (platform::World* world = platform::World::Current()) {
+      for (const auto& object : world->Scene().Objects()) {
+        for (auto* batch : object->GetComponents<platform::ChildMeshBatch>()) {
+          batch->SetEnabled(batched_);
+        }
+      }
+    }
+  }
   void FindTools() {
     tools_.clear();
     if (platform::World* world = platform::World::Current()) {
@@ -211,6 +230,7 @@ class PlayedGame {
   int announcement_ = 0;
   bool loaded_ = false;
   std::optional<int> renderHook_;
+  bool batched_ = true;
   std::vector<platform::Handle<DragableModel>> tools_;
 };
 
@@ -279,6 +299,48 @@ BENCHMARK(BM_GameFrameRender)
     ->Name("BM_GameFrameRender/540x960")
     ->UseManualTime()
     ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+
+// Frames of each step drawn at 540x960, with their draw calls counted (every camera: the main
+// camera and the UI). The second argument turns the brows' hair batches on (1) or off (0), so the
+// two counts and times compare in one run.
+void BM_GameFrameDraws(benchmark::State& state) {
+  const auto step = static_cast<GameStep>(state.range(0));
+  PlayedGame game(true);
+  if (!game.Loaded()) {
+    state.SkipWithError("the mainGame scene did not load");
+    return;
+  }
+  game.SetBatched(state.range(1) != 0);
+  state.SetLabel(ToText(step) + (state.range(1) != 0 ? " batched" : " per hair"));
+  auto ready = [&](TrackingSink::Sent sent) { return InMeasuredState(game, step, sent); };
+  double draws = 0.0;
+  int mostDraws = 0;
+  for (auto _ : state) {
+    if (!ready(game.Tick())) {
+      game.SetRendering(false);
+      game.Advance();
+      if (!game.PlayUntil(ready)) {
+        state.SkipWithError("the player did not reach the step again");
+        break;
+      }
+    }
+    game.SetRendering(true);
+    platform::RenderPipeline::ResetDrawCount();
+    state.SetIterationTime(game.TimedStep());
+    const int count = platform::RenderPipeline::DrawCount();
+    draws += count;
+    mostDraws = std::max(mostDraws, count);
+  }
+  state.counters["draws"] = draws / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  state.counters["draws_max"] = mostDraws;
+}
+BENCHMARK(BM_GameFrameDraws)
+    ->ArgsProduct({benchmark::CreateDenseRange(static_cast<int>(GameStep::Start),
+                                               static_cast<int>(GameStep::Final), 1),
+                   {0, 1}})
+    ->UseManualTime()
+    ->Iterations(30)
     ->Unit(benchmark::kMillisecond);
 
 // The result popup's next button press (the frame whose release clicks it: the old scene is

@@ -44,13 +44,34 @@ int Trunc(float value) {
   return static_cast<int>(value);
 }
 
+// The render target of the last capture, kept for the next one of the same size and sampling:
+// making (and clearing) a multisampled screen-sized target costs as much as the capture itself.
+// One is kept, so a capture of another size replaces it.
+RenderTexture* CaptureTarget(const CaptureSpec& shot, std::span<Camera* const> cameras) {
+  static std::unique_ptr<RenderTexture> cached;
+  // A first camera that does not clear to a colour would show the last capture: a new target.
+  Camera* first = nullptr;
+  for (Camera* camera : cameras) {
+    if (first == nullptr && camera != nullptr) first = camera;
+  }
+  const bool clears =
+      first != nullptr && first->ClearFlags() == platform::CameraClearFlags::SolidColor;
+  if (clears && cached && cached->Width() == shot.targetWidth &&
+      cached->Height() == shot.targetHeight && cached->AntiAliasing() == shot.antiAliasing) {
+    return cached.get();
+  }
+  cached.reset();
+  cached = RenderTexture::Create(shot.targetWidth, shot.targetHeight, 24, shot.antiAliasing,
+                                 "VeltShot capture target");
+  return cached.get();
+}
+
 // The capture sequence shared by every capture operation.
 std::unique_ptr<Texture2D> Capture(const CaptureSpec& shot, std::span<Camera* const> cameras) {
   auto output = Texture2D::Create(shot.outWidth, shot.outHeight, shot.format, false,
                                   std::string(shot.who) + " photo");
   if (!output) return nullptr;
-  auto target = RenderTexture::Create(shot.targetWidth, shot.targetHeight, 24, shot.antiAliasing,
-                                      std::string(shot.who) + " target");
+  RenderTexture* target = CaptureTarget(shot, cameras);
   if (!target) return nullptr;
   struct Previous {
     Camera* camera;
@@ -60,16 +81,15 @@ std::unique_ptr<Texture2D> Capture(const CaptureSpec& shot, std::span<Camera* co
   for (Camera* camera : cameras) {
     if (camera == nullptr) continue;
     previous.push_back({camera, camera->TargetTexture()});
-    camera->SetTargetTexture(target.get());
+    camera->SetTargetTexture(target);
     camera->Render();
   }
-  RenderTexture::SetActive(target.get());
+  RenderTexture::SetActive(target);
   const bool read = output->ReadPixels(shot.read, 0, 0);
   if (shot.applyBeforeReset && read) output->Apply();
   // Cameras get back the target they had (none, in the game).
   for (const Previous& p : previous) p.camera->SetTargetTexture(p.target);
   RenderTexture::SetActive(nullptr);
-  target.reset();
   if (!read) {
     Log::Error(std::string("VeltShot->") + shot.who + ": rectangle " + platform::ToText(shot.read) +
                " could not be read from the " + std::to_string(shot.targetWidth) + "x" +

@@ -2,6 +2,7 @@
 // SDL input translator (the mouse acts as a touch; synthetic copies are dropped).
 #include <SDL2/SDL.h>
 
+#include "platform/audio/audio_engine.h"
 #include "platform/host/engine.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/gl.h"
@@ -52,6 +53,8 @@ class WindowBackend final : public RenderBackend {
   }
   void ResizeScreen(int, int) override {}
   void Present() override { SDL_GL_SwapWindow(window_); }
+  bool Visible() const override { return !hidden_ && !background_; }
+  void WaitForEvent(int milliseconds) override { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
   bool PumpEvents(Engine& engine) override {
     SdlViewSize size;
@@ -74,6 +77,7 @@ class WindowBackend final : public RenderBackend {
         keepRunning = false;
         continue;
       }
+      if (Lifecycle(event)) continue;
       events.clear();
       input_.Translate(event, size, events);
       for (const InputEvent& input : events) engine.QueueInput(input);
@@ -82,7 +86,42 @@ class WindowBackend final : public RenderBackend {
   }
 
  private:
+  // The window's visibility and the app's trips to the background; true when the event was one
+  // of them. Sound stops while the app is in the background and resumes when it is back.
+  bool Lifecycle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_APP_WILLENTERBACKGROUND:
+        background_ = true;
+        if (AudioEngine* audio = AudioEngine::Current()) audio->SetDevicePaused(true);
+        return true;
+      case SDL_APP_DIDENTERFOREGROUND:
+        background_ = false;
+        if (AudioEngine* audio = AudioEngine::Current()) audio->SetDevicePaused(false);
+        return true;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_HIDDEN:
+          case SDL_WINDOWEVENT_MINIMIZED:
+            hidden_ = true;
+            break;
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            hidden_ = false;
+            break;
+          default:
+            break;
+        }
+        return false;  // the input translator sees window events too (sizes, focus)
+      default:
+        return false;
+    }
+  }
+
   std::string title_;
+  bool hidden_ = false;
+  bool background_ = false;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool videoStarted_ = false;

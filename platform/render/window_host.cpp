@@ -38,15 +38,29 @@ int WindowHost::Run() {
   RenderBackend* backend = GraphicsDevice::Backend();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t last = SDL_GetPerformanceCounter();
+  const double frameSeconds = 1.0 / kFramesPerSecond;
   while (!engine_->QuitRequested()) {
     if (!backend->PumpEvents(*engine_)) {
       engine_->Quit();
       break;
     }
+    if (!backend->Visible()) {
+      // Nothing can be seen: no frame, no CPU, until the window is back. The time away does not
+      // count as one long frame.
+      backend->WaitForEvent(250);
+      last = SDL_GetPerformanceCounter();
+      continue;
+    }
     const uint64_t now = SDL_GetPerformanceCounter();
     const float seconds = static_cast<float>(static_cast<double>(now - last) / frequency);
     last = now;
-    engine_->Frame(seconds);  // renders and presents in the render phase (vsync paces it)
+    engine_->Frame(seconds);  // renders and presents in the render phase
+    // With vsync the swap waits for the display; where it returns at once (no vsync, a virtual
+    // display) the loop sleeps out the rest of the frame instead of spinning.
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+    if (spent < frameSeconds - 0.001) {
+      SDL_Delay(static_cast<uint32_t>((frameSeconds - spent) * 1000.0));
+    }
   }
   return 0;
 }

@@ -17,6 +17,9 @@ namespace platform {
 
 class WindowHost {
  public:
+  // The frame rate the loop holds when the swap does not wait for the display.
+  static constexpr double kFramesPerSecond = 60.0;
+
   explicit WindowHost(int width = 540, int height = 960);
   ~WindowHost();
   WindowHost(const WindowHost&) = delete;

@@ -26,6 +26,10 @@ RunReport TwoLevelRun(int levelsPlanned) {
   report.AddScreenshot("level_4_final.png");
   report.CountLog(LogLevel::Error, 2);
   report.CountLog(LogLevel::Info, 5);
+  report.AddFrame(0.004, 100 << 20);
+  report.AddFrame(0.0205, 150 << 20);  // over 16.7 ms: a slow frame, the slowest
+  report.AddFrame(0.0168, 120 << 20);  // just over
+  report.AddFrame(0.0166, 90 << 20);   // just under
   report.FinishLevel();
   report.BeginLevel(5);
   report.AddStep("Start", 900);
@@ -38,9 +42,11 @@ TEST(RunReport, HasTheDocumentedShapeInTheDocumentedOrder) {
     "levels": [
       {"level": 4, "steps": [{"step": "Start", "frame": 1}, {"step": "GuideLine", "frame": 121}],
        "photos": ["before_4.png", "after_4.png"], "screenshots": ["level_4_final.png"],
-       "warnings": 0, "errors": 2, "finished": true},
+       "warnings": 0, "errors": 2, "finished": true, "slowest_frame_ms": 20.5,
+       "frames_over_16_7_ms": 2, "peak_resident_mb": 150.0},
       {"level": 5, "steps": [{"step": "Start", "frame": 900}], "photos": [], "screenshots": [],
-       "warnings": 1, "errors": 0, "finished": false}
+       "warnings": 1, "errors": 0, "finished": false, "slowest_frame_ms": 0.0,
+       "frames_over_16_7_ms": 0, "peak_resident_mb": 0.0}
     ],
     "warnings": 2, "errors": 2, "finished": false, "seed": 1, "size": [540, 960]})");
   const RunReport report = TwoLevelRun(2);
