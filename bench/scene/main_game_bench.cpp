@@ -35,9 +35,16 @@
 #include "platform/audio/audio_engine.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
+#include "platform/render/camera.h"
 #include "platform/render/child_mesh_batch.h"
 #include "platform/render/graphics_device.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/primitives.h"
+#include "platform/render/texture2d.h"
 #include "platform/render/render_pipeline.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/object_store.h"
 #include "platform/scene/world.h"
 #include "platform/storage/player_prefs.h"
@@ -297,6 +304,45 @@ void BM_GameFrameRender(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameRender)
     ->Name("BM_GameFrameRender/540x960")
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+
+// The rasterizer's own floor for a frame: one opaque textured quad over the whole 540x960 screen
+// (the main camera's target: the screen, single-sampled, depth tested), drawn and presented as
+// the game's frames are. BM_GameFrameRender/540x960 reads against it.
+void BM_FullscreenQuadBaseline(benchmark::State& state) {
+  platform::GraphicsDevice::RequireOffscreen();
+  platform::HeadlessHost host({.width = 540, .height = 960});
+  platform::GameObject* cameraObject = platform::GameObject::Create("Main Camera");
+  cameraObject->GetTransform()->SetPosition({0, 0, -1});
+  auto* camera = cameraObject->AddComponent<platform::Camera>();
+  camera->SetMainTagged(true);
+  camera->SetOrthographic(true);
+  camera->SetOrthographicSize(1.0f);
+  auto quad = platform::Primitives::Quad(2.0f * 540.0f / 960.0f * 1.01f, 2.02f);
+  auto texture = platform::Texture2D::Create(512, 512, platform::TextureFormat::RGBA32, true);
+  for (int y = 0; y < 512; ++y) {
+    for (int x = 0; x < 512; ++x) {
+      texture->SetPixel32(x, y, platform::Color32(uint8_t(x), uint8_t(y), uint8_t(x ^ y), 255));
+    }
+  }
+  texture->Apply(true);
+  platform::Material material(platform::Shader::Find("BrowSalon/Unlit"), "quad");
+  material.SetTexture("_MainTex", texture.get());
+  platform::GameObject* object = platform::GameObject::Create("quad");
+  object->AddComponent<platform::MeshFilter>()->SetMesh(quad.get());
+  object->AddComponent<platform::MeshRenderer>()->SetMaterial(&material);
+  const int hook = platform::RenderPipeline::Install(host.Engine());
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    TimedFrame(host);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  host.Engine().RemovePhaseHook(hook);
+}
+BENCHMARK(BM_FullscreenQuadBaseline)
+    ->Name("BM_FullscreenQuadBaseline/540x960")
     ->UseManualTime()
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
