@@ -31,8 +31,8 @@ Matrix4x4 ChildMeshBatch::PoseOf(const Transform& child) const {
 }
 
 int ChildMeshBatch::ShownPartCount() const {
-  return static_cast<int>(std::count_if(parts_.begin(), parts_.end(),
-                                        [](const Part& part) { return part.shown; }));
+  return static_cast<int>(
+      std::count_if(parts_.begin(), parts_.end(), [](const Part& part) { return part.shown; }));
 }
 
 bool ChildMeshBatch::ChildrenChanged() const {
