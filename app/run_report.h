@@ -2,20 +2,21 @@
 //
 //   {"levels": [{"level": 1, "steps": [{"step": "Start", "frame": 1}, ...],
 //                "photos": ["before_1.png", ...], "screenshots": [...],
-//                "warnings": 0, "errors": 0, "finished": true, "slowest_frame_ms": 12.5,
-//                "frames_over_16_7_ms": 0, "peak_resident_mb": 180.2}, ...],
+//                "warnings": 0, "errors": 0, "finished": true}, ...],
 //    "warnings": 0, "errors": 0, "finished": true, "seed": 1, "size": [540, 960]}
 //
 // Per level: the stored level number it played, each announced step with the frame it was
-// announced on, the files written, the warnings and errors logged while it played, whether it
-// reached its end, and how its frames ran: the slowest frame's main-thread time, the count of
-// frames over 16.7 ms (a 60 fps frame), and the highest resident memory seen after a frame. The
-// run's counts also take in what was logged outside any level; the run is finished when every level
-// it set out to play was played to its end.
+// announced on, the files written, the warnings and errors logged while it played, and whether it
+// reached its end. The run's counts also take in what was logged outside any level; the run is
+// finished when every level it set out to play was played to its end.
+//
+// More fields: SetLevelField and SetRunField add a key after the ones above, in the order the
+// keys are first set, without a change here (a level's score, the run's memory, say).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,13 +40,9 @@ struct LevelReport {
   int warnings = 0;
   int errors = 0;
   bool finished = false;
-  double slowestFrameMs = 0.0;
-  int slowFrames = 0;
-  double peakResidentMb = 0.0;
+  // The fields set with RunReport::SetLevelField, in the order first set.
+  nlohmann::ordered_json fields = nlohmann::ordered_json::object();
 };
-
-// The process's resident memory now, in bytes (0 where the system does not say).
-int64_t ResidentBytes();
 
 class RunReport {
  public:
@@ -55,19 +52,24 @@ class RunReport {
 
   // Opens the entry of the next level played; the calls below go to it until the next one.
   LevelReport& BeginLevel(int level);
-  // The open level's entry; nullptr before the first BeginLevel.
+  // The entry of the level begun last; nullptr before the first BeginLevel.
   LevelReport* CurrentLevel() { return levels_.empty() ? nullptr : &levels_.back(); }
 
-  // These need an open level; without one they log an error and change nothing.
+  // These go to the level begun last; before the first BeginLevel they log an error and change
+  // nothing.
   void AddStep(std::string_view step, int64_t frame);
   void AddPhoto(std::string fileName);
   void AddScreenshot(std::string fileName);
+  // Marks the level played to its end; from here on CountLog counts to the run alone.
   void FinishLevel();
-  // One frame of the open level: its main-thread time and the resident memory after it.
-  void AddFrame(double seconds, int64_t residentBytes);
+  // Sets `key` of the level begun last (as AddStep) or of the run to `value`; setting a key again
+  // replaces its value in place. A key the report writes itself (see above) is refused with an
+  // error in the log.
+  void SetLevelField(std::string_view key, nlohmann::ordered_json value);
+  void SetRunField(std::string_view key, nlohmann::ordered_json value);
 
-  // Counts `count` log entries of `level` to the run and, when one is open, to the open level.
-  // Information entries are not counted.
+  // Counts `count` log entries of `level` to the run and, while one is playing (begun and not
+  // finished), to that level. Information entries are not counted.
   void CountLog(platform::LogLevel level, int count = 1);
 
   const std::vector<LevelReport>& Levels() const { return levels_; }
@@ -84,6 +86,8 @@ class RunReport {
 
  private:
   LevelReport* Open(std::string_view what);
+  // False, after logging an error, when `key` is one of `fixed`.
+  static bool FreeKey(std::string_view key, std::span<const std::string_view> fixed);
 
   uint32_t seed_;
   int width_, height_;
@@ -91,6 +95,7 @@ class RunReport {
   std::vector<LevelReport> levels_;
   int warnings_ = 0;
   int errors_ = 0;
+  nlohmann::ordered_json fields_ = nlohmann::ordered_json::object();
 };
 
 }  // namespace app

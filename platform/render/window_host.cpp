@@ -30,34 +30,45 @@ bool WindowHost::LoadScene(const std::string& name) {
   return engine_->Scenes().LoadNow(name, engine_->GetWorld());
 }
 
+bool WindowHost::RunFrame() {
+  if (!started_ || engine_->QuitRequested()) return false;
+  if (!GraphicsDevice::Backend()->PumpEvents(*engine_)) {
+    engine_->Quit();
+    return false;
+  }
+  const uint64_t now = SDL_GetPerformanceCounter();
+  if (!GraphicsDevice::Backend()->Visible()) {
+    // A hidden or minimised window draws nothing; the time away is not one long frame.
+    lastCounter_ = now;
+    return true;
+  }
+  if (lastCounter_ == 0) lastCounter_ = now;
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  const float seconds = static_cast<float>(static_cast<double>(now - lastCounter_) / frequency);
+  lastCounter_ = now;
+  engine_->Frame(seconds);  // renders and presents in the render phase
+  return !engine_->QuitRequested();
+}
+
 int WindowHost::Run() {
   if (!started_) {
     Log::Error("WindowHost: Run before a successful Start");
     return 1;
   }
-  RenderBackend* backend = GraphicsDevice::Backend();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  uint64_t last = SDL_GetPerformanceCounter();
   const double frameSeconds = 1.0 / kFramesPerSecond;
-  while (!engine_->QuitRequested()) {
-    if (!backend->PumpEvents(*engine_)) {
-      engine_->Quit();
-      break;
-    }
+  RenderBackend* backend = GraphicsDevice::Backend();
+  for (;;) {
+    const uint64_t start = SDL_GetPerformanceCounter();
+    if (!RunFrame()) break;
     if (!backend->Visible()) {
-      // Nothing can be seen: no frame, no CPU, until the window is back. The time away does not
-      // count as one long frame.
+      // Nothing can be seen: no CPU until the window is back (or a quarter second passes).
       backend->WaitForEvent(250);
-      last = SDL_GetPerformanceCounter();
       continue;
     }
-    const uint64_t now = SDL_GetPerformanceCounter();
-    const float seconds = static_cast<float>(static_cast<double>(now - last) / frequency);
-    last = now;
-    engine_->Frame(seconds);  // renders and presents in the render phase
     // With vsync the swap waits for the display; where it returns at once (no vsync, a virtual
     // display) the loop sleeps out the rest of the frame instead of spinning.
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
     if (spent < frameSeconds - 0.001) {
       SDL_Delay(static_cast<uint32_t>((frameSeconds - spent) * 1000.0));
     }
