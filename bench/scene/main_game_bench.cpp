@@ -2,10 +2,11 @@
 // the game's logic alone in each step with the step's tool in the finger (BM_GameFrameLogic/<step>,
 // beside BM_FrameBaselineVirtualCalls/1000), a whole frame drawn at 540x960 on the offscreen
 // context (BM_GameFrameRender), and the reload that the result popup's next button starts, from
-// the press to the first frame of the new level (BM_LevelReload). BM_GameFrameDraws/<step>/<b>
-// draws frames of each step and counts their draw calls, with the brows' strands and stray
-// hairs batched into one mesh per set (b = 1, as the game runs) and drawn one renderer per hair
-// (b = 0).
+// the press to the first frame of the new level (BM_LevelReload), a cold start: the scene
+// loaded with nothing generated yet, to its first drawn frame (BM_ColdStartFirstFrame), and
+// BM_GameFrameDraws/<step>/<b>, which draws frames of each step and counts their draw calls,
+// with the brows' strands and stray hairs batched into one mesh per set (b = 1, as the game
+// runs) and drawn one renderer per hair (b = 0).
 //
 // Only the frames measured are timed (manual time): the player's own thinking and the frames that
 // bring the scene to the state measured (playing up to the step, a colour choice, the next level)
@@ -45,6 +46,7 @@
 #include "platform/render/primitives.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/render/texture2d.h"
+#include "platform/resources/resources.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object_store.h"
 #include "platform/scene/world.h"
@@ -427,6 +429,26 @@ void BM_LevelReload(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LevelReload)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
+// A cold start of the game in a running process: every generated asset dropped, then the scene
+// loaded (which generates the head, its brows and hair, the tools, the textures and the looks
+// it uses) and its first frame run and drawn at 540x960. The process's own start and the GL
+// context come on top (browsalon --headless --frames 1 measures those).
+void BM_ColdStartFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    platform::Resources::UnloadAll();
+    const auto start = Clock::now();
+    PlayedGame game(true);
+    if (!game.Loaded()) {
+      state.SkipWithError("the mainGame scene did not load");
+      break;
+    }
+    game.SetRendering(true);
+    game.Advance();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+}
+BENCHMARK(BM_ColdStartFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace game

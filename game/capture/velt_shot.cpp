@@ -223,7 +223,7 @@ std::unique_ptr<VeltShot::PendingShot> VeltShot::BeginScreenShotWithRectaa(const
   if (!state->target) return nullptr;
   RenderInto(state->target.get(), list);
   // The resolve is queued now as well, so the read has only to wait for the rasterizer.
-  state->target->GlTexture();
+  state->target->BindForSampling();
   return std::unique_ptr<PendingShot>(new PendingShot(std::move(state)));
 }
 

@@ -12,6 +12,7 @@
 #include "game/flow/level_data.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/player_control.h"
+#include "game/scene/customer_look.h"
 #include "game/scene/main_game_hud.h"
 #include "game/sculpt/collider_cast_trigger.h"
 #include "game/sculpt/guide_line_control.h"
@@ -220,6 +221,14 @@ PlayerControl* BuildFace() {
       root->GetGameObject()->AddComponent<platform::ChildMeshBatch>();
     }
   }
+  // Added after the face model, so it hears the start announcement after the face has dressed
+  // the head with the level's materials.
+  auto* look = head->AddComponent<CustomerLook>();
+  look->Hair = face->m_Hair;
+  look->StrayRoots = {Child(head, content::HeadNames::kCullingRight),
+                      Child(head, content::HeadNames::kCullingLeft)};
+  look->FinalRoots = {Child(head, content::HeadNames::kFinalRight),
+                      Child(head, content::HeadNames::kFinalLeft)};
   return face;
 }
 
@@ -408,12 +417,12 @@ void MainGameScene::Build() {
   cream->m_spongeTrigger = sponge.cast;
   if (hud.creamHint) hud.creamHint->AddComponent<CreamHint>()->Step = cream;
 
-  auto* final = MakeStep<FinalStep>(stepsRoot, cameraRoot);
-  final->m_resultPopup = hud.resultPopup;
-  final->m_beforeImage = hud.beforeImage;
-  final->m_afterImage = hud.afterImage;
-  final->pNextButton = hud.resultNextButton;
-  final->IsWin = true;
+  auto* finalStep = MakeStep<FinalStep>(stepsRoot, cameraRoot);
+  finalStep->m_resultPopup = hud.resultPopup;
+  finalStep->m_beforeImage = hud.beforeImage;
+  finalStep->m_afterImage = hud.afterImage;
+  finalStep->pNextButton = hud.resultNextButton;
+  finalStep->IsWin = true;
 
   GameObject* managers = GameObject::Create("GameManager");
   auto* levels = managers->AddComponent<LevelManager>();

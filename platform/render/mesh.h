@@ -139,8 +139,8 @@ class Mesh : public Object {
   bool gpuDirty_ = true;
   bool indicesDirty_ = true;  // the index buffer needs uploading (triangles changed)
   bool reported_ = false;
-  unsigned missing_ = 0;
-  uint64_t version_ = 0;  // bit per vertex attribute location the mesh has no array for
+  unsigned missing_ = 0;  // bit per vertex attribute location the mesh has no array for
+  uint64_t version_ = 0;
   std::vector<int> subMeshFirst_;
 };
 

@@ -84,7 +84,7 @@ class Texture2D : public Texture {
   // setting; false and an error naming this texture if the bytes are not a valid image.
   bool LoadImage(std::span<const uint8_t> bytes);
 
-  unsigned GlTexture() override;
+  unsigned BindForSampling() override;
 
  private:
   Texture2D(std::string name, int width, int height, TextureFormat format, bool mipChain);
@@ -116,6 +116,12 @@ class Texture2D : public Texture {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // empty when x1 <= x0
     bool hasMips = false;
   };
+  // GetPixels and GetPixels32: every pixel decoded into C (Color or Color32).
+  template <class C>
+  std::vector<C> ReadAllPixels() const;
+  // SetPixels and SetPixels32: the count check (its error names `operation`), then every pixel.
+  template <class C>
+  bool WriteAllPixels(const char* operation, std::span<const C> colors);
 
   TextureFormat format_;
   bool mipChain_;
