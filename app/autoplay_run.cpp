@@ -1,11 +1,13 @@
 #include "app/autoplay_run.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/frame_stats.h"
 #include "app/output_folder.h"
 #include "app/pointer_recording.h"
 #include "app/run_report.h"
@@ -215,7 +217,10 @@ class AutoplayRun {
       }
     }
     player_->Tick();
+    const auto start = std::chrono::steady_clock::now();
     host_->Step(1);
+    frameStats_.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                    ResidentBytes());
     ++frame_;
     if (showcase_) {
       TakeScreenshot(*showcase_);
@@ -299,6 +304,7 @@ class AutoplayRun {
 
   void LevelFinished() {
     PrintLog();
+    frameStats_.WriteTo(report_);
     report_.FinishLevel();
     ++finished_;
   }
@@ -309,6 +315,7 @@ class AutoplayRun {
   // before the report, so that a failure to save it is counted in the report; each failure's
   // cause in the log is printed before the message that names the file.
   int Finish() {
+    if (Playing()) frameStats_.WriteTo(report_);  // a level the run stopped in
     CloseGame();
     bool wrote = true;
     std::string error;
@@ -351,6 +358,7 @@ class AutoplayRun {
   const Options& options_;
   const std::filesystem::path out_;
   RunReport report_;
+  FrameStats frameStats_;  // the frames of the level playing
   std::optional<PointerReplayer> replayer_;
   std::optional<PointerRecorder> recorder_;
 

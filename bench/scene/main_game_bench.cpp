@@ -2,8 +2,11 @@
 // the game's logic alone in each step with the step's tool in the finger (BM_GameFrameLogic/<step>,
 // beside BM_FrameBaselineVirtualCalls/1000), a whole frame drawn at 540x960 on the offscreen
 // context (BM_GameFrameRender), and the reload that the result popup's next button starts, from
-// the press to the first frame of the new level (BM_LevelReload), and a cold start: the scene
-// loaded with nothing generated yet, to its first drawn frame (BM_ColdStartFirstFrame).
+// the press to the first frame of the new level (BM_LevelReload), a cold start: the scene
+// loaded with nothing generated yet, to its first drawn frame (BM_ColdStartFirstFrame), and
+// BM_GameFrameDraws/<step>/<b>, which draws frames of each step and counts their draw calls,
+// with the brows' strands and stray hairs batched into one mesh per set (b = 1, as the game
+// runs) and drawn one renderer per hair (b = 0).
 //
 // Only the frames measured are timed (manual time): the player's own thinking and the frames that
 // bring the scene to the state measured (playing up to the step, a colour choice, the next level)
@@ -34,9 +37,17 @@
 #include "platform/audio/audio_engine.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
+#include "platform/render/camera.h"
+#include "platform/render/child_mesh_batch.h"
 #include "platform/render/graphics_device.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/primitives.h"
 #include "platform/render/render_pipeline.h"
+#include "platform/render/texture2d.h"
 #include "platform/resources/resources.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/object_store.h"
 #include "platform/scene/world.h"
 #include "platform/storage/player_prefs.h"
@@ -147,9 +158,15 @@ class PlayedGame {
       loadCount_ = LoadCount();
       step_.reset();
       FindTools();
+      ApplyBatching();
     }
     player_.Tick();
     return tracker_.Take();
+  }
+  // Whether the brows' hair sets draw as one mesh each (as built) or one draw per hair.
+  void SetBatched(bool on) {
+    batched_ = on;
+    ApplyBatching();
   }
   // Steps one frame and returns its wall time in seconds.
   double TimedStep() {
@@ -192,6 +209,15 @@ class PlayedGame {
   }
 
  private:
+  void ApplyBatching() {
+    if (platform::World* world = platform::World::Current()) {
+      for (const auto& object : world->Scene().Objects()) {
+        for (auto* batch : object->GetComponents<platform::ChildMeshBatch>()) {
+          batch->SetEnabled(batched_);
+        }
+      }
+    }
+  }
   void FindTools() {
     tools_.clear();
     if (platform::World* world = platform::World::Current()) {
@@ -218,6 +244,7 @@ class PlayedGame {
   int announcement_ = 0;
   bool loaded_ = false;
   std::optional<int> renderHook_;
+  bool batched_ = true;
   std::vector<platform::Handle<DragableModel>> tools_;
 };
 
@@ -286,6 +313,87 @@ BENCHMARK(BM_GameFrameRender)
     ->Name("BM_GameFrameRender/540x960")
     ->UseManualTime()
     ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+
+// The rasterizer's own floor for a frame: one opaque textured quad over the whole 540x960 screen
+// (the main camera's target: the screen, single-sampled, depth tested), drawn and presented as
+// the game's frames are. BM_GameFrameRender/540x960 reads against it.
+void BM_FullscreenQuadBaseline(benchmark::State& state) {
+  platform::GraphicsDevice::RequireOffscreen();
+  platform::HeadlessHost host({.width = 540, .height = 960});
+  platform::GameObject* cameraObject = platform::GameObject::Create("Main Camera");
+  cameraObject->GetTransform()->SetPosition({0, 0, -1});
+  auto* camera = cameraObject->AddComponent<platform::Camera>();
+  camera->SetMainTagged(true);
+  camera->SetOrthographic(true);
+  camera->SetOrthographicSize(1.0f);
+  auto quad = platform::Primitives::Quad(2.0f * 540.0f / 960.0f * 1.01f, 2.02f);
+  auto texture = platform::Texture2D::Create(512, 512, platform::TextureFormat::RGBA32, true);
+  for (int y = 0; y < 512; ++y) {
+    for (int x = 0; x < 512; ++x) {
+      texture->SetPixel32(x, y, platform::Color32(uint8_t(x), uint8_t(y), uint8_t(x ^ y), 255));
+    }
+  }
+  texture->Apply(true);
+  platform::Material material(platform::Shader::Find("BrowSalon/Unlit"), "quad");
+  material.SetTexture("_MainTex", texture.get());
+  platform::GameObject* object = platform::GameObject::Create("quad");
+  object->AddComponent<platform::MeshFilter>()->SetMesh(quad.get());
+  object->AddComponent<platform::MeshRenderer>()->SetMaterial(&material);
+  const int hook = platform::RenderPipeline::Install(host.Engine());
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    TimedFrame(host);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  host.Engine().RemovePhaseHook(hook);
+}
+BENCHMARK(BM_FullscreenQuadBaseline)
+    ->Name("BM_FullscreenQuadBaseline/540x960")
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+
+// Frames of each step drawn at 540x960, with their draw calls counted (every camera: the main
+// camera and the UI). The second argument turns the brows' hair batches on (1) or off (0), so the
+// two counts and times compare in one run.
+void BM_GameFrameDraws(benchmark::State& state) {
+  const auto step = static_cast<GameStep>(state.range(0));
+  PlayedGame game(true);
+  if (!game.Loaded()) {
+    state.SkipWithError("the mainGame scene did not load");
+    return;
+  }
+  game.SetBatched(state.range(1) != 0);
+  state.SetLabel(ToText(step) + (state.range(1) != 0 ? " batched" : " per hair"));
+  auto ready = [&](PointerTracker::Sent sent) { return InMeasuredState(game, step, sent); };
+  double draws = 0.0;
+  int mostDraws = 0;
+  for (auto _ : state) {
+    if (!ready(game.Tick())) {
+      game.SetRendering(false);
+      game.Advance();
+      if (!game.PlayUntil(ready)) {
+        state.SkipWithError("the player did not reach the step again");
+        break;
+      }
+    }
+    game.SetRendering(true);
+    platform::RenderPipeline::ResetDrawCount();
+    state.SetIterationTime(game.TimedStep());
+    const int count = platform::RenderPipeline::DrawCount();
+    draws += count;
+    mostDraws = std::max(mostDraws, count);
+  }
+  state.counters["draws"] = draws / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  state.counters["draws_max"] = mostDraws;
+}
+BENCHMARK(BM_GameFrameDraws)
+    ->ArgsProduct({benchmark::CreateDenseRange(static_cast<int>(GameStep::Start),
+                                               static_cast<int>(GameStep::Final), 1),
+                   {0, 1}})
+    ->UseManualTime()
+    ->Iterations(30)
     ->Unit(benchmark::kMillisecond);
 
 // The result popup's next button press (the frame whose release clicks it: the old scene is

@@ -30,7 +30,6 @@ struct CaptureSpec {
   int outHeight;
   TextureFormat format;
   Rect read;
-  bool applyBeforeReset;
 };
 
 void ScreenSize(int& width, int& height) {
@@ -44,14 +43,41 @@ int Trunc(float value) {
   return static_cast<int>(value);
 }
 
-// The capture sequence shared by every capture operation.
-std::unique_ptr<Texture2D> Capture(const CaptureSpec& shot, std::span<Camera* const> cameras) {
-  auto output = Texture2D::Create(shot.outWidth, shot.outHeight, shot.format, false,
-                                  std::string(shot.who) + " photo");
-  if (!output) return nullptr;
-  auto target = RenderTexture::Create(shot.targetWidth, shot.targetHeight, 24, shot.antiAliasing,
-                                      std::string(shot.who) + " target");
-  if (!target) return nullptr;
+// The render target of the last capture, kept for the next one of the same size and sampling:
+// making (and clearing) a multisampled screen-sized target costs as much as the capture itself.
+// One is kept, so a capture of another size replaces it. A capture takes it out while it uses
+// it (a capture spread over frames holds it until it has read it) and gives it back.
+std::unique_ptr<RenderTexture>& KeptTarget() {
+  static std::unique_ptr<RenderTexture> kept;
+  return kept;
+}
+
+std::unique_ptr<RenderTexture> TakeTarget(const CaptureSpec& shot,
+                                          std::span<Camera* const> cameras) {
+  std::unique_ptr<RenderTexture> target = std::move(KeptTarget());
+  // A first camera that does not clear to a colour would show the last capture: a new target.
+  Camera* first = nullptr;
+  for (Camera* camera : cameras) {
+    if (first == nullptr && camera != nullptr) first = camera;
+  }
+  const bool clears =
+      first != nullptr && first->ClearFlags() == platform::CameraClearFlags::SolidColor;
+  if (clears && target && target->Width() == shot.targetWidth &&
+      target->Height() == shot.targetHeight && target->AntiAliasing() == shot.antiAliasing) {
+    return target;
+  }
+  target.reset();
+  return RenderTexture::Create(shot.targetWidth, shot.targetHeight, 24, shot.antiAliasing,
+                               "VeltShot capture target");
+}
+
+void KeepTarget(std::unique_ptr<RenderTexture> target) {
+  if (target) KeptTarget() = std::move(target);
+}
+
+// Renders every non-null camera into `target`; the cameras get back the target they had (none,
+// in the game).
+void RenderInto(RenderTexture* target, std::span<Camera* const> cameras) {
   struct Previous {
     Camera* camera;
     RenderTexture* target;
@@ -60,24 +86,39 @@ std::unique_ptr<Texture2D> Capture(const CaptureSpec& shot, std::span<Camera* co
   for (Camera* camera : cameras) {
     if (camera == nullptr) continue;
     previous.push_back({camera, camera->TargetTexture()});
-    camera->SetTargetTexture(target.get());
+    camera->SetTargetTexture(target);
     camera->Render();
   }
-  RenderTexture::SetActive(target.get());
-  const bool read = output->ReadPixels(shot.read, 0, 0);
-  if (shot.applyBeforeReset && read) output->Apply();
-  // Cameras get back the target they had (none, in the game).
   for (const Previous& p : previous) p.camera->SetTargetTexture(p.target);
+}
+
+// Reads the shot's rectangle of `target` into `output` and applies it; false, logged, when the
+// rectangle cannot be read.
+bool ReadInto(const CaptureSpec& shot, RenderTexture* target, Texture2D& output) {
+  RenderTexture::SetActive(target);
+  const bool read = output.ReadPixels(shot.read, 0, 0);
   RenderTexture::SetActive(nullptr);
-  target.reset();
   if (!read) {
     Log::Error(std::string("VeltShot->") + shot.who + ": rectangle " + platform::ToText(shot.read) +
                " could not be read from the " + std::to_string(shot.targetWidth) + "x" +
                std::to_string(shot.targetHeight) + " capture");
-    return nullptr;
+    return false;
   }
-  if (!shot.applyBeforeReset) output->Apply();
-  return output;
+  output.Apply();
+  return true;
+}
+
+// The capture sequence shared by every capture operation.
+std::unique_ptr<Texture2D> Capture(const CaptureSpec& shot, std::span<Camera* const> cameras) {
+  auto output = Texture2D::Create(shot.outWidth, shot.outHeight, shot.format, false,
+                                  std::string(shot.who) + " photo");
+  if (!output) return nullptr;
+  std::unique_ptr<RenderTexture> target = TakeTarget(shot, cameras);
+  if (!target) return nullptr;
+  RenderInto(target.get(), cameras);
+  const bool read = ReadInto(shot, target.get(), *output);
+  KeepTarget(std::move(target));
+  return read ? std::move(output) : nullptr;
 }
 
 Camera* CameraOrMain(Camera* camera, const char* who) {
@@ -97,7 +138,7 @@ std::unique_ptr<Texture2D> VeltShot::GetScreenShot(float ratio) {
   const int tw = Trunc(w * ratio), th = Trunc(h * ratio);
   Camera* list[] = {camera};
   return Capture({"GetScreenShot", tw, th, 1, tw, th, TextureFormat::RGB24,
-                  Rect(0, 0, static_cast<float>(tw), static_cast<float>(th)), false},
+                  Rect(0, 0, static_cast<float>(tw), static_cast<float>(th))},
                  list);
 }
 
@@ -111,8 +152,8 @@ std::unique_ptr<Texture2D> VeltShot::GetScreenShotWithWidth(int _ShotWidth, Came
   const Rect read((static_cast<float>(w) - stripWidth) * 0.5f, 0, stripWidth,
                   static_cast<float>(h));
   Camera* list[] = {camera};
-  return Capture(
-      {"GetScreenShotWithWidth", w, h, 1, Trunc(stripWidth), h, pTextureFormat, read, false}, list);
+  return Capture({"GetScreenShotWithWidth", w, h, 1, Trunc(stripWidth), h, pTextureFormat, read},
+                 list);
 }
 
 std::unique_ptr<Texture2D> VeltShot::GetScreenShotWithRect(const Rect& pRect, Camera* pCamera,
@@ -121,7 +162,7 @@ std::unique_ptr<Texture2D> VeltShot::GetScreenShotWithRect(const Rect& pRect, Ca
   if (!camera) return nullptr;
   const int tw = Trunc(pRect.width), th = Trunc(pRect.height);
   Camera* list[] = {camera};
-  return Capture({"GetScreenShotWithRect", tw, th, 1, tw, th, pTextureFormat, pRect, false}, list);
+  return Capture({"GetScreenShotWithRect", tw, th, 1, tw, th, pTextureFormat, pRect}, list);
 }
 
 std::unique_ptr<Texture2D> VeltShot::GetScreenShotWithRectaa(const Rect& pRect, Camera* pCamera) {
@@ -131,7 +172,7 @@ std::unique_ptr<Texture2D> VeltShot::GetScreenShotWithRectaa(const Rect& pRect, 
   ScreenSize(w, h);
   Camera* list[] = {camera};
   return Capture({"GetScreenShotWithRectaa", w, h, 4, Trunc(pRect.width), Trunc(pRect.height),
-                  TextureFormat::RGB24, pRect, false},
+                  TextureFormat::RGB24, pRect},
                  list);
 }
 
@@ -140,8 +181,50 @@ std::unique_ptr<Texture2D> VeltShot::CaptureCameras(const Rect& rect,
   int w = 0, h = 0;
   ScreenSize(w, h);
   return Capture({"CaptureCameras", w, h, 1, Trunc(rect.width), Trunc(rect.height),
-                  TextureFormat::RGBA32, rect, true},
+                  TextureFormat::RGBA32, rect},
                  cameras);
+}
+
+struct VeltShot::PendingShot::State {
+  CaptureSpec spec;
+  std::unique_ptr<Texture2D> output;
+  std::unique_ptr<RenderTexture> target;
+};
+
+VeltShot::PendingShot::PendingShot(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+VeltShot::PendingShot::~PendingShot() {
+  if (state_) KeepTarget(std::move(state_->target));
+}
+
+std::unique_ptr<Texture2D> VeltShot::PendingShot::Finish() {
+  if (!state_ || !state_->target || !state_->output) return nullptr;
+  const bool read = ReadInto(state_->spec, state_->target.get(), *state_->output);
+  KeepTarget(std::move(state_->target));
+  std::unique_ptr<Texture2D> output = std::move(state_->output);
+  state_.reset();
+  return read ? std::move(output) : nullptr;
+}
+
+std::unique_ptr<VeltShot::PendingShot> VeltShot::BeginScreenShotWithRectaa(const Rect& pRect,
+                                                                           Camera* pCamera) {
+  Camera* camera = CameraOrMain(pCamera, "BeginScreenShotWithRectaa");
+  if (!camera) return nullptr;
+  int w = 0, h = 0;
+  ScreenSize(w, h);
+  auto state = std::make_unique<PendingShot::State>();
+  state->spec = {"GetScreenShotWithRectaa", w,    h, 4, Trunc(pRect.width), Trunc(pRect.height),
+                 TextureFormat::RGB24,      pRect};
+  state->output = Texture2D::Create(state->spec.outWidth, state->spec.outHeight, state->spec.format,
+                                    false, "GetScreenShotWithRectaa photo");
+  if (!state->output) return nullptr;
+  Camera* list[] = {camera};
+  state->target = TakeTarget(state->spec, list);
+  if (!state->target) return nullptr;
+  RenderInto(state->target.get(), list);
+  // The resolve is queued now as well, so the read has only to wait for the rasterizer.
+  state->target->BindForSampling();
+  return std::unique_ptr<PendingShot>(new PendingShot(std::move(state)));
 }
 
 std::unique_ptr<Texture2D> VeltShot::ScaleTexture(const Texture2D* source, int targetWidth,

@@ -1,8 +1,9 @@
 // Camera captures into new textures, texture resampling, and PNG files of textures.
 //
-// A capture renders the camera (the main camera when none is given) once into a temporary
-// target, reads a rectangle of it into a new texture at (0, 0), applies the texture, and leaves
-// no temporary target, camera target or active render target behind. Every texture returned is
+// A capture renders the camera (the main camera when none is given) once into a capture target,
+// reads a rectangle of it into a new texture at (0, 0), applies the texture, and leaves no camera
+// target or active render target behind. The capture target is kept for the next capture of the
+// same size and sampling (one at a time). Every texture returned is
 // new and belongs to the caller. Sizes given as floats are truncated toward zero. Failures (no
 // camera, no GL context, a size GL refuses, a rectangle outside the target) are logged and give
 // null.
@@ -37,6 +38,25 @@ class VeltShot {
   // A crop of the screen-sized view rendered with 4x multisampling, RGB24: the game's photo.
   static std::unique_ptr<platform::Texture2D> GetScreenShotWithRectaa(const platform::Rect& pRect,
                                                                       platform::Camera* pCamera);
+  // The game's photo spread over two frames: Begin renders the camera into the capture target
+  // (the GL work is queued and runs as the frame ends); Finish, in a later frame, reads the
+  // crop, so the frame a photo starts in does not wait for the rasterizer. Null from Begin for
+  // what GetScreenShotWithRectaa refuses; null from Finish when the read fails (logged).
+  class PendingShot {
+   public:
+    struct State;
+    ~PendingShot();
+    PendingShot(const PendingShot&) = delete;
+    PendingShot& operator=(const PendingShot&) = delete;
+    std::unique_ptr<platform::Texture2D> Finish();
+
+   private:
+    friend class VeltShot;
+    explicit PendingShot(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+  };
+  static std::unique_ptr<PendingShot> BeginScreenShotWithRectaa(const platform::Rect& pRect,
+                                                                platform::Camera* pCamera);
   // Every non-null camera, in order, into one screen-sized target; a crop of it, RGBA32.
   static std::unique_ptr<platform::Texture2D> CaptureCameras(
       const platform::Rect& rect, std::span<platform::Camera* const> cameras);

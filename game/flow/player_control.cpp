@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <memory>
 #include <string>
 
 #include "game/capture/texture_tool.h"
@@ -21,6 +22,8 @@
 #include "platform/render/renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/texture2d.h"
+#include "platform/routines/routine.h"
+#include "platform/routines/wait.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
@@ -153,7 +156,7 @@ void PlayerControl::OnTriggerStep(GameStep step) {
     // The photo shows the thinned brows; the call dies with this component.
     platform::Handle<PlayerControl> self(this);
     platform::Tweens::DelayedCall(kStartPhotoDelay, [self] {
-      if (self) self->TakePhoto(self->StartTexture);
+      if (self) self->TakePhotoOverFrames(&PlayerControl::StartTexture);
     }).SetTarget(this);
   } else if (step == GameStep::Culling || step == GameStep::Microblading ||
              step == GameStep::Cream) {
@@ -235,6 +238,27 @@ platform::Rect PlayerControl::PhotoRect(int width, int height) {
 void PlayerControl::TakePhoto(std::unique_ptr<platform::Texture2D>& pTex) {
   const platform::Rect rect = PhotoRect(platform::Screen::Width(), platform::Screen::Height());
   pTex = VeltShot::GetScreenShotWithRectaa(rect, nullptr);
+}
+
+namespace {
+
+platform::Routine FinishPhoto(platform::Handle<PlayerControl> face,
+                              std::shared_ptr<VeltShot::PendingShot> shot,
+                              std::unique_ptr<platform::Texture2D> PlayerControl::*slot) {
+  co_await platform::NextFrame();
+  if (face) face.Get()->*slot = shot->Finish();
+}
+
+}  // namespace
+
+void PlayerControl::TakePhotoOverFrames(std::unique_ptr<platform::Texture2D> PlayerControl::*pTex) {
+  const platform::Rect rect = PhotoRect(platform::Screen::Width(), platform::Screen::Height());
+  std::shared_ptr<VeltShot::PendingShot> shot = VeltShot::BeginScreenShotWithRectaa(rect, nullptr);
+  if (!shot) {
+    (this->*pTex).reset();  // as TakePhoto leaves it when the capture is refused
+    return;
+  }
+  StartRoutine(FinishPhoto(platform::Handle<PlayerControl>(this), std::move(shot), pTex));
 }
 
 float PlayerControl::TargetYaw(bool inDrag, float offset, float pointerX, float screenWidth) {

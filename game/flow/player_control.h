@@ -105,6 +105,11 @@ class PlayerControl : public platform::Behaviour {
 
   // Replaces `pTex` with a centred portrait crop (kPhotoAspect) of the main camera's view.
   void TakePhoto(std::unique_ptr<platform::Texture2D>& pTex);
+  // The same photo spread over two frames: rendered now, read into the member `pTex`
+  // (StartTexture or EndTexture) in the next frame, so the frame it starts in does not wait for
+  // the GL (see VeltShot::BeginScreenShotWithRectaa). A face deactivated or destroyed in between
+  // takes no photo.
+  void TakePhotoOverFrames(std::unique_ptr<platform::Texture2D> PlayerControl::*pTex);
   // The crop TakePhoto reads on a width x height screen: full width on tall screens, full
   // height on wide ones.
   static platform::Rect PhotoRect(int width, int height);

@@ -37,6 +37,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/child_mesh_batch.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
@@ -211,9 +212,14 @@ PlayerControl* BuildFace() {
     if (root == nullptr) continue;
     SetLayerOfChildren(root, MainGameScene::kHairLayer);
     face->CullingEyeBrows.emplace_back(root);
+    // One draw for the set: the hairs keep their objects, flags and colliders.
+    root->GetGameObject()->AddComponent<platform::ChildMeshBatch>();
   }
   for (const char* name : {content::HeadNames::kFinalRight, content::HeadNames::kFinalLeft}) {
-    if (Transform* root = Child(head, name)) face->FinalEyeBrows.emplace_back(root);
+    if (Transform* root = Child(head, name)) {
+      face->FinalEyeBrows.emplace_back(root);
+      root->GetGameObject()->AddComponent<platform::ChildMeshBatch>();
+    }
   }
   // Added after the face model, so it hears the start announcement after the face has dressed
   // the head with the level's materials.

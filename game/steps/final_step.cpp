@@ -59,7 +59,9 @@ platform::Routine FinalStep::FinalAnim() {
   deadline += IsWin ? kHappySeconds : kAngrySeconds;
   co_await Until(deadline);
 
-  if (PlayerControl* face = PlayerControl::Instance()) face->TakePhoto(face->EndTexture);
+  if (PlayerControl* face = PlayerControl::Instance()) {
+    face->TakePhotoOverFrames(&PlayerControl::EndTexture);
+  }
   deadline += kPhotoSeconds;
   co_await Until(deadline);
 

@@ -102,6 +102,10 @@ void AudioEngine::DeviceCallback(void* self, Uint8* stream, int length) {
   static_cast<AudioEngine*>(self)->MixNow(reinterpret_cast<float*>(stream), frames);
 }
 
+void AudioEngine::SetDevicePaused(bool paused) {
+  if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 void AudioEngine::Mix(float* out, int frames) {
   assert(device_ == 0 && "AudioEngine::Mix: the device thread is the only consumer");
   MixNow(out, frames);

@@ -81,6 +81,9 @@ class AudioEngine {
   // The output in use (Silent when a device was asked for and could not be opened).
   AudioOutput Output() const { return output_; }
   bool HasDevice() const { return device_ != 0; }
+  // Stops (true) or restarts (false) the device's playback, as when the app goes to the
+  // background and comes back; voices keep their places. Nothing to do without a device.
+  void SetDevicePaused(bool paused);
 
   // Main thread, once per frame (the phase hook calls it): with no device in Silent mode, mixes
   // `unscaledSeconds` of sound away; then takes back ended voices and publishes mixer changes.

@@ -1,7 +1,5 @@
 #include "platform/paint/paintable_texture.h"
 
-#include <vector>
-
 #include "platform/core/log.h"
 #include "platform/render/material.h"
 
@@ -23,6 +21,9 @@ void PaintableTexture::Awake() {
   texture_ = Texture2D::Create(Width, Height, TextureFormat::RGBA32, false,
                                GetGameObject()->Name() + " " + Slot);
   if (!texture_) return;  // the size was refused and reported
+  // Painted every frame of a stroke: each upload goes to the GL copy the frame in flight does
+  // not sample, and only the stamped rectangle goes up.
+  texture_->SetDoubleBuffered(true);
   Clear();
 }
 
@@ -73,8 +74,7 @@ void PaintableTexture::Apply() {
 
 void PaintableTexture::Clear() {
   if (!texture_) return;
-  std::vector<Color> fill(static_cast<size_t>(texture_->Width()) * texture_->Height(), BaseColor);
-  texture_->SetPixels(fill);
+  texture_->Fill(Color32(BaseColor));
   texture_->Apply(false);
   dirty_ = false;
 }

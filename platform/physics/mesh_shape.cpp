@@ -16,8 +16,18 @@ namespace platform {
 class MeshTree : public btBvhTriangleMeshShape {
  public:
   using btBvhTriangleMeshShape::btBvhTriangleMeshShape;
-  void RefitTo(const btVector3& min, const btVector3& max) {
-    getOptimizedBvh()->refit(m_meshInterface, min, max);
+  // The whole tree, quantized anew over [quantMin, quantMax]; the shape's bounds [min, max].
+  void RefitTo(const btVector3& quantMin, const btVector3& quantMax, const btVector3& min,
+               const btVector3& max) {
+    getOptimizedBvh()->refit(m_meshInterface, quantMin, quantMax);
+    m_localAabbMin = min;
+    m_localAabbMax = max;
+  }
+  // Only the subtrees whose boxes overlap [changedMin, changedMax] (which holds every moved
+  // vertex before and after the move), keeping the quantization.
+  void RefitPartTo(const btVector3& changedMin, const btVector3& changedMax, const btVector3& min,
+                   const btVector3& max) {
+    getOptimizedBvh()->refitPartial(m_meshInterface, changedMin, changedMax);
     m_localAabbMin = min;
     m_localAabbMax = max;
   }
@@ -59,14 +69,15 @@ std::unique_ptr<MeshShape> MeshShape::Build(TriangleMeshView data, std::string& 
   shape->triangles_.assign(data.triangles.begin(), data.triangles.end());
   shape->uv_.assign(data.uv.begin(), data.uv.end());
   shape->UpdateBounds();
+  shape->SetQuantization();
   static_assert(sizeof(Vector3) == 3 * sizeof(float), "positions are read as packed floats");
   shape->arrays_ = std::make_unique<btTriangleIndexVertexArray>(
       shape->TriangleCount(), shape->triangles_.data(), static_cast<int>(3 * sizeof(int)),
       static_cast<int>(shape->positions_.size()),
       reinterpret_cast<btScalar*>(shape->positions_.data()), static_cast<int>(sizeof(Vector3)));
   // Quantized bounds: without them a refit leaves the tree as it was.
-  btVector3 min(shape->min_.x, shape->min_.y, shape->min_.z);
-  btVector3 max(shape->max_.x, shape->max_.y, shape->max_.z);
+  btVector3 min(shape->quantMin_.x, shape->quantMin_.y, shape->quantMin_.z);
+  btVector3 max(shape->quantMax_.x, shape->quantMax_.y, shape->quantMax_.z);
   shape->tree_ = std::make_unique<MeshTree>(shape->arrays_.get(), true, min, max);
   return shape;
 }
@@ -87,17 +98,48 @@ bool MeshShape::SameTopology(TriangleMeshView data) const {
                     triangles_.end());
 }
 
+void MeshShape::SetQuantization() {
+  const Vector3 size = max_ - min_;
+  const Vector3 margin(std::max(1e-4f, 0.1f * std::max({size.x, size.y, size.z})));
+  quantMin_ = min_ - margin;
+  quantMax_ = max_ + margin;
+}
+
 void MeshShape::Refit(TriangleMeshView data) {
   assert(SameTopology(data) && "MeshShape::Refit: topology changed; build a new shape");
-  // In place: Bullet holds pointers into these arrays.
-  std::copy(data.positions.begin(), data.positions.end(), positions_.begin());
+  // In place: Bullet holds pointers into these arrays. The box around the moved vertices (where
+  // they were and where they go) says which parts of the tree need refitting.
+  bool moved = false;
+  Vector3 changedMin(0), changedMax(0);
+  for (size_t i = 0; i < positions_.size(); ++i) {
+    const Vector3 now = data.positions[i];
+    Vector3& was = positions_[i];
+    if (now == was) continue;
+    if (!moved) {
+      changedMin = changedMax = was;
+      moved = true;
+    }
+    changedMin = glm::min(glm::min(changedMin, was), now);
+    changedMax = glm::max(glm::max(changedMax, was), now);
+    was = now;
+  }
   if (data.uv.size() == uv_.size()) {
     std::copy(data.uv.begin(), data.uv.end(), uv_.begin());
   } else {
     uv_.assign(data.uv.begin(), data.uv.end());  // not read by Bullet: may be reallocated
   }
+  if (!moved) return;
   UpdateBounds();
-  tree_->RefitTo(btVector3(min_.x, min_.y, min_.z), btVector3(max_.x, max_.y, max_.z));
+  auto bt = [](const Vector3& v) { return btVector3(v.x, v.y, v.z); };
+  const bool inside =
+      glm::all(glm::greaterThan(min_, quantMin_)) && glm::all(glm::lessThan(max_, quantMax_));
+  if (inside) {
+    tree_->RefitPartTo(bt(changedMin), bt(changedMax), bt(min_), bt(max_));
+  } else {
+    // Out of the quantization box: the whole tree, over a new box.
+    SetQuantization();
+    tree_->RefitTo(bt(quantMin_), bt(quantMax_), bt(min_), bt(max_));
+  }
 }
 
 void MeshShape::UpdateBounds() {

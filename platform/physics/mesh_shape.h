@@ -62,6 +62,10 @@ class MeshShape {
   std::vector<int> triangles_;
   std::vector<Vector2> uv_;
   Vector3 min_{0, 0, 0}, max_{0, 0, 0};
+  // The tree's quantization box: the bounds with a margin, so that a refit that moves only
+  // some vertices (within the margin) updates only the parts of the tree around them.
+  Vector3 quantMin_{0, 0, 0}, quantMax_{0, 0, 0};
+  void SetQuantization();
   std::unique_ptr<btTriangleIndexVertexArray> arrays_;
   std::unique_ptr<MeshTree> tree_;
 };

@@ -241,8 +241,10 @@ struct TouchCollector : btCollisionWorld::ContactResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* other = BodyFromObject(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    // Colliders of one object never meet.
-    return other != self && other->collider->GetGameObject() != self->collider->GetGameObject();
+    // Colliders of one object never meet; a pair that nobody on either side hears is not
+    // tested.
+    return other != self && other->collider->GetGameObject() != self->collider->GetGameObject() &&
+           (self->listens || other->listens);
   }
   btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
@@ -261,9 +263,24 @@ struct TouchCollector : btCollisionWorld::ContactResultCallback {
 void PhysicsWorld::FixedStep() {
   using Pair = Impl::TriggerPair;
   impl_->SyncAll();
+  bool anyListener = false;
+  for (const auto& body : impl_->bodies) {
+    body->listens = false;
+    if (GameObject* object = body->collider->GetGameObject(); IsAlive(object)) {
+      for (const auto& c : object->Components()) {
+        if (dynamic_cast<TriggerListener*>(c.get()) != nullptr) {
+          body->listens = true;
+          break;
+        }
+      }
+    }
+    anyListener = anyListener || body->listens;
+  }
   std::vector<Pair> current;
   for (const auto& body : impl_->bodies) {
     if (!body->inBullet || !body->collider->IsTrigger()) continue;
+    // No listener anywhere: no trigger pair could be heard, so none is looked for.
+    if (!anyListener) break;
     TouchCollector collector;
     collector.self = body.get();
     impl_->world.contactTest(&body->object, collector);

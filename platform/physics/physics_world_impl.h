@@ -22,6 +22,7 @@ struct PhysicsBody {
   uint64_t transformChange = UINT64_MAX;
   uint64_t shapeVersion = 0;
   bool inBullet = false;  // false while the collider has no shape (an empty mesh)
+  bool listens = false;   // its object has a trigger listener (set at each fixed step)
 };
 
 struct PhysicsWorld::Impl {

@@ -14,20 +14,49 @@
 namespace platform {
 namespace {
 
+// The cameras enabled in each world, in scene order (their objects' creation order).
+struct EnabledCamera {
+  Handle<Camera> camera;
+  World* world;
+  int order;
+};
+
+std::vector<EnabledCamera>& EnabledCameras() {
+  static std::vector<EnabledCamera> list;
+  return list;
+}
+
 std::vector<Camera*> SceneCameras() {
   std::vector<Camera*> cameras;
   World* world = World::Current();
   if (!world) return cameras;
-  for (const auto& object : world->Scene().Objects()) {
-    if (!object->IsAlive() || !object->ActiveInHierarchy()) continue;
-    for (Camera* camera : object->GetComponents<Camera>()) {
-      if (camera->IsActiveAndEnabled()) cameras.push_back(camera);
-    }
+  auto& list = EnabledCameras();
+  std::erase_if(list, [](const EnabledCamera& entry) { return !entry.camera; });
+  for (const EnabledCamera& entry : list) {
+    Camera* camera = entry.camera.Get();
+    if (entry.world == world && camera->IsActiveAndEnabled()) cameras.push_back(camera);
   }
   return cameras;
 }
 
 }  // namespace
+
+void Camera::OnEnable() {
+  auto& list = EnabledCameras();
+  const int order = GetGameObject() ? GetGameObject()->InstanceId() : InstanceId();
+  auto at = std::find_if(list.begin(), list.end(), [&](const EnabledCamera& entry) {
+    return entry.order > order || (entry.order == order && entry.camera.Get() == this);
+  });
+  if (at != list.end() && at->camera.Get() == this) return;
+  list.insert(at, {Handle<Camera>(this), World::Current(), order});
+}
+
+void Camera::OnDisable() {
+  std::erase_if(EnabledCameras(),
+                [this](const EnabledCamera& entry) { return entry.camera.Get() == this; });
+}
+
+namespace {}  // namespace
 
 Camera* Camera::Main() {
   for (Camera* camera : SceneCameras()) {

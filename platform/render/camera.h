@@ -87,6 +87,12 @@ class Camera : public Component {
   // nothing without a GL context.
   void Render();
 
+ protected:
+  // Enabled cameras are kept in a list, so the main camera and the frame's cameras are found
+  // without walking the scene.
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   // Full target size in pixels (render texture or screen).
   void TargetSize(int& width, int& height) const;

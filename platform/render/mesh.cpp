@@ -101,7 +101,9 @@ bool Mesh::SetBoneWeights(std::vector<BoneWeight> weights) {
 }
 
 void Mesh::SetSubMeshCount(int count) {
-  subMeshes_.resize(count < 1 ? 1 : count);
+  const size_t wanted = static_cast<size_t>(count < 1 ? 1 : count);
+  if (wanted != subMeshes_.size()) indicesDirty_ = true;
+  subMeshes_.resize(wanted);
   MarkDirty();
 }
 
@@ -139,6 +141,7 @@ bool Mesh::SetTriangles(std::vector<int> triangles, int subMesh) {
       return false;
     }
   }
+  if (subMeshes_[subMesh] != triangles) indicesDirty_ = true;
   subMeshes_[subMesh] = std::move(triangles);
   MarkDirty();
   return true;
@@ -305,6 +308,7 @@ void Mesh::Clear() {
   uv_.clear();
   colors_.clear();
   boneWeights_.clear();
+  if (subMeshes_.size() != 1 || !subMeshes_[0].empty()) indicesDirty_ = true;
   subMeshes_.assign(1, {});
   blendShapes_.clear();
   bounds_ = Bounds();
@@ -358,6 +362,7 @@ bool Mesh::BindForDrawing() {
       glGenBuffers(2, v);
       vbo_.Set(v[0]);
       ibo_.Set(v[1]);
+      indicesDirty_ = true;
     }
     glBindVertexArray(vao_.Current());
     const size_t n = vertices_.size();
@@ -392,16 +397,21 @@ bool Mesh::BindForDrawing() {
     attribute(2, tangents_.data(), tanBytes, 4, GL_FLOAT, GL_FALSE, {1, 0, 0, 1});
     attribute(3, uv_.data(), uvBytes, 2, GL_FLOAT, GL_FALSE, {0, 0, 0, 0});
     attribute(4, colors_.data(), colBytes, 4, GL_UNSIGNED_BYTE, GL_TRUE, {1, 1, 1, 1});
-    std::vector<uint32_t> indices;
-    subMeshFirst_.clear();
-    for (const auto& tris : subMeshes_) {
-      subMeshFirst_.push_back(static_cast<int>(indices.size()));
-      indices.insert(indices.end(), tris.begin(), tris.end());
+    // Vertices moved over the same triangles (a re-baked pose) leave the index buffer, which
+    // the vertex array still names, as it is.
+    if (indicesDirty_) {
+      std::vector<uint32_t> indices;
+      subMeshFirst_.clear();
+      for (const auto& tris : subMeshes_) {
+        subMeshFirst_.push_back(static_cast<int>(indices.size()));
+        indices.insert(indices.end(), tris.begin(), tris.end());
+      }
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_.Current());
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(indices.empty() ? 4 : indices.size() * 4),
+                   indices.empty() ? nullptr : indices.data(), GL_DYNAMIC_DRAW);
+      indicesDirty_ = false;
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_.Current());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.empty() ? 4 : indices.size() * 4),
-                 indices.empty() ? nullptr : indices.data(), GL_DYNAMIC_DRAW);
     gpuDirty_ = false;
     GraphicsDevice::CheckErrors(("uploading mesh [" + Name() + "]").c_str());
   } else {

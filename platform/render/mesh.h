@@ -137,6 +137,7 @@ class Mesh : public Object {
 
   GlName vao_, vbo_, ibo_;
   bool gpuDirty_ = true;
+  bool indicesDirty_ = true;  // the index buffer needs uploading (triangles changed)
   bool reported_ = false;
   unsigned missing_ = 0;  // bit per vertex attribute location the mesh has no array for
   uint64_t version_ = 0;

@@ -33,6 +33,11 @@ class RenderBackend {
   // Moves the window's events into the engine's input queue and screen size. Returns false when
   // the user asked to quit. The offscreen backend has no events and returns true.
   virtual bool PumpEvents(Engine& engine) = 0;
+  // False while nothing of the screen can be seen (the window hidden or minimised, the app in
+  // the background): the host then draws no frames.
+  virtual bool Visible() const { return true; }
+  // Sleeps until an event arrives or `milliseconds` pass (offscreen: returns at once).
+  virtual void WaitForEvent(int milliseconds) { (void)milliseconds; }
 };
 
 std::unique_ptr<RenderBackend> MakeOffscreenBackend();

@@ -64,10 +64,14 @@ void ApplyState(const RenderState& state) {
   }
 }
 
+int drawCount = 0;
+
 void SetMaterialUniforms(Shader& shader, const Material& material) {
   int unit = 0;
-  for (const ShaderProperty& property : shader.Properties()) {
-    const int location = shader.UniformLocation(property.name);
+  const std::vector<ShaderProperty>& properties = shader.Properties();
+  for (size_t index = 0; index < properties.size(); ++index) {
+    const ShaderProperty& property = properties[index];
+    const int location = shader.PropertyLocation(index);
     if (location < 0) continue;
     if (property.type == ShaderPropertyType::Texture) {
       Texture* texture = material.TextureOf(property);
@@ -110,6 +114,14 @@ bool BindTarget(Camera& camera, int& targetWidth, int& targetHeight, float& scal
 }
 
 }  // namespace
+
+int RenderPipeline::DrawCount() {
+  return drawCount;
+}
+
+void RenderPipeline::ResetDrawCount() {
+  drawCount = 0;
+}
 
 Texture* RenderPipeline::WhiteTexture() {
   static Texture2D* texture = SolidTexture(Color32(255, 255, 255, 255), "white");
@@ -159,7 +171,9 @@ void RenderPipeline::Render(Camera& camera) {
       if (!object->IsAlive() || !object->ActiveInHierarchy()) continue;
       if ((mask & (1u << (object->Layer() & 31))) == 0) continue;
       for (Renderer* renderer : object->GetComponents<Renderer>()) {
-        if (renderer->IsActiveAndEnabled()) renderer->CollectDraws(camera, items);
+        if (renderer->IsActiveAndEnabled() && !renderer->DrawnElsewhere()) {
+          renderer->CollectDraws(camera, items);
+        }
       }
     }
   }
@@ -208,17 +222,19 @@ void RenderPipeline::Render(Camera& camera) {
     ApplyState(shader->State());
     const Matrix4x4& model = draw.item.objectToWorld;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(shader->UniformLocation("u_ObjectToWorld"), 1, GL_FALSE,
+    using U = Shader::Builtin;
+    glUniformMatrix4fv(shader->BuiltinLocation(U::ObjectToWorld), 1, GL_FALSE,
                        glm::value_ptr(model));
-    glUniformMatrix3fv(shader->UniformLocation("u_NormalMatrix"), 1, GL_FALSE,
+    glUniformMatrix3fv(shader->BuiltinLocation(U::NormalMatrix), 1, GL_FALSE,
                        glm::value_ptr(normalMatrix));
-    glUniformMatrix4fv(shader->UniformLocation("u_MatrixVP"), 1, GL_FALSE,
+    glUniformMatrix4fv(shader->BuiltinLocation(U::MatrixVP), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
-    glUniform3f(shader->UniformLocation("u_CameraPos"), eye.x, eye.y, eye.z);
-    glUniform3f(shader->UniformLocation("u_LightDir"), lightDir.x, lightDir.y, lightDir.z);
-    glUniform3f(shader->UniformLocation("u_LightColor"), lightColor.x, lightColor.y, lightColor.z);
-    glUniform3f(shader->UniformLocation("u_Ambient"), ambient.r, ambient.g, ambient.b);
+    glUniform3f(shader->BuiltinLocation(U::CameraPos), eye.x, eye.y, eye.z);
+    glUniform3f(shader->BuiltinLocation(U::LightDir), lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(shader->BuiltinLocation(U::LightColor), lightColor.x, lightColor.y, lightColor.z);
+    glUniform3f(shader->BuiltinLocation(U::Ambient), ambient.r, ambient.g, ambient.b);
     SetMaterialUniforms(*shader, material);
+    ++drawCount;
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * 4));
   }

@@ -29,6 +29,10 @@ class RenderPipeline {
   // RemovePhaseHook removes it).
   static int Install(Engine& engine);
 
+  // Draw calls issued since the counter was last reset (every camera, every target).
+  static int DrawCount();
+  static void ResetDrawCount();
+
   // The 1x1 textures that stand for an unset texture property.
   static Texture* WhiteTexture();
   static Texture* ClearTexture();

@@ -23,6 +23,15 @@ Renderer::Renderer(const Renderer& other)
 
 Renderer::~Renderer() = default;
 
+void Renderer::SetDrawnBy(Renderer* batch) {
+  drawnBy_ = Handle<Renderer>(batch);
+}
+
+bool Renderer::DrawnElsewhere() const {
+  Renderer* batch = drawnBy_.Get();
+  return batch != nullptr && batch != this && batch->IsActiveAndEnabled();
+}
+
 Material* Renderer::GetMaterial() const {
   return materials_.empty() ? nullptr : materials_[0].Get();
 }

@@ -60,6 +60,12 @@ class Renderer : public Behaviour {
   int SortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
 
+  // A renderer whose geometry another renderer draws (a batch of its object's children): while
+  // that one is alive, active and enabled, cameras skip this one.
+  void SetDrawnBy(Renderer* batch);
+  Renderer* DrawnBy() const { return drawnBy_.Get(); }
+  bool DrawnElsewhere() const;
+
   // World-space bounds of what this renderer draws.
   virtual Bounds WorldBounds() const = 0;
   // Appends this renderer's draws for `camera` (called only while active and enabled).
@@ -74,6 +80,7 @@ class Renderer : public Behaviour {
   bool receiveShadows_ = true;
   int sortingLayerId_ = 0;
   int sortingOrder_ = 0;
+  Handle<Renderer> drawnBy_;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/render/shader.h"
 
+#include <iterator>
 #include <memory>
 
 #include "platform/core/log.h"
@@ -75,6 +76,7 @@ unsigned Shader::Program() {
   if (unsigned p = program_.Current()) return p;
   if (failed_ && failedGeneration_ == GraphicsDevice::Generation()) return 0;
   locations_.clear();
+  locationsProgram_ = 0;
   GLuint vs = Compile(GL_VERTEX_SHADER, definition_.vertexSource, Name());
   GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, definition_.fragmentSource, Name()) : 0;
   GLuint program = 0;
@@ -103,6 +105,23 @@ unsigned Shader::Program() {
   }
   program_.Set(program);
   return program;
+}
+
+void Shader::CacheLocations() {
+  static const char* const kNames[] = {"u_ObjectToWorld", "u_NormalMatrix", "u_MatrixVP",
+                                       "u_CameraPos",     "u_LightDir",     "u_LightColor",
+                                       "u_Ambient"};
+  static_assert(std::size(kNames) == static_cast<size_t>(Builtin::Count));
+  const unsigned program = program_.Current();
+  for (size_t i = 0; i < std::size(kNames); ++i) {
+    builtins_[i] = program ? glGetUniformLocation(program, kNames[i]) : -1;
+  }
+  propertyLocations_.clear();
+  for (const ShaderProperty& property : definition_.properties) {
+    propertyLocations_.push_back(program ? glGetUniformLocation(program, property.name.c_str())
+                                         : -1);
+  }
+  locationsProgram_ = program;
 }
 
 int Shader::UniformLocation(const std::string& name) {

@@ -67,12 +67,37 @@ class Shader : public Object {
   // Location of a uniform of the program (-1 if it has none of that name). Program() first.
   int UniformLocation(const std::string& name);
 
+  // The uniforms the renderer sets on every draw, looked up once per program.
+  enum class Builtin {
+    ObjectToWorld,
+    NormalMatrix,
+    MatrixVP,
+    CameraPos,
+    LightDir,
+    LightColor,
+    Ambient,
+    Count
+  };
+  int BuiltinLocation(Builtin which) {
+    if (locationsProgram_ != program_.name) CacheLocations();
+    return builtins_[static_cast<int>(which)];
+  }
+  // The location of Properties()[index] (-1 when the program lacks it), cached like the above.
+  int PropertyLocation(size_t index) {
+    if (locationsProgram_ != program_.name) CacheLocations();
+    return index < propertyLocations_.size() ? propertyLocations_[index] : -1;
+  }
+
  private:
   ShaderDefinition definition_;
   GlName program_;
   bool failed_ = false;
   int failedGeneration_ = 0;
   std::map<std::string, int, std::less<>> locations_;
+  void CacheLocations();
+  unsigned locationsProgram_ = 0;
+  int builtins_[static_cast<int>(Builtin::Count)] = {-1, -1, -1, -1, -1, -1, -1};
+  std::vector<int> propertyLocations_;
 };
 
 // Built-in definitions (one file per family of shaders).

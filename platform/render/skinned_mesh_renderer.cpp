@@ -82,8 +82,19 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
 
 void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
   Mesh* source = mesh_.Get();
-  out.Clear();
-  if (source == nullptr) return;
+  if (source == nullptr) {
+    out.Clear();
+    return;
+  }
+  // A mesh baked from this source before keeps its triangles: only the vertex arrays change,
+  // and its index buffer is not sent again.
+  bool sameTopology = out.VertexCount() == source->VertexCount() &&
+                      out.SubMeshCount() == source->SubMeshCount() && out.BlendShapeCount() == 0 &&
+                      out.BoneWeights().empty();
+  for (int s = 0; sameTopology && s < source->SubMeshCount(); ++s) {
+    sameTopology = out.GetTriangles(s) == source->GetTriangles(s);
+  }
+  if (!sameTopology) out.Clear();
   const size_t n = source->Vertices().size();
   std::vector<Vector3> v = source->Vertices();
   std::vector<Vector3> nrm = source->Normals();
@@ -126,8 +137,10 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
   out.SetTangents(std::move(tan));
   out.SetUv(source->Uv());
   out.SetColors32(source->Colors32());
-  out.SetSubMeshCount(source->SubMeshCount());
-  for (int s = 0; s < source->SubMeshCount(); ++s) out.SetTriangles(source->GetTriangles(s), s);
+  if (!sameTopology) {
+    out.SetSubMeshCount(source->SubMeshCount());
+    for (int s = 0; s < source->SubMeshCount(); ++s) out.SetTriangles(source->GetTriangles(s), s);
+  }
   out.RecalculateBounds();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/log.h"
 #include "platform/render/gl.h"
@@ -29,6 +30,7 @@ bool CheckTextureSize(const char* what, const std::string& name, int width, int 
 Texture2D::Texture2D(std::string name, int width, int height, TextureFormat format, bool mipChain)
     : Texture(std::move(name), width, height), format_(format), mipChain_(mipChain) {
   pixels_.assign(static_cast<size_t>(width) * height * BytesPerPixel(format), 0);
+  TouchAll();
 }
 
 std::unique_ptr<Texture2D> Texture2D::Create(int width, int height, TextureFormat format,
@@ -49,11 +51,53 @@ std::unique_ptr<Texture2D> Texture2D::FromPng(std::span<const uint8_t> png, std:
       new Texture2D(std::move(name), image.width, image.height,
                     image.channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24, false));
   texture->pixels_ = std::move(image.pixels);
+  texture->TouchAll();
   return texture;
 }
 
 Texture2D::~Texture2D() {
-  if (unsigned name = texture_.Current()) glDeleteTextures(1, &name);
+  for (GpuCopy& copy : copies_) {
+    if (unsigned name = copy.name.Current()) glDeleteTextures(1, &name);
+  }
+}
+
+RectInt Texture2D::ChangedRect() const {
+  if (changeX1_ <= changeX0_ || changeY1_ <= changeY0_) return RectInt(0, 0, 0, 0);
+  return RectInt(changeX0_, changeY0_, changeX1_ - changeX0_, changeY1_ - changeY0_);
+}
+
+void Texture2D::Fill(Color32 color) {
+  const int bpp = BytesPerPixel(format_);
+  uint8_t pixel[4] = {};
+  EncodePixel(format_, color, pixel);
+  if (bpp == 4) {
+    uint32_t word = 0;
+    std::memcpy(&word, pixel, 4);
+    uint32_t* words = reinterpret_cast<uint32_t*>(pixels_.data());
+    std::fill(words, words + pixels_.size() / 4, word);
+  } else {
+    for (size_t i = 0; i + bpp <= pixels_.size(); i += bpp) std::memcpy(&pixels_[i], pixel, bpp);
+  }
+  TouchAll();
+}
+
+void Texture2D::SetPixels32(int x, int y, int width, int height, const Color32* source,
+                            int sourceStride) {
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + width, width_), y1 = std::min(y + height, height_);
+  if (x1 <= x0 || y1 <= y0 || source == nullptr) return;
+  const int bpp = BytesPerPixel(format_);
+  for (int row = y0; row < y1; ++row) {
+    const Color32* src = source + static_cast<size_t>(row - y) * sourceStride + (x0 - x);
+    uint8_t* dst = pixels_.data() + Offset(x0, row);
+    if (format_ == TextureFormat::RGBA32) {
+      std::memcpy(dst, src, static_cast<size_t>(x1 - x0) * 4);
+      continue;
+    }
+    for (int col = x0; col < x1; ++col, ++src, dst += bpp) EncodePixel(format_, *src, dst);
+  }
+  Touch(x0, y0);
+  Touch(x1 - 1, y1 - 1);
 }
 
 int Texture2D::WrapCoord(int value, int size) const {
@@ -88,6 +132,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 void Texture2D::SetPixel32(int x, int y, Color32 color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   EncodePixel(format_, color, pixels_.data() + Offset(x, y));
+  Touch(x, y);
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& color) {
@@ -154,6 +199,7 @@ bool Texture2D::WriteAllPixels(const char* operation, std::span<const C> colors)
   for (size_t i = 0; i < expected; ++i) {
     EncodePixel(format_, Color32(colors[i]), pixels_.data() + i * bpp);
   }
+  TouchAll();
   return true;
 }
 
@@ -166,48 +212,107 @@ bool Texture2D::SetPixels32(std::span<const Color32> colors) {
 }
 
 void Texture2D::Apply(bool updateMipmaps) {
-  uploadPending_ = true;
-  gpuHasMips_ = mipChain_ && updateMipmaps;
-  // The upload happens in the bind, which leaves the texture bound to the active unit.
+  const bool mips = mipChain_ && updateMipmaps;
+  // A mip chain asked for where none was built needs the whole level 0 sent again.
+  if (mips && !gpuHasMips_) TouchAll();
+  gpuHasMips_ = mips;
+  if (changeX1_ > changeX0_ && changeY1_ > changeY0_) {
+    for (GpuCopy& copy : copies_) {
+      if (copy.x1 <= copy.x0 || copy.y1 <= copy.y0) {
+        copy.x0 = changeX0_;
+        copy.y0 = changeY0_;
+        copy.x1 = changeX1_;
+        copy.y1 = changeY1_;
+      } else {
+        copy.x0 = std::min(copy.x0, changeX0_);
+        copy.y0 = std::min(copy.y0, changeY0_);
+        copy.x1 = std::max(copy.x1, changeX1_);
+        copy.y1 = std::max(copy.y1, changeY1_);
+      }
+    }
+    // The next draws sample the other copy, which the frame in flight does not read.
+    if (doubleBuffered_) current_ = 1 - current_;
+  }
+  ClearChanged();
   if (GraphicsDevice::IsStarted()) BindForSampling();
+}
+
+void Texture2D::Upload(bool allocate, int x0, int y0, int x1, int y1) {
+  // GL ES has no BGRA or ARGB upload formats: every 4-byte format goes up as RGBA.
+  const bool rgb = format_ == TextureFormat::RGB24;
+  const GLenum internal = rgb ? GL_RGB8 : GL_RGBA8;
+  const GLenum layout = rgb ? GL_RGB : GL_RGBA;
+  const int bpp = BytesPerPixel(format_);
+  if (format_ == TextureFormat::RGB24 || format_ == TextureFormat::RGBA32) {
+    if (allocate) {
+      glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width_, height_, 0, layout,
+                   GL_UNSIGNED_BYTE, pixels_.data());
+    } else {
+      // Rows of the rectangle straight from the storage: the row length skips the rest.
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, width_);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x1 - x0, y1 - y0, layout, GL_UNSIGNED_BYTE,
+                      pixels_.data() + Offset(x0, y0));
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+  } else {
+    if (allocate) {
+      x0 = y0 = 0;
+      x1 = width_;
+      y1 = height_;
+    }
+    const int w = x1 - x0, h = y1 - y0;
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    uint8_t* out = rgba.data();
+    for (int y = y0; y < y1; ++y) {
+      const uint8_t* in = pixels_.data() + Offset(x0, y);
+      for (int x = x0; x < x1; ++x, in += bpp, out += 4) {
+        const Color32 c = DecodePixel(format_, in);
+        out[0] = c.r;
+        out[1] = c.g;
+        out[2] = c.b;
+        out[3] = c.a;
+      }
+    }
+    if (allocate) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   rgba.data());
+    } else {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    }
+  }
 }
 
 unsigned Texture2D::BindForSampling() {
   if (!GraphicsDevice::IsStarted()) return 0;
-  unsigned name = texture_.Current();
+  GpuCopy& copy = copies_[doubleBuffered_ ? current_ : 0];
+  unsigned name = copy.name.Current();
+  bool allocate = false;
   if (name == 0) {
     glGenTextures(1, &name);
-    texture_.Set(name);
-    uploadPending_ = true;
+    copy.name.Set(name);
+    allocate = true;
     gpuHasMips_ = mipChain_;
   }
   glBindTexture(GL_TEXTURE_2D, name);
-  if (uploadPending_) {
-    // GL ES has no BGRA or ARGB upload formats: every 4-byte format goes up as RGBA.
-    if (format_ == TextureFormat::RGB24) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width_, height_, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                   pixels_.data());
-    } else if (format_ == TextureFormat::RGBA32) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   pixels_.data());
-    } else {
-      std::vector<uint8_t> rgba(pixels_.size());
-      for (size_t i = 0; i < pixels_.size(); i += 4) {
-        Color32 c = DecodePixel(format_, pixels_.data() + i);
-        rgba[i] = c.r;
-        rgba[i + 1] = c.g;
-        rgba[i + 2] = c.b;
-        rgba[i + 3] = c.a;
-      }
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   rgba.data());
-    }
+  const bool missing = copy.x1 > copy.x0 && copy.y1 > copy.y0;
+  if (allocate || missing || copy.hasMips != gpuHasMips_) {
+    Upload(allocate, copy.x0, copy.y0, copy.x1, copy.y1);
     if (gpuHasMips_) glGenerateMipmap(GL_TEXTURE_2D);
-    uploadPending_ = false;
-    samplerDirty_ = true;
+    copy.x0 = copy.y0 = copy.x1 = copy.y1 = 0;
+    if (copy.hasMips != gpuHasMips_ || allocate) samplerDirty_ = true;
+    copy.hasMips = gpuHasMips_;
   }
-  if (samplerDirty_) {
+  if (samplerDirty_ || (doubleBuffered_ && allocate)) {
     ApplySamplerState(gpuHasMips_);
+    // Both copies take the modes; the other one gets them when it is next bound.
+    if (doubleBuffered_) {
+      GpuCopy& other = copies_[1 - current_];
+      if (unsigned otherName = other.name.Current()) {
+        glBindTexture(GL_TEXTURE_2D, otherName);
+        ApplySamplerState(other.hasMips);
+        glBindTexture(GL_TEXTURE_2D, name);
+      }
+    }
     samplerDirty_ = false;
   }
   GraphicsDevice::CheckErrors(("uploading texture [" + Name() + "]").c_str());
@@ -238,17 +343,31 @@ bool Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
                ") does not fit its " + std::to_string(width_) + "x" + std::to_string(height_));
     return false;
   }
-  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  Touch(destX, destY);
+  Touch(destX + w - 1, destY + h - 1);
+  // GL rows come bottom first, as ours do: no flip. An RGBA texture takes the rows straight into
+  // its storage; other formats convert them in one pass over a scratch buffer.
+  if (format_ == TextureFormat::RGBA32) {
+    glPixelStorei(GL_PACK_ROW_LENGTH, width_);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data() + Offset(destX, destY));
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    return GraphicsDevice::CheckErrors(("reading pixels into [" + Name() + "]").c_str());
+  }
+  thread_local std::vector<uint8_t> rgba;
+  rgba.resize(static_cast<size_t>(w) * h * 4);
   glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   if (!GraphicsDevice::CheckErrors(("reading pixels into [" + Name() + "]").c_str())) return false;
-  // GL rows come bottom first, as ours do: no flip. Rows convert straight into the storage.
   const int bpp = BytesPerPixel(format_);
   for (int row = 0; row < h; ++row) {
     const uint8_t* src = rgba.data() + static_cast<size_t>(row) * w * 4;
     uint8_t* dst = pixels_.data() + Offset(destX, destY + row);
-    if (format_ == TextureFormat::RGBA32) {
-      std::copy(src, src + static_cast<size_t>(w) * 4, dst);
+    if (format_ == TextureFormat::RGB24) {
+      for (int col = 0; col < w; ++col, src += 4, dst += 3) {
+        dst[0] = src[0];
+        dst[1] = src[1];
+        dst[2] = src[2];
+      }
       continue;
     }
     for (int col = 0; col < w; ++col, src += 4, dst += bpp) {
@@ -284,6 +403,12 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
   height_ = image.height;
   format_ = image.channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24;
   pixels_ = std::move(image.pixels);
+  // The GL copies have the old size and format: they are made again.
+  for (GpuCopy& copy : copies_) {
+    if (unsigned name = copy.name.Current()) glDeleteTextures(1, &name);
+    copy = GpuCopy{};
+  }
+  TouchAll();
   Apply(true);
   return true;
 }

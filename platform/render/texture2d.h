@@ -3,6 +3,12 @@
 // Pixels are stored in the texture's format, row 0 at the bottom (like screen space). Pixel
 // writes change only the CPU copy; Apply uploads it. Reads never need a GL context; Apply and
 // ReadPixels do their GL part only when a context runs (else the upload waits for one).
+//
+// Every pixel write widens a changed rectangle; Apply uploads only that rectangle into a GL
+// texture that already has the size and format (the first upload, and the one after a context
+// restart, send everything). A texture painted every frame can be double buffered: two GL
+// textures take the uploads in turn, so an upload goes to the one the last frame did not draw
+// with and never waits for the rasterizer to finish with it.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +56,17 @@ class Texture2D : public Texture {
   // Replaces all pixels; false (and an error naming the texture) if the count is not w*h.
   bool SetPixels(std::span<const Color> colors);
   bool SetPixels32(std::span<const Color32> colors);
+  // Sets every pixel to `color` (one encoded pixel copied across the storage).
+  void Fill(Color32 color);
+  // Writes `width` x `height` pixels at (x, y) from `source`, rows `sourceStride` pixels apart;
+  // the parts outside the texture are skipped.
+  void SetPixels32(int x, int y, int width, int height, const Color32* source, int sourceStride);
+  // The rectangle written since the last upload (width 0 when nothing changed).
+  RectInt ChangedRect() const;
+
+  // Two GL textures that take uploads in turn (see above); off by default.
+  void SetDoubleBuffered(bool on) { doubleBuffered_ = on; }
+  bool DoubleBuffered() const { return doubleBuffered_; }
   // The stored bytes, in the texture's format.
   const std::vector<uint8_t>& RawData() const { return pixels_; }
 
@@ -75,6 +92,30 @@ class Texture2D : public Texture {
     return (static_cast<size_t>(y) * width_ + x) * BytesPerPixel(format_);
   }
   int WrapCoord(int value, int size) const;
+  void Touch(int x, int y) {
+    if (x < changeX0_) changeX0_ = x;
+    if (y < changeY0_) changeY0_ = y;
+    if (x >= changeX1_) changeX1_ = x + 1;
+    if (y >= changeY1_) changeY1_ = y + 1;
+  }
+  void TouchAll() {
+    changeX0_ = changeY0_ = 0;
+    changeX1_ = width_;
+    changeY1_ = height_;
+  }
+  void ClearChanged() {
+    changeX0_ = changeY0_ = 1 << 30;
+    changeX1_ = changeY1_ = 0;
+  }
+  // Uploads `area` of the pixels into the bound texture (all of it when the texture is new).
+  void Upload(bool allocate, int x0, int y0, int x1, int y1);
+
+  // One GL copy of the pixels and the rectangle it still lacks.
+  struct GpuCopy {
+    GlName name;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // empty when x1 <= x0
+    bool hasMips = false;
+  };
   // GetPixels and GetPixels32: every pixel decoded into C (Color or Color32).
   template <class C>
   std::vector<C> ReadAllPixels() const;
@@ -85,9 +126,12 @@ class Texture2D : public Texture {
   TextureFormat format_;
   bool mipChain_;
   std::vector<uint8_t> pixels_;
-  bool uploadPending_ = true;
   bool gpuHasMips_ = false;
-  GlName texture_;
+  bool doubleBuffered_ = false;
+  // Pixels written since the last Apply, as [x0, x1) x [y0, y1).
+  int changeX0_ = 0, changeY0_ = 0, changeX1_ = 0, changeY1_ = 0;
+  GpuCopy copies_[2];
+  int current_ = 0;  // the copy draws sample
 };
 
 // Checks a requested texture size against zero and the GL limit; logs "<what> [name]: ..." and

@@ -1,5 +1,7 @@
 #include "platform/render/virtual_camera.h"
 
+#include <vector>
+
 #include "platform/render/camera.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/world.h"
@@ -9,25 +11,44 @@
 namespace platform {
 namespace {
 uint64_t nextEnableSerial = 1;
+
+struct EnabledVirtualCamera {
+  Handle<VirtualCamera> camera;
+  World* world;
+};
+
+std::vector<EnabledVirtualCamera>& EnabledVirtualCameras() {
+  static std::vector<EnabledVirtualCamera> list;
+  return list;
 }
+}  // namespace
 
 void VirtualCamera::OnEnable() {
   enabledFrame_ = Time::FrameCount();
   enableSerial_ = nextEnableSerial++;
+  auto& list = EnabledVirtualCameras();
+  std::erase_if(list, [this](const EnabledVirtualCamera& e) { return e.camera.Get() == this; });
+  list.push_back({Handle<VirtualCamera>(this), World::Current()});
+}
+
+void VirtualCamera::OnDisable() {
+  std::erase_if(EnabledVirtualCameras(), [this](const EnabledVirtualCamera& e) {
+    return !e.camera || e.camera.Get() == this;
+  });
 }
 
 VirtualCamera* VirtualCamera::Live() {
   World* world = World::Current();
   if (!world) return nullptr;
   VirtualCamera* best = nullptr;
-  for (const auto& object : world->Scene().Objects()) {
-    if (!object->IsAlive() || !object->ActiveInHierarchy()) continue;
-    for (VirtualCamera* v : object->GetComponents<VirtualCamera>()) {
-      if (!v->IsActiveAndEnabled()) continue;
-      if (best == nullptr || v->priority_ > best->priority_ ||
-          (v->priority_ == best->priority_ && v->enableSerial_ > best->enableSerial_)) {
-        best = v;
-      }
+  auto& list = EnabledVirtualCameras();
+  std::erase_if(list, [](const EnabledVirtualCamera& e) { return !e.camera; });
+  for (const EnabledVirtualCamera& entry : list) {
+    VirtualCamera* v = entry.camera.Get();
+    if (entry.world != world || !v->IsActiveAndEnabled()) continue;
+    if (best == nullptr || v->priority_ > best->priority_ ||
+        (v->priority_ == best->priority_ && v->enableSerial_ > best->enableSerial_)) {
+      best = v;
     }
   }
   return best;

@@ -19,13 +19,15 @@ class VirtualCamera : public Behaviour {
   float FieldOfView() const { return fieldOfView_; }
   void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
 
-  // The live virtual camera of the running scene, or null.
+  // The live virtual camera of the running scene, or null. Enabled virtual cameras are kept in a
+  // list as they are enabled and disabled, so this never walks the scene.
   static VirtualCamera* Live();
   // When it was last enabled (frame count), to break priority ties.
   uint64_t EnabledFrame() const { return enabledFrame_; }
 
  protected:
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
   int priority_ = 10;

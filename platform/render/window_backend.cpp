@@ -10,6 +10,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/audio/audio_engine.h"
 #include "platform/core/log.h"
 #include "platform/host/engine.h"
 #include "platform/input/sdl_input.h"
@@ -146,6 +147,8 @@ class SdlWindowBackend final : public WindowBackend {
   }
   void ResizeScreen(int, int) override {}
   void Present() override { SDL_GL_SwapWindow(window_); }
+  bool Visible() const override { return !hidden_ && !background_; }
+  void WaitForEvent(int milliseconds) override { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
   WindowPlacement WindowedPlacement() const override { return settings_.placement; }
   bool IsFullscreen() const override {
@@ -189,6 +192,7 @@ class SdlWindowBackend final : public WindowBackend {
         SetFullscreen(!IsFullscreen());
         continue;
       }
+      if (Lifecycle(event)) continue;
       events.clear();
       input_.Translate(event, size, events);
       for (const InputEvent& input : events) engine.QueueInput(input);
@@ -218,6 +222,43 @@ class SdlWindowBackend final : public WindowBackend {
   }
 
   WindowSettings settings_;
+
+  // The window's visibility and the app's trips to the background; true when the event was one
+  // of them. Sound stops while the app is in the background and resumes when it is back.
+  bool Lifecycle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_APP_WILLENTERBACKGROUND:
+        background_ = true;
+        if (AudioEngine* audio = AudioEngine::Current()) audio->SetDevicePaused(true);
+        return true;
+      case SDL_APP_DIDENTERFOREGROUND:
+        background_ = false;
+        if (AudioEngine* audio = AudioEngine::Current()) audio->SetDevicePaused(false);
+        return true;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_HIDDEN:
+          case SDL_WINDOWEVENT_MINIMIZED:
+            hidden_ = true;
+            break;
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            hidden_ = false;
+            break;
+          default:
+            break;
+        }
+        return false;  // the input translator sees window events too (sizes, focus)
+      default:
+        return false;
+    }
+  }
+
+  std::string title_;
+  bool hidden_ = false;
+  bool background_ = false;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool videoStarted_ = false;

@@ -98,11 +98,16 @@ bool WindowHost::RunFrame() {
     return false;
   }
   const uint64_t now = SDL_GetPerformanceCounter();
+  if (!GraphicsDevice::Backend()->Visible()) {
+    // A hidden or minimised window draws nothing; the time away is not one long frame.
+    lastCounter_ = now;
+    return true;
+  }
   if (lastCounter_ == 0) lastCounter_ = now;
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   const float seconds = static_cast<float>(static_cast<double>(now - lastCounter_) / frequency);
   lastCounter_ = now;
-  engine_->Frame(seconds);  // renders and presents in the render phase (vsync paces it)
+  engine_->Frame(seconds);  // renders and presents in the render phase
   return !engine_->QuitRequested();
 }
 
@@ -111,7 +116,23 @@ int WindowHost::Run() {
     Log::Error("WindowHost: Run before a successful Start");
     return 1;
   }
-  while (RunFrame()) {
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  const double frameSeconds = 1.0 / kFramesPerSecond;
+  RenderBackend* backend = GraphicsDevice::Backend();
+  for (;;) {
+    const uint64_t start = SDL_GetPerformanceCounter();
+    if (!RunFrame()) break;
+    if (!backend->Visible()) {
+      // Nothing can be seen: no CPU until the window is back (or a quarter second passes).
+      backend->WaitForEvent(250);
+      continue;
+    }
+    // With vsync the swap waits for the display; where it returns at once (no vsync, a virtual
+    // display) the loop sleeps out the rest of the frame instead of spinning.
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+    if (spent < frameSeconds - 0.001) {
+      SDL_Delay(static_cast<uint32_t>((frameSeconds - spent) * 1000.0));
+    }
   }
   RememberPlacement(window_->WindowedPlacement());
   return 0;

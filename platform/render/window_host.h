@@ -40,6 +40,9 @@ class WindowHost {
   static constexpr int kMinSide = 64;
   static constexpr int kMaxSide = 8192;
 
+  // The frame rate the loop holds when the swap does not wait for the display.
+  static constexpr double kFramesPerSecond = 60.0;
+
   explicit WindowHost(WindowSettings settings = {}, bool sizeGiven = false);
   ~WindowHost();
   WindowHost(const WindowHost&) = delete;

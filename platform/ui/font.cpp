@@ -103,6 +103,21 @@ void Font::ClearAtlas() {
   shelfX_ = shelfY_ = shelfHeight_ = 0;
   ++generation_;
   ++atlasVersion_;
+  Changed(0, 0, kAtlasSize, kAtlasSize);
+}
+
+void Font::Changed(int x0, int y0, int x1, int y1) {
+  if (changedX1_ <= changedX0_ || changedY1_ <= changedY0_) {
+    changedX0_ = x0;
+    changedY0_ = y0;
+    changedX1_ = x1;
+    changedY1_ = y1;
+    return;
+  }
+  changedX0_ = std::min(changedX0_, x0);
+  changedY0_ = std::min(changedY0_, y0);
+  changedX1_ = std::max(changedX1_, x1);
+  changedY1_ = std::max(changedY1_, y1);
 }
 
 bool Font::Pack(int width, int height, int& x, int& y) {
@@ -157,6 +172,7 @@ const GlyphMetrics& Font::Glyph(char32_t codepoint, int pixelSize) {
       glyph.atlasX = x;
       glyph.atlasY = y;
       ++atlasVersion_;
+      Changed(x, y, x + width, y + height);
     }
   }
   return glyphs_[key] = glyph;
@@ -174,10 +190,20 @@ Texture2D* Font::AtlasTexture() {
     texture_->SetWrapMode(TextureWrapMode::Clamp);
   }
   if (textureVersion_ != atlasVersion_) {
-    std::vector<Color32> pixels(atlas_.size());
-    for (size_t i = 0; i < atlas_.size(); ++i) pixels[i] = Color32(255, 255, 255, atlas_[i]);
-    texture_->SetPixels32(pixels);
-    texture_->Apply(false);
+    // Only the glyphs added since the last call convert and go up.
+    const int x0 = changedX0_, y0 = changedY0_;
+    const int w = changedX1_ - x0, h = changedY1_ - y0;
+    if (w > 0 && h > 0) {
+      std::vector<Color32> pixels(static_cast<size_t>(w) * h);
+      for (int row = 0; row < h; ++row) {
+        const uint8_t* src = atlas_.data() + static_cast<size_t>(y0 + row) * kAtlasSize + x0;
+        Color32* dst = pixels.data() + static_cast<size_t>(row) * w;
+        for (int col = 0; col < w; ++col) dst[col] = Color32(255, 255, 255, src[col]);
+      }
+      texture_->SetPixels32(x0, y0, w, h, pixels.data(), w);
+      texture_->Apply(false);
+    }
+    changedX0_ = changedY0_ = changedX1_ = changedY1_ = 0;
     textureVersion_ = atlasVersion_;
   }
   return texture_.get();

@@ -80,6 +80,9 @@ class Font : public Object {
   uint64_t generation_ = 1;
   std::unique_ptr<Texture2D> texture_;
   uint64_t textureVersion_ = 0;
+  // The atlas rectangle [x0, x1) x [y0, y1) that glyphs changed since the texture last took it.
+  void Changed(int x0, int y0, int x1, int y1);
+  int changedX0_ = 0, changedY0_ = 0, changedX1_ = kAtlasSize, changedY1_ = kAtlasSize;
 };
 
 }  // namespace platform

@@ -114,6 +114,54 @@ TEST_F(MeshColliderTest, MovedVerticesRefitTheTreeAndNewTrianglesRebuildIt) {
   EXPECT_TRUE(Physics::Raycast({0, 0.5f, 0}, kForward));
 }
 
+// A grid big enough for many subtrees of the tree. Moving a patch of it refits only the parts
+// around the patch; every ray then sees what a shape built anew from the same vertices sees,
+// inside the patch, at its edges and far from it, and again after moving the patch back.
+TEST_F(MeshColliderTest, APatchOfMovedVerticesHitsLikeAShapeBuiltAnew) {
+  constexpr int kCells = 48;
+  TriangleMeshData grid;
+  for (int y = 0; y <= kCells; ++y) {
+    for (int x = 0; x <= kCells; ++x) {
+      grid.positions.push_back({-4.0f + 8.0f * x / kCells, -4.0f + 8.0f * y / kCells, 0.0f});
+    }
+  }
+  for (int y = 0; y < kCells; ++y) {
+    for (int x = 0; x < kCells; ++x) {
+      const int a = y * (kCells + 1) + x, b = a + kCells + 1;
+      grid.triangles.insert(grid.triangles.end(), {a, b, b + 1, a, b + 1, a + 1});
+    }
+  }
+  MeshCollider* refitted = Object("refitted", {0, 0, 5})->AddComponent<MeshCollider>();
+  ASSERT_TRUE(refitted->SetTriangles(grid));
+  MeshCollider* fresh = Object("fresh", {20, 0, 5})->AddComponent<MeshCollider>();
+
+  auto compare = [&](const TriangleMeshData& data) {
+    ASSERT_TRUE(refitted->SetTriangles(data));
+    fresh->ClearTriangles();
+    ASSERT_TRUE(fresh->SetTriangles(data));
+    for (float y = -3.9f; y < 4.0f; y += 0.37f) {
+      for (float x = -3.9f; x < 4.0f; x += 0.37f) {
+        auto a = Physics::Raycast({x, y, 0}, kForward, 10.0f);
+        auto b = Physics::Raycast({x + 20, y, 0}, kForward, 10.0f);
+        ASSERT_EQ(static_cast<bool>(a), static_cast<bool>(b)) << x << ", " << y;
+        if (a) {
+          EXPECT_NEAR(a->distance, b->distance, 1e-4f) << x << ", " << y;
+        }
+      }
+    }
+  };
+  TriangleMeshData patch = grid;
+  for (Vector3& p : patch.positions) {
+    if (p.x > 0.5f && p.x < 2.0f && p.y > -1.0f && p.y < 0.5f) p.z = -0.6f;  // toward the rays
+  }
+  compare(patch);
+  EXPECT_EQ(refitted->BuildCount(), 1);
+  EXPECT_NEAR(Physics::Raycast({1.2f, -0.2f, 0}, kForward)->distance, 4.4f, 1e-4f);
+  compare(grid);
+  EXPECT_NEAR(Physics::Raycast({1.2f, -0.2f, 0}, kForward)->distance, 5.0f, 1e-4f);
+  EXPECT_EQ(refitted->BuildCount(), 1);
+}
+
 TEST_F(MeshColliderTest, UnusableTrianglesAreRefusedAndTheOldShapeStays) {
   MeshCollider* mesh = MeshQuad("face", {0, 0, 5});
   struct Case {

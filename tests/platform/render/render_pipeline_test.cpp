@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/render/camera.h"
+#include "platform/render/child_mesh_batch.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
 #include "platform/render/texture2d.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/world.h"
 #include "tests/platform/render/gl_test_support.h"
 
 namespace platform {
@@ -102,6 +106,65 @@ TEST_F(RenderPipelineTest, AMeshWhoseArraysDisagreeIsReportedOnceAndSkipped) {
   CentrePixel();
   EXPECT_EQ(capture.Count(LogLevel::Error), 1);
   EXPECT_TRUE(capture.Contains("Mesh [Quad]: not drawn: 4 normals for 3 vertices"));
+}
+
+// A set of quads under one root drawn by a batch: one draw per material, hiding a child collapses
+// its part without a rebuild and showing it brings it back, a moved child or a new material
+// rebuilds, and a disabled or destroyed batch gives the drawing back to the children.
+TEST_F(RenderPipelineTest, AChildMeshBatchDrawsItsChildrenAsOneMeshThatFollowsTheirFlags) {
+  GameObject* root = GameObject::Create("brow");
+  root->GetTransform()->SetPosition({0, 0, 1});
+  std::vector<MeshRenderer*> children;
+  for (float x : {-2.5f, 0.0f, 2.5f}) {
+    MeshRenderer* child = AddQuad("strand", Color(0, 1, 0, 1), 0);
+    child->GetTransform()->SetParent(root->GetTransform(), false);
+    child->GetTransform()->SetLocalPosition({x, 0, 0});
+    children.push_back(child);
+  }
+  Material* shared = children[0]->GetMaterial();
+  for (MeshRenderer* child : children) child->SetMaterial(shared);
+  auto* batch = root->AddComponent<ChildMeshBatch>();
+
+  RenderPipeline::ResetDrawCount();
+  EXPECT_EQ(CentrePixel(), Color32(0, 255, 0, 255));
+  EXPECT_EQ(RenderPipeline::DrawCount(), 1);
+  EXPECT_EQ(batch->PartCount(), 3);
+  for (MeshRenderer* child : children) EXPECT_TRUE(child->DrawnElsewhere());
+
+  GameObject* middle = children[1]->GetGameObject();
+  middle->SetActive(false);
+  EXPECT_EQ(CentrePixel(), Color32(0, 0, 255, 255));
+  EXPECT_EQ(batch->ShownPartCount(), 2);
+  middle->SetActive(true);
+  children[1]->SetEnabled(false);
+  EXPECT_EQ(CentrePixel(), Color32(0, 0, 255, 255));
+  children[1]->SetEnabled(true);
+  EXPECT_EQ(CentrePixel(), Color32(0, 255, 0, 255));
+  EXPECT_EQ(batch->BuildCount(), 1);
+
+  // Another material for one child: two draws, the centre red.
+  auto red = std::make_unique<Material>(Shader::Find("BrowSalon/Unlit"), "red");
+  red->SetMainColor(Color(1, 0, 0, 1));
+  children[1]->SetMaterial(red.get());
+  RenderPipeline::ResetDrawCount();
+  EXPECT_EQ(CentrePixel(), Color32(255, 0, 0, 255));
+  EXPECT_EQ(RenderPipeline::DrawCount(), 2);
+  children[1]->GetTransform()->SetLocalPosition({0, 5, 0});
+  EXPECT_EQ(CentrePixel(), Color32(0, 0, 255, 255));
+  EXPECT_EQ(batch->BuildCount(), 3);
+  children[1]->GetTransform()->SetLocalPosition({0, 0, 0});
+
+  batch->SetEnabled(false);
+  RenderPipeline::ResetDrawCount();
+  EXPECT_EQ(CentrePixel(), Color32(255, 0, 0, 255));
+  EXPECT_EQ(RenderPipeline::DrawCount(), 3);
+  batch->SetEnabled(true);
+  EXPECT_TRUE(children[0]->DrawnElsewhere());
+  DestroyImmediate(batch);
+  EXPECT_FALSE(children[0]->DrawnElsewhere());
+  RenderPipeline::ResetDrawCount();
+  EXPECT_EQ(CentrePixel(), Color32(255, 0, 0, 255));
+  EXPECT_EQ(RenderPipeline::DrawCount(), 3);
 }
 
 TEST_F(RenderPipelineTest, TheFrameHookDrawsScreenCamerasIntoTheScreen) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/log.h"
 #include "platform/render/graphics.h"
 #include "platform/render/texture2d.h"
@@ -69,6 +72,60 @@ TEST_F(RenderTextureTest, ReleaseAndDestructionLeaveNoDanglingActiveTarget) {
   RenderTexture::SetActive(target.get());
   target.reset();
   EXPECT_EQ(RenderTexture::Active(), nullptr);
+}
+
+// What the GL side of `texture` holds now (blitted 1:1 and read back as RGBA).
+std::vector<Color32> GpuPixels(Texture2D& texture) {
+  auto target = RenderTexture::Create(texture.Width(), texture.Height(), 0, 1, "readback");
+  Graphics::Blit(&texture, target.get());
+  RenderTexture::SetActive(target.get());
+  auto read = Texture2D::Create(texture.Width(), texture.Height(), TextureFormat::RGBA32, false);
+  EXPECT_TRUE(read->ReadPixels(
+      Rect(0, 0, static_cast<float>(texture.Width()), static_cast<float>(texture.Height())), 0, 0));
+  RenderTexture::SetActive(nullptr);
+  return read->GetPixels32();
+}
+
+// Uploads send only the changed rectangle, into one GL texture or, double buffered, into the
+// one the last draws did not sample: after every Apply the texture drawn holds every write so
+// far, in every format (the ARGB and BGRA ones convert the rectangle on the way up).
+TEST_F(RenderTextureTest, PartialUploadsKeepTheDrawnTextureWholeInEveryFormatAndBuffering) {
+  for (TextureFormat format : {TextureFormat::RGBA32, TextureFormat::RGB24, TextureFormat::BGRA32,
+                               TextureFormat::ARGB32}) {
+    for (bool doubled : {false, true}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(format)) + (doubled ? " doubled" : " single"));
+      auto texture = Texture2D::Create(13, 9, format, false, "painted");
+      texture->SetFilterMode(FilterMode::Point);
+      texture->SetDoubleBuffered(doubled);
+      texture->Fill(Color32(10, 20, 30, 255));
+      texture->Apply(false);
+      EXPECT_EQ(GpuPixels(*texture), texture->GetPixels32());
+      // Writes in different corners, each batch applied; one batch of none.
+      const int spots[][4] = {
+          {0, 0, 2, 1}, {11, 7, 2, 2}, {5, 3, 1, 4}, {0, 0, 0, 0}, {12, 0, 1, 9}};
+      uint8_t shade = 40;
+      for (const auto& spot : spots) {
+        for (int y = spot[1]; y < spot[1] + spot[3]; ++y) {
+          for (int x = spot[0]; x < spot[0] + spot[2]; ++x) {
+            texture->SetPixel32(x, y, Color32(shade, uint8_t(255 - shade), 7, 255));
+          }
+        }
+        const RectInt changed = texture->ChangedRect();
+        EXPECT_EQ(changed.width, spot[2]);
+        texture->Apply(false);
+        EXPECT_EQ(texture->ChangedRect().width, 0);
+        EXPECT_EQ(GpuPixels(*texture), texture->GetPixels32());
+        shade = static_cast<uint8_t>(shade + 50);
+      }
+      // A block written from a buffer lands where it was put.
+      const std::vector<Color32> block(6, Color32(200, 100, 50, 255));
+      texture->SetPixels32(11, 7, 3, 2, block.data(), 3);  // clipped at the right edge
+      EXPECT_EQ(texture->ChangedRect(), RectInt(11, 7, 2, 2));
+      texture->Apply(false);
+      EXPECT_EQ(GpuPixels(*texture), texture->GetPixels32());
+      EXPECT_EQ(texture->GetPixel32(12, 8), Color32(200, 100, 50, 255));
+    }
+  }
 }
 
 TEST_F(RenderTextureTest, RefusesBadSizesByName) {
