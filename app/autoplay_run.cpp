@@ -138,6 +138,15 @@ bool PrepareFolders(const Options& options, Folders& folders) {
 }  // namespace
 
 int RunAutoplay(const Options& options) {
+  // The command line refuses these already; a caller that builds its options in code gets the
+  // same answer before anything is written.
+  if (options.size.width < kMinScreenSide || options.size.height < kMinScreenSide ||
+      options.size.width > kMaxScreenSide || options.size.height > kMaxScreenSide) {
+    Fail("--size " + std::to_string(options.size.width) + "x" +
+         std::to_string(options.size.height) + " cannot be played: each side must be " +
+         std::to_string(kMinScreenSide) + ".." + std::to_string(kMaxScreenSide) + " pixels");
+    return 2;
+  }
   Folders folders;
   if (!PrepareFolders(options, folders)) return 2;
   const RecordingHeader header{PointerRecording::kFormatVersion, options.size.width,

@@ -73,7 +73,7 @@ int RunWindowed(const app::Options& options) {
     platform::App::SetDataRoot(options.dataDir);
     platform::PlayerPrefs::Reopen();
   }
-  platform::WindowHost host(options.size.width, options.size.height);
+  platform::WindowHost host(options.size.width, options.size.height, app::kMinScreenSide);
   if (!host.Start()) {
     std::fprintf(stderr, "browsalon: no window with an OpenGL ES 3.0 context could be opened\n");
     return 1;

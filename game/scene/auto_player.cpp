@@ -81,10 +81,35 @@ Vector2 ScreenOfUI(const GameObject* ui) {
   return {p.x, p.y};
 }
 
+// The picture's scale: the screen's height times the camera's screen fit, so that on every
+// screen shape the pointer crosses the face at the same pace.
 float PixelScale() {
   const platform::Camera* camera = platform::Camera::Main();
-  const float height = camera != nullptr ? static_cast<float>(camera->PixelHeight()) : 960.0f;
-  return std::max(0.25f, height / 960.0f);
+  const float height = camera != nullptr
+                           ? static_cast<float>(camera->PixelHeight()) * camera->ScreenFitZoom()
+                           : 960.0f;
+  return std::max(0.1f, height / 960.0f);
+}
+
+// A person's pointer stays on the screen.
+Vector2 OnScreen(Vector2 point) {
+  const platform::Camera* camera = platform::Camera::Main();
+  if (camera == nullptr) return point;
+  const float w = static_cast<float>(camera->PixelWidth());
+  const float h = static_cast<float>(camera->PixelHeight());
+  return {std::clamp(point.x, 0.0f, std::max(0.0f, w - 1.0f)),
+          std::clamp(point.y, 0.0f, std::max(0.0f, h - 1.0f))};
+}
+
+// The pigment buttons under the colour panel, in order (they may sit in entries of their own).
+void CollectButtons(platform::Transform* root, std::vector<GameObject*>& out) {
+  for (platform::Transform* child : root->Children()) {
+    if (child->GetGameObject()->GetComponent<CommonButton>() != nullptr) {
+      out.push_back(child->GetGameObject());
+    } else {
+      CollectButtons(child, out);
+    }
+  }
 }
 
 Vector3 ProbePoint(const ColliderCastTrigger& cast) {
@@ -222,9 +247,9 @@ void AutoPlayer::Tick() {
 }
 
 void AutoPlayer::Press(Vector2 at) {
-  pointer_ = at;
+  pointer_ = OnScreen(at);
   down_ = true;
-  sink_.Down(at);
+  sink_.Down(pointer_);
 }
 
 void AutoPlayer::Release() {
@@ -249,7 +274,7 @@ bool AutoPlayer::Steer(Vector3 point, Vector3 target, float maxPixels) {
   const float length = glm::length(delta);
   const float limit = maxPixels * PixelScale();
   const bool arrived = length <= 1.0f;
-  pointer_ += length > limit ? delta * (limit / length) : delta;
+  pointer_ = OnScreen(pointer_ + (length > limit ? delta * (limit / length) : delta));
   sink_.Move(pointer_);
   return arrived;
 }
@@ -357,17 +382,12 @@ void AutoPlayer::PlayMicroblading() {
       GameObject* panel = step->m_ColorUIPanel.Get();
       if (StepSeconds() < kSettleSeconds || !IsActive(panel)) return;
       const int index = ChoosePigment();
-      platform::Transform* swatches = panel->GetTransform();
-      int seen = 0;
-      for (platform::Transform* child : swatches->Children()) {
-        if (child->GetGameObject()->GetComponent<CommonButton>() == nullptr) continue;
-        if (++seen == index) {
-          Showcase();
-          Click(child->GetGameObject());
-          NextPhase(kWaitKnife);
-          return;
-        }
-      }
+      std::vector<GameObject*> swatches;
+      CollectButtons(panel->GetTransform(), swatches);
+      if (index < 1 || index > static_cast<int>(swatches.size())) return;
+      Showcase();
+      Click(swatches[static_cast<size_t>(index - 1)]);
+      NextPhase(kWaitKnife);
       return;
     }
     case kWaitKnife:

@@ -51,6 +51,9 @@ class WindowBackend final : public RenderBackend {
     SDL_GL_GetDrawableSize(window_, &width, &height);
   }
   void ResizeScreen(int, int) override {}
+  void SetMinimumScreenSize(int width, int height) override {
+    if (window_) SDL_SetWindowMinimumSize(window_, width, height);
+  }
   void Present() override { SDL_GL_SwapWindow(window_); }
 
   bool PumpEvents(Engine& engine) override {

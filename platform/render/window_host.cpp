@@ -8,8 +8,11 @@
 
 namespace platform {
 
-WindowHost::WindowHost(int width, int height)
-    : width_(width), height_(height), engine_(std::make_unique<platform::Engine>()) {
+WindowHost::WindowHost(int width, int height, int minimumSide)
+    : width_(width),
+      height_(height),
+      minimumSide_(minimumSide),
+      engine_(std::make_unique<platform::Engine>()) {
   engine_->Screen().width = width;
   engine_->Screen().height = height;
   engine_->Screen().safeWidth = static_cast<float>(width);
@@ -21,6 +24,9 @@ WindowHost::~WindowHost() = default;
 bool WindowHost::Start() {
   if (started_) return true;
   if (!GraphicsDevice::Start(BackendKind::Window, width_, height_)) return false;
+  if (RenderBackend* backend = GraphicsDevice::Backend()) {
+    backend->SetMinimumScreenSize(minimumSide_, minimumSide_);
+  }
   RenderPipeline::Install(*engine_);
   started_ = true;
   return true;

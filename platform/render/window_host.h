@@ -17,7 +17,8 @@ namespace platform {
 
 class WindowHost {
  public:
-  explicit WindowHost(int width = 540, int height = 960);
+  // The window may not be resized below `minimumSide` pixels on either side.
+  explicit WindowHost(int width = 540, int height = 960, int minimumSide = 1);
   ~WindowHost();
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
@@ -31,7 +32,7 @@ class WindowHost {
   int Run();
 
  private:
-  int width_, height_;
+  int width_, height_, minimumSide_;
   std::unique_ptr<platform::Engine> engine_;
   bool started_ = false;
 };

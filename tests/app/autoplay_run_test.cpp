@@ -54,7 +54,7 @@ class AutoplayRunTest : public ::testing::Test {
     Options options;
     options.headless = options.autoplay = true;
     options.levels = 1;
-    options.size = {108, 192};
+    options.size = {240, 427};
     options.seed = 5;
     options.outDir = (temp / name).string();
     return options;
@@ -113,7 +113,7 @@ TEST_F(AutoplayRunTest, AReplayGivesTheRecordedRunsPhotosByteForByte) {
 
 TEST_F(AutoplayRunTest, BadFoldersAndRecordingsStopTheRunWithAMessage) {
   std::ofstream(temp / "file") << "not a folder";
-  std::ofstream(temp / "truncated.rec") << "browsalon pointer recording 1\nscreen 108 192\nseed 5\n"
+  std::ofstream(temp / "truncated.rec") << "browsalon pointer recording 1\nscreen 240 427\nseed 5\n"
                                            "levels 1\n3 down 10 10\n";
   PointerRecording other(RecordingHeader{1, 540, 960, 5, 1});
   std::string error;
