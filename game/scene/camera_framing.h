@@ -3,10 +3,11 @@
 // step set them). On top of that pose it sets the camera's screen fit (platform/render/camera.h):
 //   1. the frame a 9:16 portrait screen would show fills as much of the safe area as it can:
 //      its width on taller screens, its height on wider ones;
-//   2. the subject, the worked brow (its hair roots and stray hairs) with its guide lines, the
-//      cream layer while it shows and a margin for the tools' paths, is then kept inside the part
-//      of the safe area that the HUD leaves free (HudLayout::FreeArea): zoomed out and moved the
-//      least that brings it in.
+//   2. the subject, the worked brow (its hair roots and stray hairs) with its guide lines and a
+//      margin for the tools' paths, is then kept inside the part of the safe area that the HUD
+//      leaves free (HudLayout::FreeArea): zoomed out and moved the least that brings it in.
+// Since the reference frame always shows whole, whatever a player can reach on the reference
+// screen (the cream layer's working part, the tools at rest) stays on the screen.
 // A change of the screen or the safe area applies at once; other changes (a panel showing, the
 // camera moving to the next step) ease in over a fraction of a second.
 #pragma once
@@ -49,7 +50,7 @@ class CameraFraming : public platform::Behaviour {
   // Besides the face's worked brow: objects whose positions and their descendants' belong to the
   // subject (the guide lines)...
   std::vector<platform::Handle<platform::Transform>> subjects;
-  // ...and objects whose drawn bounds belong to it while they show (the cream layer).
+  // ...and objects whose drawn bounds belong to it while they show.
   std::vector<platform::Handle<platform::GameObject>> shownSubjects;
 
   // Fits the camera now; `snap` skips the easing.

@@ -133,7 +133,8 @@ void HudLayout::FitTexts() {
     if (own == nullptr || card == nullptr) continue;
     if (fitted.baseCardHeight < 0.0f) {
       fitted.baseCardHeight = card->SizeDelta().y;
-      fitted.cardTop = card->AnchoredPosition().y + (1.0f - card->Pivot().y) * fitted.baseCardHeight;
+      fitted.cardTop =
+          card->AnchoredPosition().y + (1.0f - card->Pivot().y) * fitted.baseCardHeight;
       fitted.textInset = fitted.baseCardHeight - own->GetRect().height;
     }
     const float width = own->GetRect().width;
@@ -190,9 +191,11 @@ void HudLayout::LayColorPanel(const Rect& safeUnits) {
     RectTransform* entry = parts.colorEntries[i].Get();
     if (entry == nullptr) continue;
     const float k = static_cast<float>(i) - 0.5f * (count - 1.0f);
-    SetPositionIfChanged(*entry, wide_ ? Vector2(0.0f, -k * kColumnStep) : Vector2(k * kRowStep, 0.0f));
+    SetPositionIfChanged(*entry,
+                         wide_ ? Vector2(0.0f, -k * kColumnStep) : Vector2(k * kRowStep, 0.0f));
   }
-  const Vector2 entry = parts.colorEntries[0] ? parts.colorEntries[0]->SizeDelta() : Vector2(kRowStep, kColumnStep);
+  const Vector2 entry =
+      parts.colorEntries[0] ? parts.colorEntries[0]->SizeDelta() : Vector2(kRowStep, kColumnStep);
   size = wide_ ? Vector2(entry.x + kPanelPadding, count * kColumnStep + kPanelPadding)
                : Vector2(count * kRowStep + kPanelPadding, entry.y + kPanelPadding);
   SetSizeIfChanged(*panel, size);
@@ -213,7 +216,8 @@ void HudLayout::LayColorPanel(const Rect& safeUnits) {
     for (const auto& blocker : parts.blockers) {
       if (!blocker || blocker.Get() == panel || !Shown(blocker->GetGameObject())) continue;
       const Rect r = ScreenRect(*blocker);
-      const float left = (r.x - safePixels_.x) / pixels, right = (r.XMax() - safePixels_.x) / pixels;
+      const float left = (r.x - safePixels_.x) / pixels,
+                  right = (r.XMax() - safePixels_.x) / pixels;
       const float bottom = (r.y - safePixels_.y) / pixels;
       if (right <= kEdgeMargin || left >= columnRight) continue;
       if (bottom > 0.5f * safeUnits.height) top = std::min(top, bottom - kEdgeMargin);

@@ -427,7 +427,6 @@ void MainGameScene::Build() {
   framing->camera = mainCamera;
   framing->hud = hud.layout;
   framing->subjects.emplace_back(guide->GetTransform());
-  framing->shownSubjects.emplace_back(creamLayer);
   framing->Refit(true);
 }
 
