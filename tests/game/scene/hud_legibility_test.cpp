@@ -65,7 +65,8 @@ float Contrast(const platform::Color& a, const platform::Color& b) {
   return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 platform::Color Over(const platform::Color& top, float alpha, const platform::Color& below) {
-  return platform::Color(top.r * alpha + below.r * (1 - alpha), top.g * alpha + below.g * (1 - alpha),
+  return platform::Color(top.r * alpha + below.r * (1 - alpha),
+                         top.g * alpha + below.g * (1 - alpha),
                          top.b * alpha + below.b * (1 - alpha), 1.0f);
 }
 
@@ -102,7 +103,7 @@ struct ScreenSize {
   int width, height;
 };
 // The smallest screens of each shape, common phones and tablets either way up.
-const ScreenSize kSizes[] = {{240, 240}, {240, 427}, {427, 240}, {250, 541}, {540, 960},
+const ScreenSize kSizes[] = {{240, 240}, {240, 427}, {427, 240},   {250, 541},   {540, 960},
                              {960, 540}, {640, 480}, {1080, 2400}, {2436, 1125}, {1536, 2048}};
 
 // Every text of the HUD, shown at once (every hint, the colour panel, both next buttons, the
@@ -135,10 +136,10 @@ TEST_F(HudLegibilityTest, EveryTextFitsItsCardInEveryLanguageAtEverySize) {
       const platform::RectTransform* own = text->GetRectTransform();
       const Rect rect = own->GetRect();
       const platform::TextLayoutResult laid = text->Layout();
-      const std::string what = where + " [" + text->GetGameObject()->GetTransform()->Parent()
-                                                  ->GetGameObject()->Name() +
-                               "/" + text->GetGameObject()->Name() + "] \"" + text->GetText() +
-                               "\" at " + std::to_string(text->FontSize());
+      const std::string what =
+          where + " [" + text->GetGameObject()->GetTransform()->Parent()->GetGameObject()->Name() +
+          "/" + text->GetGameObject()->Name() + "] \"" + text->GetText() + "\" at " +
+          std::to_string(text->FontSize());
       ASSERT_FALSE(text->GetText().empty()) << what;
       ++checked;
       EXPECT_LE(laid.width, rect.width + 0.5f) << what << " is wider than its rect";
@@ -199,7 +200,8 @@ TEST_F(HudLegibilityTest, PointsStillAheadStandOutFromTheirCardOverEveryCustomer
   ASSERT_NE(point, nullptr);
   ASSERT_FALSE(point->stateSprites.empty());
   // The "ahead" picture is the first state; its ring is the darkest opaque pixel on its middle row.
-  const auto* ahead = dynamic_cast<const platform::Texture2D*>(point->stateSprites[0]->GetTexture());
+  const auto* ahead =
+      dynamic_cast<const platform::Texture2D*>(point->stateSprites[0]->GetTexture());
   ASSERT_NE(ahead, nullptr);
   platform::Color ring(1, 1, 1, 0);
   for (int x = 0; x < ahead->Width(); ++x) {
@@ -213,7 +215,8 @@ TEST_F(HudLegibilityTest, PointsStillAheadStandOutFromTheirCardOverEveryCustomer
     if (object->Name() == "LevelCard") card = object->GetComponent<platform::Image>();
   }
   ASSERT_NE(card, nullptr);
-  const auto* cardPicture = dynamic_cast<const platform::Texture2D*>(card->GetSprite()->GetTexture());
+  const auto* cardPicture =
+      dynamic_cast<const platform::Texture2D*>(card->GetSprite()->GetTexture());
   ASSERT_NE(cardPicture, nullptr);
   const platform::Color middle =
       cardPicture->GetPixel(cardPicture->Width() / 2, cardPicture->Height() / 2);

@@ -170,13 +170,12 @@ class ScreenShapeLevelTest : public platform::testing::GlTest {
       return false;
     }
     const int loads = host_->Engine().Scenes().LoadCount();
-    return PlayUntil([&] { return host_->Engine().Scenes().LoadCount() > loads; },
-                     kReloadFrames);
+    return PlayUntil([&] { return host_->Engine().Scenes().LoadCount() > loads; }, kReloadFrames);
   }
 
   // Every shown HUD element at rest lies inside the screen, or wholly outside it (a panel slid
-  // away); none is cut by an edge. Once the camera rests, the worked brow lies on the screen and clear
-  // of every panel that shows.
+  // away); none is cut by an edge. Once the camera rests, the worked brow lies on the screen and
+  // clear of every panel that shows.
   void CheckScreen() {
     ++checks_;
     const Rect screen(0.0f, 0.0f, static_cast<float>(size_.width),
@@ -241,8 +240,8 @@ class ScreenShapeLevelTest : public platform::testing::GlTest {
   }
 
   void ExpectFinished(bool finished) {
-    EXPECT_TRUE(finished) << Name(size_) << ": level 1 did not finish; last step "
-                          << ToText(step_) << ", stuck: " << player_->Stuck();
+    EXPECT_TRUE(finished) << Name(size_) << ": level 1 did not finish; last step " << ToText(step_)
+                          << ", stuck: " << player_->Stuck();
     EXPECT_EQ(steps_.size(), 6u) << "the full list of level 1";
     EXPECT_EQ(LevelManager::Level(), 2);
     EXPECT_GT(restingChecks_, 20) << "the camera never rested long enough to be checked";

@@ -15,9 +15,12 @@ TEST(ScreenFitTest, HudScaleFollowsTheShorterSideAndShrinksOnNearSquareScreens) 
   struct Case {
     Rect safe;
     float scale;
-  } cases[] = {{{0, 0, 1080, 1920}, 1.0f},  {{0, 0, 540, 960}, 0.5f},
-               {{0, 0, 960, 540}, 0.5f},    {{0, 0, 1080, 1080}, 0.75f},
-               {{0, 0, 1125, 2436}, 1125.0f / 1080.0f}, {{0, 40, 1080, 1800}, 1.0f}};
+  } cases[] = {{{0, 0, 1080, 1920}, 1.0f},
+               {{0, 0, 540, 960}, 0.5f},
+               {{0, 0, 960, 540}, 0.5f},
+               {{0, 0, 1080, 1080}, 0.75f},
+               {{0, 0, 1125, 2436}, 1125.0f / 1080.0f},
+               {{0, 40, 1080, 1800}, 1.0f}};
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(ScreenFit::HudScale(c.safe, 1080.0f, 1440.0f), c.scale) << ToText(c.safe);
   }
@@ -27,10 +30,10 @@ TEST(ScreenFitTest, HudScaleFollowsTheShorterSideAndShrinksOnNearSquareScreens) 
 // column; one outside the area costs nothing.
 TEST(ScreenFitTest, FreeAreaCutsEachBlockerOnItsCheapestSide) {
   const Rect screen(0, 0, 1000, 2000);
-  const std::vector<Rect> blockers = {{300, 1800, 400, 200},   // top centre
-                                      {0, 0, 1000, 300},       // bottom band
-                                      {0, 500, 150, 800},      // left column
-                                      {2000, 0, 100, 100}};    // off the area
+  const std::vector<Rect> blockers = {{300, 1800, 400, 200},  // top centre
+                                      {0, 0, 1000, 300},      // bottom band
+                                      {0, 500, 150, 800},     // left column
+                                      {2000, 0, 100, 100}};   // off the area
   EXPECT_EQ(ScreenFit::FreeArea(screen, blockers), Rect(150, 300, 850, 1500));
 }
 
