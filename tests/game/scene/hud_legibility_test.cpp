@@ -33,8 +33,10 @@
 #include "platform/scene/world.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/text.h"
 #include "tests/platform/support/temp_folder.h"
 
@@ -108,7 +110,8 @@ const ScreenSize kSizes[] = {{240, 240}, {240, 427}, {427, 240},   {250, 541},  
 
 // Every text of the HUD, shown at once (every hint, the colour panel, both next buttons, the
 // result popup), in every language and at every size: each one fits its own rect, which lies in
-// its card; each next button's label and arrow are apart, inside the button and centred on it.
+// its card; each next button's label and arrow are apart, inside the button and centred on it;
+// and every element, the result popup's next button with it, lies on the screen.
 TEST_F(HudLegibilityTest, EveryTextFitsItsCardInEveryLanguageAtEverySize) {
   ASSERT_TRUE(host.LoadScene(MainGameScene::kName));
   host.Step(1);
@@ -127,7 +130,8 @@ TEST_F(HudLegibilityTest, EveryTextFitsItsCardInEveryLanguageAtEverySize) {
       t->GetGameObject()->SetActive(true);
     }
   }
-  host.Step(1);
+  // The popup's show animation is over after 0.35 s.
+  host.Step(30);
 
   int checked = 0;
   auto check = [&](const std::string& where) {
@@ -162,6 +166,16 @@ TEST_F(HudLegibilityTest, EveryTextFitsItsCardInEveryLanguageAtEverySize) {
       EXPECT_TRUE(ScreenFit::Contains(button, ScreenFit::Union(label, arrow), 0.5f)) << what;
       EXPECT_NEAR(label.x - button.x, button.XMax() - arrow.XMax(), 1.0f)
           << what << ": the label and its arrow are not centred";
+    }
+    const Rect screen(0, 0, static_cast<float>(platform::Screen::Width()),
+                      static_cast<float>(platform::Screen::Height()));
+    std::vector<platform::Graphic*> graphics;
+    FindInScene<platform::Canvas>()->CollectGraphics(graphics);
+    for (const platform::Graphic* graphic : graphics) {
+      const Rect r = HudLayout::ScreenRect(*graphic->GetRectTransform());
+      EXPECT_TRUE(ScreenFit::Contains(screen, r, 1.0f))
+          << where << " [" << graphic->GetGameObject()->Name() << "] at " << platform::ToText(r)
+          << " leaves the screen";
     }
   };
 
