@@ -113,14 +113,22 @@ void HudLayout::Relayout() {
     canvasComponent->SetScaleMode(platform::CanvasScaleMode::ConstantPixelSize);
   }
   if (canvasComponent->ScaleFactor() != scale) canvasComponent->SetConstantScaleFactor(scale);
-  platform::UiSystem::LayoutAll();
+  // A new screen or scale resizes the canvas: lay it out first so that the rects below are
+  // measured on it, and again after the changes. Otherwise every setter has laid out what it
+  // changed already.
+  const bool resized = screen.width != laidScreen_.x || screen.height != laidScreen_.y ||
+                       !(safe == laidSafe_) || scale != laidScale_;
+  laidScreen_ = platform::Vector2(screen.width, screen.height);
+  laidSafe_ = safe;
+  laidScale_ = scale;
+  if (resized) platform::UiSystem::LayoutAll();
 
   const Rect safeUnits(safe.x / scale, safe.y / scale, safe.width / scale, safe.height / scale);
   FitTexts();
   for (const NextButton& next : parts.nextButtons) LayNextButton(next);
   LayColorPanel(safeUnits);
   FitPopup(safeUnits);
-  platform::UiSystem::LayoutAll();
+  if (resized) platform::UiSystem::LayoutAll();
   FindFreeArea();
 }
 

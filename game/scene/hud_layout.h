@@ -21,6 +21,7 @@
 
 #include "platform/core/object.h"
 #include "platform/math/rect.h"
+#include "platform/math/rotation.h"
 #include "platform/scene/behaviour.h"
 
 namespace platform {
@@ -120,6 +121,9 @@ class HudLayout : public platform::Behaviour {
   platform::Rect freeArea_;
   platform::Rect safePixels_;
   bool wide_ = false;
+  platform::Vector2 laidScreen_{-1.0f, -1.0f};
+  platform::Rect laidSafe_;
+  float laidScale_ = -1.0f;
   bool panelPlaced_ = false;
   float panelPlacedY_ = 0.0f;
 };
