@@ -66,6 +66,41 @@ TEST(RunReport, TheRunIsFinishedOnlyWhenEveryPlannedLevelIs) {
   EXPECT_FALSE(RunReport(1, 540, 960, 0).Finished());
 }
 
+TEST(RunReport, WhatIsLoggedAfterALevelEndedCountsToTheRunAlone) {
+  RunReport report = TwoLevelRun(2);
+  report.FinishLevel();
+  report.CountLog(LogLevel::Error);
+  EXPECT_EQ(report.Levels()[1].errors, 0);
+  EXPECT_EQ(report.Levels()[1].warnings, 1);
+  EXPECT_EQ(report.Errors(), 3);
+  EXPECT_TRUE(report.Finished());
+}
+
+TEST(RunReport, AddedFieldsFollowTheReportsOwnInTheOrderFirstSet) {
+  platform::LogCapture log;
+  RunReport report(1, 540, 960, 1);
+  report.SetLevelField("stars", 3);  // before any level: left out
+  report.SetRunField("memory", Json{{"peakBytes", 1000}});
+  report.BeginLevel(1);
+  report.SetLevelField("stars", 2);
+  report.SetLevelField("score", 120);
+  report.SetLevelField("stars", 3);  // replaced where it stands
+  report.SetLevelField("errors", 9);
+  report.SetRunField("language", "French");
+  report.SetRunField("size", 0);
+  report.FinishLevel();
+  const Json expected = Json::parse(R"({
+    "levels": [{"level": 1, "steps": [], "photos": [], "screenshots": [], "warnings": 0,
+                "errors": 0, "finished": true, "stars": 3, "score": 120}],
+    "warnings": 0, "errors": 0, "finished": true, "seed": 1, "size": [540, 960],
+    "memory": {"peakBytes": 1000}, "language": "French"})");
+  EXPECT_EQ(report.ToJson(), expected) << report.ToText();
+  EXPECT_EQ(log.Count(LogLevel::Error), 3);
+  EXPECT_TRUE(log.Contains("RunReport: the field stars before any level began is left out"));
+  EXPECT_TRUE(log.Contains("RunReport: the field \"errors\" is written by the report itself"));
+  EXPECT_TRUE(log.Contains("RunReport: the field \"size\" is written by the report itself"));
+}
+
 TEST(RunReport, WhatComesBeforeAnyLevelIsLoggedAndLeftOut) {
   platform::LogCapture log;
   RunReport report(1, 540, 960, 1);

@@ -16,6 +16,7 @@
 #include "game/flow/player_control.h"
 #include "game/scene/auto_player.h"
 #include "game/scene/camera_framing.h"
+#include "game/scene/host_pointer.h"
 #include "game/scene/hud_layout.h"
 #include "game/scene/main_game_scene.h"
 #include "game/steps/final_step.h"
@@ -77,16 +78,6 @@ bool Animating(const platform::Transform* transform) {
   return false;
 }
 
-class HostPointer : public PointerSink {
- public:
-  explicit HostPointer(platform::HeadlessHost& host) : host_(host) {}
-  void Down(platform::Vector2 position) override { host_.PointerDown(position); }
-  void Move(platform::Vector2 position) override { host_.PointerMove(position); }
-  void Up(platform::Vector2 position) override { host_.PointerUp(position); }
-
- private:
-  platform::HeadlessHost& host_;
-};
 
 struct Size {
   int width;
