@@ -78,7 +78,6 @@ bool Animating(const platform::Transform* transform) {
   return false;
 }
 
-
 struct Size {
   int width;
   int height;
