@@ -122,6 +122,14 @@ class AutoplayRun {
   // --- Prepare ---
 
   bool Prepare() {
+    // The command line refuses these already; a caller that builds its options in code gets the
+    // same answer before anything is written.
+    if (Width() < kMinScreenSide || Height() < kMinScreenSide || Width() > kMaxScreenSide ||
+        Height() > kMaxScreenSide) {
+      return Refuse("--size " + std::to_string(Width()) + "x" + std::to_string(Height()) +
+                    " cannot be played: each side must be " + std::to_string(kMinScreenSide) +
+                    ".." + std::to_string(kMaxScreenSide) + " pixels");
+    }
     std::string error;
     if (!PrepareWritableFolder(out_, "--out", error)) return Refuse(error);
     if (!options_.dataDir.empty()) {

@@ -20,7 +20,8 @@ const char* const kUsage =
     "  --autoplay             let the built-in player play the levels\n"
     "  --levels N             play N levels (N >= 1)\n"
     "  --out DIR              write the photos, screenshots and report.json into DIR\n"
-    "  --size WxH             screen or window size in pixels, each 64..8192 (default 540x960)\n"
+    "  --size WxH             screen or window size in pixels, each 240..8192 (default 540x960);\n"
+    "                         240x240 is the smallest screen the game can be played on\n"
     "  --seed S               seed of the run's random numbers, 0..4294967295 (default 1)\n"
     "  --data-dir DIR         keep the app's data and cache folders under DIR\n"
     "  --record FILE          record the pointer input of the run into FILE\n"
@@ -60,13 +61,18 @@ bool ParseSize(std::string_view text, ScreenSize& out) {
   return true;
 }
 
+static_assert(kMinScreenSide == 240 && kMaxScreenSide == 8192,
+              "the usage and the --size message state these limits");
+
 // What an option expects, for its message when the value is missing or bad.
 std::string_view Expected(std::string_view option) {
   if (option == "--frames") return "a whole number of frames, 0 or more";
   if (option == "--render-test") return "the path of the PNG file to write";
   if (option == "--levels") return "a whole number of levels, 1 or more";
   if (option == "--out") return "the folder to write the run into";
-  if (option == "--size") return "WIDTHxHEIGHT in pixels, each 64..8192";
+  if (option == "--size") {
+    return "WIDTHxHEIGHT in pixels, each 240..8192 (smaller screens are too small to play)";
+  }
   if (option == "--seed") return "a whole number 0..4294967295";
   if (option == "--data-dir") return "the folder for the app's data";
   if (option == "--record") return "the file to record the pointer input into";

@@ -59,8 +59,10 @@ struct Options {
 // Parses argv[1..]; an unknown argument or a bad value gives nullopt and an error in `error`.
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 
-// The limits --size accepts for each side, in pixels.
-inline constexpr int kMinScreenSide = 64;
+// The limits --size accepts for each side, in pixels. Below the minimum the HUD's texts and
+// buttons are too small to read and hit, so such a screen is refused before anything starts (and
+// the window cannot be resized below it).
+inline constexpr int kMinScreenSide = 240;
 inline constexpr int kMaxScreenSide = 8192;
 
 extern const char* const kUsage;

@@ -95,6 +95,7 @@ int RunWindowed(const app::Options& options) {
   settings.placement.width = options.size.width;
   settings.placement.height = options.size.height;
   settings.iconFile = WindowIcon();
+  settings.minimumSide = app::kMinScreenSide;
   settings.appId = "com.browsalon.game";  // the desktop entry's id (app/install/)
   platform::WindowHost host(settings, options.sizeGiven);
   std::string why;

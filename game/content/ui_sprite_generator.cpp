@@ -35,8 +35,8 @@ std::unique_ptr<platform::Texture2D> Paint(int w, int h, const std::string& name
 
 const std::vector<std::string>& UiSpriteNames() {
   static const std::vector<std::string> names = {
-      "swatch",      "next_button", "progress_on",  "progress_now", "progress_off",
-      "photo_frame", "hold_ring",   "target_frame", "banner",       "panel"};
+      "swatch",      "next_button", "next_arrow",   "progress_on", "progress_now", "progress_off",
+      "photo_frame", "hold_ring",   "target_frame", "banner",      "panel"};
   return names;
 }
 
@@ -54,15 +54,20 @@ std::unique_ptr<platform::Texture2D> BuildUiTexture(const std::string& name) {
     });
   }
   if (name == "next_button") {
+    // The button's body; its arrow is a picture of its own, placed beside the label.
     return Paint(256, 112, name, [](float x, float y) {
       const float d = RoundedBox(x, y, 124, 52, 52);
       Color c = Mix(kPink, kPinkLight, SmoothStep(-52, 52, y));
       c.a = Cover(d);
-      // A white chevron pointing right.
-      const float cx = x - 8, ay = std::abs(y);
-      const float chevron = Cover(std::abs(cx + ay * 0.9f - 10) - 6) * Cover(ay - 26);
-      const float shaft = Cover(std::abs(y) - 5.5f) * Cover(std::abs(x + 12) - 26);
-      return Mix(c, Color(1, 1, 1, c.a), std::max(chevron, shaft * 0.0f));
+      return c;
+    });
+  }
+  if (name == "next_arrow") {
+    // A white chevron pointing right, filling its picture.
+    return Paint(44, 56, name, [](float x, float y) {
+      const float ay = std::abs(y);
+      const float chevron = Cover(std::abs(x + ay * 0.75f - 6) - 6) * Cover(ay - 24);
+      return Color(1, 1, 1, chevron);
     });
   }
   if (name == "progress_on" || name == "progress_off") {
@@ -74,7 +79,9 @@ std::unique_ptr<platform::Texture2D> BuildUiTexture(const std::string& name) {
         c.a = Cover(r - 20);
         return c;
       }
-      return Color(0.75f, 0.72f, 0.76f, Cover(std::abs(r - 17.5f) - 2.5f));
+      // A point still ahead: a ring dark enough to stand out from its light card (at least 3:1)
+      // over any customer behind the card.
+      return Color(0.45f, 0.36f, 0.42f, Cover(std::abs(r - 17.5f) - 2.5f));
     });
   }
   if (name == "progress_now") {

@@ -70,10 +70,35 @@ Vector2 ScreenOfUI(const GameObject* ui) {
   return {p.x, p.y};
 }
 
+// The picture's scale: the screen's height times the camera's screen fit, so that on every
+// screen shape the pointer crosses the face at the same pace.
 float PixelScale() {
   const platform::Camera* camera = platform::Camera::Main();
-  const float height = camera != nullptr ? static_cast<float>(camera->PixelHeight()) : 960.0f;
-  return std::max(0.25f, height / 960.0f);
+  const float height = camera != nullptr
+                           ? static_cast<float>(camera->PixelHeight()) * camera->ScreenFitZoom()
+                           : 960.0f;
+  return std::max(0.1f, height / 960.0f);
+}
+
+// A person's pointer stays on the screen.
+Vector2 OnScreen(Vector2 point) {
+  const platform::Camera* camera = platform::Camera::Main();
+  if (camera == nullptr) return point;
+  const float w = static_cast<float>(camera->PixelWidth());
+  const float h = static_cast<float>(camera->PixelHeight());
+  return {std::clamp(point.x, 0.0f, std::max(0.0f, w - 1.0f)),
+          std::clamp(point.y, 0.0f, std::max(0.0f, h - 1.0f))};
+}
+
+// The pigment buttons under the colour panel, in order (they may sit in entries of their own).
+void CollectButtons(platform::Transform* root, std::vector<GameObject*>& out) {
+  for (platform::Transform* child : root->Children()) {
+    if (child->GetGameObject()->GetComponent<CommonButton>() != nullptr) {
+      out.push_back(child->GetGameObject());
+    } else {
+      CollectButtons(child, out);
+    }
+  }
 }
 
 Vector3 ProbePoint(const ColliderCastTrigger& cast) {
@@ -81,19 +106,40 @@ Vector3 ProbePoint(const ColliderCastTrigger& cast) {
   return cast.GetTransform()->Position();
 }
 
-// A zig-zag over the xy extent of `bounds` (the layer under the tools), `rows` rows deep.
-std::vector<Vector3> ScrubPath(const platform::Bounds& bounds, int rows, float inset) {
+// A zig-zag over the part of `bounds` (the layer under the tools) that the screen shows, `rows`
+// rows deep: screen points a little inside the screen's edges, as world points at the layer's
+// depth. A person cannot work what lies off the screen.
+std::vector<Vector3> ScrubPath(const platform::Bounds& bounds, int rows) {
   std::vector<Vector3> path;
+  const platform::Camera* camera = platform::Camera::Main();
+  if (camera == nullptr || rows < 1) return path;
   const Vector3 lo = bounds.Min(), hi = bounds.Max();
-  const float x0 = lo.x + (hi.x - lo.x) * inset, x1 = hi.x - (hi.x - lo.x) * inset;
-  const float y0 = lo.y + (hi.y - lo.y) * inset, y1 = hi.y - (hi.y - lo.y) * inset;
+  float x0 = std::numeric_limits<float>::max(), y0 = x0;
+  float x1 = std::numeric_limits<float>::lowest(), y1 = x1;
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vector3 s = camera->WorldToScreenPoint(Vector3(
+        (corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z));
+    x0 = std::min(x0, s.x);
+    y0 = std::min(y0, s.y);
+    x1 = std::max(x1, s.x);
+    y1 = std::max(y1, s.y);
+  }
+  const float w = static_cast<float>(camera->PixelWidth());
+  const float h = static_cast<float>(camera->PixelHeight());
+  const float inset = 0.04f * std::min(w, h);
+  x0 = std::max(x0, inset);
+  y0 = std::max(y0, inset);
+  x1 = std::min(x1, w - inset);
+  y1 = std::min(y1, h - inset);
+  if (x1 <= x0 || y1 <= y0) return path;
+  const float depth = camera->WorldToScreenPoint(bounds.center).z;
   for (int r = 0; r < rows; ++r) {
     const float y = rows == 1
                         ? 0.5f * (y0 + y1)
                         : y0 + (y1 - y0) * static_cast<float>(r) / static_cast<float>(rows - 1);
     const bool leftToRight = r % 2 == 0;
-    path.emplace_back(leftToRight ? x0 : x1, y, bounds.center.z);
-    path.emplace_back(leftToRight ? x1 : x0, y, bounds.center.z);
+    path.push_back(camera->ScreenToWorldPoint(Vector3(leftToRight ? x0 : x1, y, depth)));
+    path.push_back(camera->ScreenToWorldPoint(Vector3(leftToRight ? x1 : x0, y, depth)));
   }
   return path;
 }
@@ -211,9 +257,9 @@ void AutoPlayer::Tick() {
 }
 
 void AutoPlayer::Press(Vector2 at) {
-  pointer_ = at;
+  pointer_ = OnScreen(at);
   down_ = true;
-  sink_.Down(at);
+  sink_.Down(pointer_);
 }
 
 void AutoPlayer::Release() {
@@ -242,16 +288,34 @@ bool AutoPlayer::Steer(Vector3 point, Vector3 target, float maxPixels) {
   const float length = glm::length(delta);
   const float limit = maxPixels * PixelScale();
   const bool arrived = length <= 1.0f;
-  pointer_ += length > limit ? delta * (limit / length) : delta;
+  pointer_ = OnScreen(pointer_ + (length > limit ? delta * (limit / length) : delta));
   sink_.Move(pointer_);
   return arrived;
 }
 
+// A person takes a tool near its working end, where it shows on the screen: the point of the
+// tool's axis nearest its probe (tip) that is on the screen and on the tool's collider. The
+// collider's centre when no such point is found.
 Vector2 AutoPlayer::PressPointOf(const DragableModel& tool) const {
-  if (const auto* box = tool.GetComponent<platform::BoxCollider>()) {
-    return ScreenOf(box->GetBounds().center);
+  const auto* box = tool.GetComponent<platform::BoxCollider>();
+  if (box == nullptr) return ScreenOf(tool.GetTransform()->Position());
+  const Vector3 centre = box->GetBounds().center;
+  const platform::Camera* camera = platform::Camera::Main();
+  const auto* probe = tool.GetGameObject()->GetComponentInChildren<ColliderCastTrigger>(true);
+  if (camera == nullptr || probe == nullptr) return ScreenOf(centre);
+  const Vector3 tip = probe->GetTransform()->Position();
+  const float w = static_cast<float>(camera->PixelWidth());
+  const float h = static_cast<float>(camera->PixelHeight());
+  const float inset = 0.03f * std::min(w, h);
+  constexpr int kSteps = 16;
+  for (int k = 2; k <= kSteps; ++k) {
+    const Vector3 p = tip + (centre - tip) * (static_cast<float>(k) / kSteps);
+    const Vector2 s = ScreenOf(p);
+    if (s.x < inset || s.y < inset || s.x > w - inset || s.y > h - inset) continue;
+    const platform::Ray ray = camera->ScreenPointToRay(s);
+    if (box->Raycast(ray.origin, ray.direction, camera->FarClipPlane())) return s;
   }
-  return ScreenOf(tool.GetTransform()->Position());
+  return ScreenOf(centre);
 }
 
 void AutoPlayer::PlayStart() {
@@ -350,17 +414,12 @@ void AutoPlayer::PlayMicroblading() {
       GameObject* panel = step->m_ColorUIPanel.Get();
       if (StepSeconds() < kSettleSeconds || !IsActive(panel)) return;
       const int index = ChoosePigment();
-      platform::Transform* swatches = panel->GetTransform();
-      int seen = 0;
-      for (platform::Transform* child : swatches->Children()) {
-        if (child->GetGameObject()->GetComponent<CommonButton>() == nullptr) continue;
-        if (++seen == index) {
-          Showcase();
-          Click(child->GetGameObject());
-          NextPhase(kWaitKnife);
-          return;
-        }
-      }
+      std::vector<GameObject*> swatches;
+      CollectButtons(panel->GetTransform(), swatches);
+      if (index < 1 || index > static_cast<int>(swatches.size())) return;
+      Showcase();
+      Click(swatches[static_cast<size_t>(index - 1)]);
+      NextPhase(kWaitKnife);
       return;
     }
     case kWaitKnife:
@@ -437,7 +496,7 @@ void AutoPlayer::PlayCream() {
   }
   const auto* layer = step->_sculptableMesh->GetComponent<platform::MeshCollider>();
   if (layer == nullptr) return;
-  const std::vector<Vector3> path = ScrubPath(layer->GetBounds(), sponge ? 5 : 7, 0.0f);
+  const std::vector<Vector3> path = ScrubPath(layer->GetBounds(), sponge ? 5 : 7);
   if (path.empty()) return;
   const Vector3 target = path[static_cast<size_t>(target_) % path.size()];
   if (Steer(ProbePoint(*probe), Vector3(target.x, target.y, ProbePoint(*probe).z), kScrubSpeed)) {

@@ -7,6 +7,7 @@
 #include "game/data/localization_view_text.h"
 #include "game/flow/game_step.h"
 #include "game/flow/point_view.h"
+#include "game/scene/hud_layout.h"
 #include "game/steps/common_step_view.h"
 #include "game/steps/popup_anim.h"
 #include "game/steps/popup_on_enable.h"
@@ -33,10 +34,12 @@ using platform::GameObject;
 using platform::Transform;
 using platform::Vector2;
 
-constexpr Vector2 kReference{1080.0f, 1920.0f};
+// Space between a card's edge and its text, units.
+constexpr float kCardPadding = 28.0f;
 const Color kInk(0.33f, 0.16f, 0.27f, 1.0f);
 const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
-const Color kCard(1.0f, 0.97f, 0.98f, 0.78f);
+// The cards behind texts and points: opaque enough that dark hair behind them does not show.
+const Color kCard(1.0f, 0.97f, 0.98f, 1.0f);
 constexpr const char* kTapSound = "sounds/tap";
 
 platform::Handle<platform::Sprite> LoadSprite(const std::string& name) {
@@ -116,6 +119,19 @@ platform::Text* AddLocalizedText(GameObject* go, const std::string& key, int fon
   return text;
 }
 
+// A text the layout keeps inside its card: shrunk from `size` towards `floor`, and with a
+// `growingCard`, wrapped onto more lines in that card grown to hold them.
+HudLayout::FittedText Fitted(platform::Text* text, int size, int floor,
+                             platform::RectTransform* growingCard = nullptr) {
+  HudLayout::FittedText fitted;
+  fitted.text = text;
+  fitted.card = growingCard;
+  fitted.fontSize = size;
+  fitted.floorSize = floor;
+  fitted.grow = growingCard != nullptr;
+  return fitted;
+}
+
 template <class Button>
 Button* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position,
                    Vector2 size, const std::string& sprite, Color color = kWhite) {
@@ -126,26 +142,31 @@ Button* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, V
   return button;
 }
 
+// A next button: its label and the arrow beside it, which the layout centres as one group.
 CommonButton* MakeNextButton(const std::string& name, Transform* parent, Vector2 anchor,
-                             Vector2 position) {
+                             Vector2 position, HudLayout::NextButton& layout) {
   auto* button =
       MakeButton<CommonButton>(name, parent, anchor, position, {320.0f, 140.0f}, "next_button");
-  GameObject* label = Stretch("Label", button->GetTransform());
-  platform::RectTransform* rect = platform::GetRectTransform(label);
-  // The label sits left of the sprite's chevron.
-  rect->SetOffsetMin({24.0f, 0.0f});
-  rect->SetOffsetMax({-120.0f, 0.0f});
-  AddLocalizedText(label, "button_next", 44, kWhite);
+  GameObject* label =
+      Rect("Label", button->GetTransform(), {0.5f, 0.5f}, {-30.0f, 0.0f}, {200.0f, 140.0f});
+  layout.label = AddLocalizedText(label, "button_next", 44, kWhite);
+  GameObject* arrow =
+      Rect("Arrow", button->GetTransform(), {0.5f, 0.5f}, {80.0f, 0.0f}, {44.0f, 56.0f});
+  AddImage(arrow, "next_arrow")->SetRaycastTarget(false);
+  layout.button = platform::GetRectTransform(button->GetGameObject());
+  layout.arrow = platform::GetRectTransform(arrow);
   return button;
 }
 
-void BuildTop(Transform* safeArea, HudParts& parts) {
+void BuildTop(Transform* safeArea, HudParts& parts, HudLayout::Parts& layout) {
   Transform* top = Edge("Top", safeArea, 1.0f)->GetTransform();
-  // A soft card behind the level text and the points keeps them legible over any hair colour.
+  // A card behind the level text and the points keeps them legible over any hair colour.
   GameObject* card = Rect("LevelCard", top, {0.5f, 0.5f}, {0.0f, -130.0f}, {520.0f, 200.0f});
   AddImage(card, "panel", kCard)->SetRaycastTarget(false);
-  GameObject* level = Rect("LevelText", top, {0.5f, 0.5f}, {0.0f, -90.0f}, {640.0f, 110.0f});
+  layout.blockers.emplace_back(platform::GetRectTransform(card));
+  GameObject* level = Rect("LevelText", top, {0.5f, 0.5f}, {0.0f, -90.0f}, {480.0f, 110.0f});
   parts.levelText = AddText(level, 72, kInk);
+  layout.texts.push_back(Fitted(parts.levelText.Get(), 72, 48));
 
   GameObject* progress = Rect("Progress", top, {0.5f, 0.5f}, {0.0f, -185.0f}, {600.0f, 56.0f});
   progress->AddComponent<RowLayout>()->Spacing = 72.0f;
@@ -153,6 +174,7 @@ void BuildTop(Transform* safeArea, HudParts& parts) {
 
   GameObject* frame = Rect("TargetFrame", top, {0.0f, 0.5f}, {150.0f, -150.0f}, {220.0f, 220.0f});
   AddImage(frame, "target_frame");
+  layout.blockers.emplace_back(platform::GetRectTransform(frame));
   GameObject* target =
       Rect("TargetImage", frame->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {192.0f, 192.0f});
   parts.targetImage = AddImage(target, "panel");
@@ -172,7 +194,12 @@ void BuildTop(Transform* safeArea, HudParts& parts) {
                             {0.0f, -285.0f}, {960.0f, 84.0f});
     AddImage(text, "panel", kCard)->SetRaycastTarget(false);
     GameObject* words = Stretch("Text", text->GetTransform());
-    AddLocalizedText(words, hint.key, 44, kInk);
+    platform::RectTransform* wordsRect = platform::GetRectTransform(words);
+    wordsRect->SetOffsetMin({kCardPadding, kCardPadding * 0.4f});
+    wordsRect->SetOffsetMax({-kCardPadding, -kCardPadding * 0.4f});
+    layout.texts.push_back(Fitted(AddLocalizedText(words, hint.key, 44, kInk), 44, 34,
+                                  platform::GetRectTransform(text)));
+    layout.blockers.emplace_back(platform::GetRectTransform(text));
     if (hint.step == GameStep::Cream) parts.creamHint = words;
     text->SetActive(false);
     auto* view = GameObject::CreateUI(ToText(hint.step), hintViews->GetTransform())
@@ -182,42 +209,59 @@ void BuildTop(Transform* safeArea, HudParts& parts) {
   }
 }
 
-void BuildBottom(Transform* safeArea, HudParts& parts) {
+void BuildBottom(Transform* safeArea, HudParts& parts, HudLayout::Parts& layout) {
   Transform* bottom = Edge("Bottom", safeArea, 0.0f)->GetTransform();
-  GameObject* panel = Rect("ColorPanel", bottom, {0.5f, 0.5f}, {0.0f, 300.0f}, {1010.0f, 290.0f});
+  GameObject* panel =
+      Rect("ColorPanel", bottom, {0.5f, 0.5f}, {0.0f, layout.colorPanelShownY}, {1010.0f, 290.0f});
   AddImage(panel, "panel", Color(1.0f, 1.0f, 1.0f, 0.92f));
   const auto& pigments = content::Pigments();
+  // One entry per pigment, a swatch over its name; the layout puts the entries in a row or a
+  // column.
   for (int index = 1; index <= content::kPigmentCount; ++index) {
-    const float x = -380.0f + 190.0f * static_cast<float>(index - 1);
+    GameObject* entry = Rect("Entry " + std::to_string(index), panel->GetTransform(), {0.5f, 0.5f},
+                             {0.0f, 0.0f}, {185.0f, 220.0f});
+    layout.colorEntries.emplace_back(platform::GetRectTransform(entry));
     auto* swatch = MakeButton<CommonSelectButton>(
-        "Pigment " + std::to_string(index), panel->GetTransform(), {0.5f, 0.5f}, {x, 30.0f},
+        "Pigment " + std::to_string(index), entry->GetTransform(), {0.5f, 0.5f}, {0.0f, 32.0f},
         {150.0f, 150.0f}, "pigment_" + std::to_string(index));
     swatch->m_type = ItemType::Knife;
     swatch->m_Index = index;
     GameObject* name =
-        Rect("Name", panel->GetTransform(), {0.5f, 0.5f}, {x, -85.0f}, {185.0f, 50.0f});
-    AddText(name, 32, kInk)->SetText(pigments[static_cast<size_t>(index - 1)].name);
+        Rect("Name", entry->GetTransform(), {0.5f, 0.5f}, {0.0f, -83.0f}, {185.0f, 50.0f});
+    platform::Text* text = AddText(name, 32, kInk);
+    text->SetText(pigments[static_cast<size_t>(index - 1)].name);
+    layout.texts.push_back(Fitted(text, 32, 24));
   }
   panel->SetActive(false);
   parts.colorPanel = panel;
+  layout.colorPanel = platform::GetRectTransform(panel);
+  layout.blockers.emplace_back(layout.colorPanel);
 
-  CommonButton* next = MakeNextButton("MicrobladingNext", bottom, {1.0f, 0.5f}, {-200.0f, 230.0f});
-  next->GetGameObject()->SetActive(false);
-  parts.bladeNextButton = next;
+  HudLayout::NextButton next;
+  CommonButton* button =
+      MakeNextButton("MicrobladingNext", bottom, {1.0f, 0.5f}, {-200.0f, 230.0f}, next);
+  layout.nextButtons.push_back(next);
+  layout.blockers.emplace_back(next.button);
+  button->GetGameObject()->SetActive(false);
+  parts.bladeNextButton = button;
 }
 
-void BuildPopup(Transform* canvas, HudParts& parts) {
+void BuildPopup(Transform* canvas, HudParts& parts, HudLayout::Parts& layout) {
   GameObject* popup = Stretch("ResultPopup", canvas);
   GameObject* shade = Stretch("UnAnimRoot", popup->GetTransform());
   shade->AddComponent<platform::CanvasGroup>();
   AddImage(shade, "", Color(0.25f, 0.12f, 0.2f, 0.55f));
+  // The popup's animation scales "UIRoot"; the layout scales the body inside it to the screen.
+  GameObject* root =
+      Rect("UIRoot", popup->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+  root->AddComponent<platform::CanvasGroup>();
   GameObject* body =
-      Rect("UIRoot", popup->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 1160.0f});
-  body->AddComponent<platform::CanvasGroup>();
+      Rect("Body", root->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 1160.0f});
   AddImage(body, "panel");
+  layout.popupBody = platform::GetRectTransform(body);
   GameObject* title =
       Rect("Title", body->GetTransform(), {0.5f, 0.5f}, {0.0f, 470.0f}, {900.0f, 100.0f});
-  AddLocalizedText(title, "final_title_happy", 64, kInk);
+  layout.texts.push_back(Fitted(AddLocalizedText(title, "final_title_happy", 64, kInk), 64, 44));
 
   auto photo = [&](const char* name, const char* key, float x) {
     GameObject* frame =
@@ -229,13 +273,15 @@ void BuildPopup(Transform* canvas, HudParts& parts) {
     image->SetRaycastTarget(false);
     GameObject* label =
         Rect("Label", frame->GetTransform(), {0.5f, 0.5f}, {0.0f, -330.0f}, {400.0f, 70.0f});
-    AddLocalizedText(label, key, 46, kInk);
+    layout.texts.push_back(Fitted(AddLocalizedText(label, key, 46, kInk), 46, 32));
     return image;
   };
   parts.beforeImage = photo("BeforeFrame", "final_before", -235.0f);
   parts.afterImage = photo("AfterFrame", "final_after", 235.0f);
+  HudLayout::NextButton next;
   parts.resultNextButton =
-      MakeNextButton("ResultNext", body->GetTransform(), {0.5f, 0.5f}, {0.0f, -460.0f});
+      MakeNextButton("ResultNext", body->GetTransform(), {0.5f, 0.5f}, {0.0f, -460.0f}, next);
+  layout.nextButtons.push_back(next);
   popup->AddComponent<PopupAnim>();
   popup->AddComponent<PopupOnEnable>();
   popup->SetActive(false);
@@ -259,13 +305,14 @@ void BuildHoldRing(Transform* canvas) {
 // The strip behind the ad banner has a root canvas of its own, drawn below the HUD: its
 // controller keeps it across scene loads, and only a root object survives one (a strip under the
 // HUD's canvas would be moved out of every canvas and never drawn again).
-void BuildBanner() {
+void BuildBanner(HudLayout::Parts& layout) {
   GameObject* canvas = MakeCanvas("BannerCanvas");
   canvas->GetComponent<platform::Canvas>()->SetSortingOrder(-1);
   GameObject* strip = Edge("BannerBackground", canvas->GetTransform(), 0.0f);
   GameObject* image = Stretch("Strip", strip->GetTransform());
   AddImage(image, "banner")->SetRaycastTarget(false);
   image->SetActive(false);
+  layout.blockers.emplace_back(platform::GetRectTransform(image));
   auto* banner = canvas->AddComponent<BannerBackgroundController>();
   banner->backgroundImage = image;
   banner->backgroundRect = platform::GetRectTransform(strip);
@@ -275,18 +322,25 @@ void BuildBanner() {
 
 HudParts BuildHud() {
   HudParts parts;
-  GameObject* canvasObject = MakeCanvas("Canvas");
+  GameObject* canvasObject = GameObject::CreateUI("Canvas");
+  auto* canvas = canvasObject->AddComponent<platform::Canvas>();
+  canvas->SetRenderMode(platform::CanvasRenderMode::ScreenSpaceOverlay);
+  // The layout sets the scale for the screen it is on (the safe area's shorter side).
+  canvas->SetScaleMode(platform::CanvasScaleMode::ConstantPixelSize);
   Transform* root = canvasObject->GetTransform();
+  HudLayout::Parts layout;
+  layout.canvas = canvas;
 
   GameObject* safeArea = Stretch("SafeArea", root);
   safeArea->AddComponent<Veltworks::SafeAreaFitter>(
       Veltworks::SafeAreaFitter::RefreshMode::OnUpdateContinuously,
       Veltworks::SafeAreaFitter::FIT_MODE_ALL);
-  BuildTop(safeArea->GetTransform(), parts);
-  BuildBottom(safeArea->GetTransform(), parts);
-  BuildBanner();
+  layout.safeArea = platform::GetRectTransform(safeArea);
+  BuildTop(safeArea->GetTransform(), parts, layout);
+  BuildBottom(safeArea->GetTransform(), parts, layout);
+  BuildBanner(layout);
   BuildHoldRing(root);
-  BuildPopup(root, parts);
+  BuildPopup(root, parts, layout);
 
   // The progress point template: copies are made under the progress row, so the template waits
   // active under a hidden holder.
@@ -300,6 +354,12 @@ HudParts BuildHud() {
     view->stateSprites.emplace_back(LoadSprite(sprite));
   }
   parts.pointTemplate = point;
+
+  // Created last, so it lays out after every other part of the HUD has run its frame.
+  auto* laidOut = GameObject::Create("HudLayout")->AddComponent<HudLayout>();
+  laidOut->parts = std::move(layout);
+  laidOut->Relayout();
+  parts.layout = laidOut;
   return parts;
 }
 

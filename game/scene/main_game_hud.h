@@ -1,9 +1,10 @@
-// The screen UI of the "mainGame" scene, laid out on the 1080 x 1920 reference inside a
-// safe-area panel: the level text centred at the top with the progress points under it, the
-// target picture at the top left, the step hints, the colour panel (five pigment swatches with
-// their names) and the microblading next button at the bottom, the result popup in the centre
-// with the before and after photos side by side and its next button, the hold ring, and, on a
-// root canvas of its own that survives scene loads, the banner strip below everything.
+// The screen UI of the "mainGame" scene, built on the 1080 x 1920 reference inside a safe-area
+// panel and laid out for the actual screen by its HudLayout (scene/hud_layout.h): the level text
+// centred at the top with the progress points under it, the target picture at the top left, the
+// step hints, the colour panel (five pigment swatches with their names) and the microblading next
+// button at the bottom, the result popup in the centre with the before and after photos side by
+// side and its next button, the hold ring, and, on a root canvas of its own that survives scene
+// loads, the banner strip below everything.
 #pragma once
 
 #include "platform/core/object.h"
@@ -19,6 +20,7 @@ class Transform;
 namespace game {
 
 class CommonButton;
+class HudLayout;
 
 // What the scene's components reference in the UI.
 struct HudParts {
@@ -34,6 +36,8 @@ struct HudParts {
   platform::Handle<CommonButton> resultNextButton;
   // The cream step's hint text, which follows its tool.
   platform::Handle<platform::GameObject> creamHint;
+  // Lays all of the above out for the screen and says what it leaves free.
+  platform::Handle<HudLayout> layout;
 };
 
 // Builds the canvas and everything on it into the running world.

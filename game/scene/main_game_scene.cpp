@@ -12,6 +12,7 @@
 #include "game/flow/level_data.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/player_control.h"
+#include "game/scene/camera_framing.h"
 #include "game/scene/customer_look.h"
 #include "game/scene/main_game_hud.h"
 #include "game/sculpt/collider_cast_trigger.h"
@@ -149,7 +150,7 @@ void RideOnFace(DragableModel* drag, float hover) {
   drag->repairOffset = Vector3(0.0f, 0.0f, hover);
 }
 
-void BuildRig() {
+platform::Camera* BuildRig() {
   GameObject* cameraObject = GameObject::Create("Main Camera");
   auto* camera = cameraObject->AddComponent<platform::Camera>();
   camera->SetMainTagged(true);
@@ -168,6 +169,7 @@ void BuildRig() {
   platform::RenderSettings::SetAmbientLight(platform::Color(0.36f, 0.32f, 0.36f, 1.0f));
 
   Spawn("content/backdrop", nullptr);
+  return camera;
 }
 
 // The customer: the head template with the face model on its root.
@@ -330,7 +332,7 @@ void MainGameScene::Register(platform::SceneManager& scenes) {
 
 void MainGameScene::Build() {
   content::RegisterContentLibrary();
-  BuildRig();
+  platform::Camera* mainCamera = BuildRig();
   PlayerControl* face = BuildFace();
   Transform* head = face->GetTransform();
   GameObject* rangeMarker = BuildRangeMarker(head);
@@ -433,6 +435,14 @@ void MainGameScene::Build() {
   manager->progressRoot = hud.progressRoot;
   manager->pointPrefabs = hud.pointTemplate;
   managers->AddComponent<BackgroundMusic>();
+
+  // Made last: it frames the picture after the camera brain has posed the camera and the HUD
+  // has been laid out for the frame.
+  auto* framing = GameObject::Create("CameraFraming")->AddComponent<CameraFraming>();
+  framing->camera = mainCamera;
+  framing->hud = hud.layout;
+  framing->subjects.emplace_back(guide->GetTransform());
+  framing->Refit(true);
 }
 
 }  // namespace game

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/log.h"
 #include "platform/host/engine.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/render/render_texture.h"
@@ -108,7 +110,31 @@ float Camera::Aspect() const {
   return r.height > 0 ? r.width / r.height : 1.0f;
 }
 
+void Camera::SetScreenFit(float zoom, Vector2 shift) {
+  if (!(zoom > 0.0f) || !std::isfinite(zoom) || !std::isfinite(shift.x) ||
+      !std::isfinite(shift.y)) {
+    Log::Error("Camera: screen fit zoom " + std::to_string(zoom) + " shift (" +
+               std::to_string(shift.x) + ", " + std::to_string(shift.y) +
+               ") refused; the fit stays as it was");
+    return;
+  }
+  fitZoom_ = zoom;
+  fitShift_ = shift;
+}
+
 Matrix4x4 Camera::ProjectionMatrix() const {
+  if (fitZoom_ == 1.0f && fitShift_ == Vector2(0.0f)) return BaseProjectionMatrix();
+  // Column-major: x' = zoom * x + shift.x * w, the same for y, so after the divide by w the
+  // normalized device point becomes zoom * ndc + shift.
+  Matrix4x4 fit(1.0f);
+  fit[0][0] = fitZoom_;
+  fit[1][1] = fitZoom_;
+  fit[3][0] = fitShift_.x;
+  fit[3][1] = fitShift_.y;
+  return fit * BaseProjectionMatrix();
+}
+
+Matrix4x4 Camera::BaseProjectionMatrix() const {
   if (orthographic_) {
     const float h = orthographicSize_, w = h * Aspect();
     return glm::ortho(-w, w, -h, h, near_, far_);
@@ -148,7 +174,9 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
-  const float ndcX = viewport.x * 2.0f - 1.0f, ndcY = viewport.y * 2.0f - 1.0f;
+  // Undo the screen fit first: the rest works in the base projection's device coordinates.
+  const float ndcX = (viewport.x * 2.0f - 1.0f - fitShift_.x) / fitZoom_;
+  const float ndcY = (viewport.y * 2.0f - 1.0f - fitShift_.y) / fitZoom_;
   const float d = viewport.z;
   float halfHeight = orthographicSize_;
   float x = 0, y = 0;

@@ -7,6 +7,12 @@
 // space is 0..1 the same way. WorldToScreenPoint gives (x px, y px, depth along the camera's
 // forward); ScreenToWorldPoint(x, y, d) is the point at depth d on the ray through (x, y).
 // The screen's size comes from the current engine (Engine::Screen).
+//
+// Screen fit: a uniform zoom and a shift applied after the projection, in normalized device
+// coordinates (ndc' = zoom * ndc + shift), so a game can frame its subject on any screen shape
+// without moving the camera: zoom < 1 shows more around the same view, a shift moves the picture
+// on the screen. Every conversion below and every render of this camera honour it; the default
+// (1, (0, 0)) is the plain projection.
 #pragma once
 
 #include <vector>
@@ -69,7 +75,15 @@ class Camera : public Component {
   Rect PixelRect() const;
   float Aspect() const;
 
+  float ScreenFitZoom() const { return fitZoom_; }
+  Vector2 ScreenFitShift() const { return fitShift_; }
+  // Zoom values at or below zero are refused (logged) and leave the fit as it was.
+  void SetScreenFit(float zoom, Vector2 shift);
+
+  // The projection with the screen fit applied.
   Matrix4x4 ProjectionMatrix() const;
+  // The projection of the field of view and aspect alone, without the screen fit.
+  Matrix4x4 BaseProjectionMatrix() const;
   Matrix4x4 WorldToCameraMatrix() const;
   Matrix4x4 CameraToWorldMatrix() const;
 
@@ -109,6 +123,8 @@ class Camera : public Component {
   float depth_ = 0.0f;
   Rect rect_{0, 0, 1, 1};
   Handle<RenderTexture> target_;
+  float fitZoom_ = 1.0f;
+  Vector2 fitShift_{0.0f, 0.0f};
 };
 
 }  // namespace platform

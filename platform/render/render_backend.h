@@ -28,6 +28,9 @@ class RenderBackend {
   virtual void DrawableSize(int& width, int& height) = 0;
   // Makes the screen framebuffer `width` x `height` (offscreen: reallocates; window: no-op).
   virtual void ResizeScreen(int width, int height) = 0;
+  // Keeps the user from making the screen smaller than this (window: its minimum size;
+  // offscreen: nothing, the host sets the size).
+  virtual void SetMinimumScreenSize(int /*width*/, int /*height*/) {}
   // Shows the finished frame (window: swaps buffers; offscreen: nothing to show).
   virtual void Present() = 0;
   // Moves the window's events into the engine's input queue and screen size. Returns false when

@@ -146,6 +146,9 @@ class SdlWindowBackend final : public WindowBackend {
     SDL_GL_GetDrawableSize(window_, &width, &height);
   }
   void ResizeScreen(int, int) override {}
+  void SetMinimumScreenSize(int width, int height) override {
+    if (window_) SDL_SetWindowMinimumSize(window_, width, height);
+  }
   void Present() override { SDL_GL_SwapWindow(window_); }
   bool Visible() const override { return !hidden_ && !background_; }
   void WaitForEvent(int milliseconds) override { SDL_WaitEventTimeout(nullptr, milliseconds); }

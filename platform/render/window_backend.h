@@ -36,6 +36,8 @@ struct WindowSettings {
   // entry and icon. Empty leaves SDL's default (the executable's name). SDL_VIDEO_X11_WMCLASS or
   // SDL_VIDEO_WAYLAND_WMCLASS in the environment still win.
   std::string appId;
+  // The window may not be resized below this many pixels on either side.
+  int minimumSide = 1;
 };
 
 class WindowBackend : public RenderBackend {

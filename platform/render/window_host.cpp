@@ -83,6 +83,7 @@ WindowHost::StartResult WindowHost::Start(std::string* why) {
     return StartResult::NoContext;
   }
   window_ = window;
+  window_->SetMinimumScreenSize(settings_.minimumSide, settings_.minimumSide);
   RenderPipeline::Install(*engine_);
   return StartResult::Started;
 }

@@ -54,7 +54,7 @@ class AutoplayRunTest : public ::testing::Test {
     Options options;
     options.headless = options.autoplay = true;
     options.levels = 1;
-    options.size = {108, 192};
+    options.size = {240, 427};
     options.seed = 5;
     options.outDir = (temp / name).string();
     return options;
@@ -120,9 +120,9 @@ TEST_F(AutoplayRunTest, AReplayGivesTheRecordedRunsPhotosByteForByte) {
 // report counts it as an error of the level and of the run.
 TEST_F(AutoplayRunTest, AReplayThatRunsOutStopsTheRunAndCountsAnError) {
   // Version 1 recordings know no start level, so this one of level 4 is played from level 1.
-  std::ofstream(temp / "old.rec") << "browsalon pointer recording 1\nscreen 108 192\nseed 5\n"
+  std::ofstream(temp / "old.rec") << "browsalon pointer recording 1\nscreen 240 427\nseed 5\n"
                                      "levels 1\n30 down 50 90\n31 up 50 90\nend 2\n";
-  PointerRecording empty(RecordingHeader{2, 108, 192, 5, 1, 1});
+  PointerRecording empty(RecordingHeader{2, 240, 427, 5, 1, 1});
   std::string error;
   ASSERT_TRUE(empty.Save(temp / "empty.rec", error)) << error;
   struct Case {
@@ -180,12 +180,12 @@ TEST_F(AutoplayRunTest, AReportThatCannotBeWrittenShowsWhy) {
 TEST_F(AutoplayRunTest, BadFoldersAndRecordingsStopTheRunWithAMessage) {
   std::ofstream(temp / "file") << "not a folder";
   fs::create_directories(temp / "folder.rec");
-  std::ofstream(temp / "truncated.rec") << "browsalon pointer recording 1\nscreen 108 192\nseed 5\n"
+  std::ofstream(temp / "truncated.rec") << "browsalon pointer recording 1\nscreen 240 427\nseed 5\n"
                                            "levels 1\n3 down 10 10\n";
   PointerRecording other(RecordingHeader{1, 540, 960, 5, 1});
   std::string error;
   ASSERT_TRUE(other.Save(temp / "other_screen.rec", error)) << error;
-  PointerRecording later(RecordingHeader{2, 108, 192, 5, 1, 3});
+  PointerRecording later(RecordingHeader{2, 240, 427, 5, 1, 3});
   ASSERT_TRUE(later.Save(temp / "level3.rec", error)) << error;
   struct Case {
     const char* name;

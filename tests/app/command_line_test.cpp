@@ -114,7 +114,7 @@ TEST(CommandLine, ReadsAutoplayRunsAndWindowOptions) {
   twoLevels.outDir = "out";
 
   Options everything = twoLevels;
-  everything.size = {64, 8192};
+  everything.size = {240, 8192};
   everything.sizeGiven = true;
   everything.seed = 4294967295u;
   everything.dataDir = "data";
@@ -135,7 +135,7 @@ TEST(CommandLine, ReadsAutoplayRunsAndWindowOptions) {
   };
   const Case cases[] = {
       {Autoplay(), twoLevels},
-      {Autoplay({"--size", "64x8192", "--seed", "4294967295", "--data-dir", "data", "--record",
+      {Autoplay({"--size", "240x8192", "--seed", "4294967295", "--data-dir", "data", "--record",
                  "run.rec"}),
        everything},
       {{"--replay", "run.rec", "--out", "out", "--seed", "0", "--levels", "2", "--autoplay",
@@ -179,8 +179,10 @@ TEST(CommandLine, RefusesBadAutoplayOptionsNamingTheOptionAndTheValue) {
       {{"--headless", "--autoplay", "--levels", "1", "--out"},
        "--out needs the folder to write the run into; got nothing"},
       {{"--headless", "--autoplay", "--levels", "1", "--out", ""}, "--out needs the folder"},
-      {Autoplay({"--size", "63x960"}),
-       "--size needs WIDTHxHEIGHT in pixels, each 64..8192; got '63x960'"},
+      {Autoplay({"--size", "239x960"}),
+       "--size needs WIDTHxHEIGHT in pixels, each 240..8192 (smaller screens are too small to "
+       "play); got '239x960'"},
+      {Autoplay({"--size", "64x64"}), "each 240..8192 (smaller screens are too small to play)"},
       {Autoplay({"--size", "540x8193"}), "got '540x8193'"},
       {Autoplay({"--size", "540*960"}), "got '540*960'"},
       {Autoplay({"--size", "540x"}), "got '540x'"},

@@ -23,7 +23,7 @@ expect() {
   fi
 }
 
-run="--headless --autoplay --levels 1 --size 108x192 --data-dir $dir/data"
+run="--headless --autoplay --levels 1 --size 240x427 --data-dir $dir/data"
 # shellcheck disable=SC2086
 {
   expect 2 "browsalon: --record $dir/folder.rec: is a folder, not a file" \
@@ -34,6 +34,8 @@ run="--headless --autoplay --levels 1 --size 108x192 --data-dir $dir/data"
     "$bin" $run --out "$dir/out" --replay "$dir/absent.rec"
   expect 2 "browsalon: --out $dir/file: exists and is not a folder" \
     "$bin" $run --out "$dir/file"
+  expect 2 "browsalon: --size needs WIDTHxHEIGHT in pixels, each 240..8192 (smaller screens are too small to play); got '64x64'" \
+    "$bin" --headless --autoplay --levels 1 --size 64x64 --out "$dir/out"
   expect 1 "can NOT find [config/level_config] of type [LevelConfig] in the assets folder [$dir/no_assets]" \
     env BROWSALON_ASSETS="$dir/no_assets" "$bin" $run --out "$dir/out"
 }

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/scene/game_object.h"
 
@@ -74,6 +75,34 @@ TEST_F(CameraTest, RaysStartOnTheNearPlaneAndPassThroughTheScreenPoint) {
   EXPECT_NEAR(screen.x, 200, 1e-2f);
   EXPECT_NEAR(screen.y, 300, 1e-2f);
   EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-6f);
+}
+
+// The screen fit zooms and shifts the picture about the same camera: the axis lands where the
+// shift puts it, distances from it shrink by the zoom, and every conversion and ray agrees with
+// the fitted projection, perspective or orthographic. A zoom of zero or below is refused.
+TEST_F(CameraTest, TheScreenFitZoomsAndShiftsEveryConversion) {
+  Transform* t = camera_->GetTransform();
+  const Vector3 ahead = t->Position() + t->Forward() * 7.0f;
+  const Vector3 plainOff = camera_->WorldToScreenPoint(ahead + t->Right());
+  camera_->SetScreenFit(0.5f, {0.25f, -0.5f});
+  // ndc (0, 0) -> (0.25, -0.5): pixels (540 + 0.25 * 540, 960 - 0.5 * 960).
+  ExpectNear(camera_->WorldToScreenPoint(ahead), Vector3(675, 480, 7), 1e-2f);
+  EXPECT_NEAR(camera_->WorldToScreenPoint(ahead + t->Right()).x - 675.0f,
+              0.5f * (plainOff.x - 540.0f), 1e-2f);
+  for (bool orthographic : {false, true}) {
+    camera_->SetOrthographic(orthographic);
+    for (Vector3 screen : {Vector3(0, 0, 2), Vector3(1080, 1920, 3), Vector3(100, 1500, 0.5f)}) {
+      ExpectNear(camera_->WorldToScreenPoint(camera_->ScreenToWorldPoint(screen)), screen, 2e-3f);
+    }
+    const Ray ray = camera_->ScreenPointToRay({200, 300});
+    const Vector3 screen = camera_->WorldToScreenPoint(ray.GetPoint(50));
+    EXPECT_NEAR(screen.x, 200, 1e-2f);
+    EXPECT_NEAR(screen.y, 300, 1e-2f);
+  }
+  LogCapture log;
+  camera_->SetScreenFit(0.0f, {0, 0});
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_EQ(camera_->ScreenFitZoom(), 0.5f);
 }
 
 TEST_F(CameraTest, OrthographicCamerasMapTheSizeToTheHalfHeight) {
