@@ -1,5 +1,6 @@
 #include "app/autoplay_run.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "game/scene/auto_player.h"
 #include "game/scene/main_game_scene.h"
 #include "game/steps/final_step.h"
+#include "game/steps/level_scorer.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/core/log.h"
@@ -66,6 +68,28 @@ game::FinalStep* FindFinalStep() {
     if (auto* step = object->GetComponent<game::FinalStep>()) return step;
   }
   return nullptr;
+}
+
+const game::LevelScorer* FindLevelScorer() {
+  platform::World* world = platform::World::Current();
+  if (world == nullptr) return nullptr;
+  for (const auto& object : world->Scene().Objects()) {
+    if (auto* scorer = object->GetComponent<game::LevelScorer>()) return scorer;
+  }
+  return nullptr;
+}
+
+// Each worked step's score, rounded to three decimals, by step name.
+std::vector<std::pair<std::string, double>> ScoresOf(const game::LevelScorer& scorer) {
+  std::vector<std::pair<std::string, double>> scores;
+  for (GameStep step :
+       {GameStep::GuideLine, GameStep::Culling, GameStep::Microblading, GameStep::Cream}) {
+    if (const std::optional<float> score = scorer.Scores().Of(step)) {
+      scores.emplace_back(game::ToText(step),
+                          std::round(static_cast<double>(*score) * 1000.0) / 1000.0);
+    }
+  }
+  return scores;
 }
 
 // Sends the player's pointer events to the host and, when recording, into the recording.
@@ -253,6 +277,9 @@ int RunAutoplay(const Options& options) {
     if (final != nullptr && final->m_resultPopup && final->m_resultPopup->ActiveInHierarchy() &&
         face != nullptr && face->StartTexture && face->EndTexture) {
       photosWritten = true;
+      if (const game::LevelScorer* scorer = FindLevelScorer()) {
+        report.SetRating(scorer->Stars(), ScoresOf(*scorer));
+      }
       for (const auto& [suffix, texture] : {std::pair{"_before.png", face->StartTexture.get()},
                                             {"_after.png", face->EndTexture.get()}}) {
         const std::string file = name + suffix;

@@ -37,6 +37,13 @@ void RunReport::AddScreenshot(std::string fileName) {
   }
 }
 
+void RunReport::SetRating(int stars, std::vector<std::pair<std::string, double>> scores) {
+  if (LevelReport* level = Open("the rating")) {
+    level->stars = stars;
+    level->scores = std::move(scores);
+  }
+}
+
 void RunReport::FinishLevel() {
   if (LevelReport* level = Open("the end of a level")) level->finished = true;
 }
@@ -70,6 +77,10 @@ nlohmann::ordered_json RunReport::ToJson() const {
     entry["steps"] = std::move(steps);
     entry["photos"] = level.photos;
     entry["screenshots"] = level.screenshots;
+    entry["stars"] = level.stars;
+    Json scores = Json::object();
+    for (const auto& [step, score] : level.scores) scores[step] = score;
+    entry["scores"] = std::move(scores);
     entry["warnings"] = level.warnings;
     entry["errors"] = level.errors;
     entry["finished"] = level.finished;

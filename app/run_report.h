@@ -2,19 +2,22 @@
 //
 //   {"levels": [{"level": 1, "steps": [{"step": "Start", "frame": 1}, ...],
 //                "photos": ["before_1.png", ...], "screenshots": [...],
+//                "stars": 3, "scores": {"GuideLine": 0.97, ...},
 //                "warnings": 0, "errors": 0, "finished": true}, ...],
 //    "warnings": 0, "errors": 0, "finished": true, "seed": 1, "size": [540, 960]}
 //
 // Per level: the stored level number it played, each announced step with the frame it was
-// announced on, the files written, the warnings and errors logged while it played, and whether it
-// reached its end. The run's counts also take in what was logged outside any level; the run is
-// finished when every level it set out to play was played to its end.
+// announced on, the files written, the stars of its rating with each worked step's score (0..1;
+// stars 0 and no scores when the level was not rated), the warnings and errors logged while it
+// played, and whether it reached its end. The run's counts also take in what was logged outside any
+// level; the run is finished when every level it set out to play was played to its end.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -33,6 +36,8 @@ struct LevelReport {
   std::vector<StepRecord> steps;
   std::vector<std::string> photos;
   std::vector<std::string> screenshots;
+  int stars = 0;
+  std::vector<std::pair<std::string, double>> scores;
   int warnings = 0;
   int errors = 0;
   bool finished = false;
@@ -53,6 +58,7 @@ class RunReport {
   void AddStep(std::string_view step, int64_t frame);
   void AddPhoto(std::string fileName);
   void AddScreenshot(std::string fileName);
+  void SetRating(int stars, std::vector<std::pair<std::string, double>> scores);
   void FinishLevel();
 
   // Counts `count` log entries of `level` to the run and, when one is open, to the open level.

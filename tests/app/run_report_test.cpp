@@ -24,6 +24,7 @@ RunReport TwoLevelRun(int levelsPlanned) {
   report.AddPhoto("before_4.png");
   report.AddPhoto("after_4.png");
   report.AddScreenshot("level_4_final.png");
+  report.SetRating(2, {{"GuideLine", 0.5f}, {"Culling", 1.0f}});
   report.CountLog(LogLevel::Error, 2);
   report.CountLog(LogLevel::Info, 5);
   report.FinishLevel();
@@ -38,9 +39,10 @@ TEST(RunReport, HasTheDocumentedShapeInTheDocumentedOrder) {
     "levels": [
       {"level": 4, "steps": [{"step": "Start", "frame": 1}, {"step": "GuideLine", "frame": 121}],
        "photos": ["before_4.png", "after_4.png"], "screenshots": ["level_4_final.png"],
+       "stars": 2, "scores": {"GuideLine": 0.5, "Culling": 1.0},
        "warnings": 0, "errors": 2, "finished": true},
       {"level": 5, "steps": [{"step": "Start", "frame": 900}], "photos": [], "screenshots": [],
-       "warnings": 1, "errors": 0, "finished": false}
+       "stars": 0, "scores": {}, "warnings": 1, "errors": 0, "finished": false}
     ],
     "warnings": 2, "errors": 2, "finished": false, "seed": 1, "size": [540, 960]})");
   const RunReport report = TwoLevelRun(2);
