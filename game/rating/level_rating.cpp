@@ -46,9 +46,8 @@ float LevelRating::TraceLineScore(float meanDistanceMm, float coverage) {
 
 float LevelRating::ShavingScore(int cut, int total, float seconds) {
   const float share = total > 0 ? static_cast<float>(cut) / static_cast<float>(total) : 1.0f;
-  const float time =
-      kShaveSlowScore +
-      (1.0f - kShaveSlowScore) * Ramp(seconds, kShaveSlowSeconds, kShaveGoodSeconds);
+  const float time = kShaveSlowScore +
+                     (1.0f - kShaveSlowScore) * Ramp(seconds, kShaveSlowSeconds, kShaveGoodSeconds);
   return std::min(Ramp(share, kCutBad, kCutGood), time);
 }
 

@@ -46,7 +46,8 @@ GameObject* Rect(const std::string& name, Transform* parent, Vector2 anchor, Vec
 
 platform::Image* AddImage(GameObject* go, const std::string& sprite, Color color) {
   auto* image = go->AddComponent<platform::Image>();
-  if (!sprite.empty()) image->SetSprite(platform::Resources::Load<platform::Sprite>("sprites/" + sprite));
+  if (!sprite.empty())
+    image->SetSprite(platform::Resources::Load<platform::Sprite>("sprites/" + sprite));
   image->SetColor(color);
   image->SetRaycastTarget(false);
   return image;
@@ -74,20 +75,20 @@ StepMeter* MakeMeter(Transform* parent, GameStep step, Transform* owner) {
   GameObject* card = Rect(std::string("Meter ") + ToText(step), parent, {0.5f, 0.5f},
                           {0.0f, kFeedbackY}, {640.0f, 110.0f});
   AddImage(card, "panel", kCard);
-  GameObject* caption = Rect("Caption", card->GetTransform(), {0.5f, 0.5f}, {0.0f, 22.0f},
-                             {600.0f, 52.0f});
-  GameObject* track = Rect("Track", card->GetTransform(), {0.5f, 0.5f}, {0.0f, -26.0f},
-                           {560.0f, 30.0f});
+  GameObject* caption =
+      Rect("Caption", card->GetTransform(), {0.5f, 0.5f}, {0.0f, 22.0f}, {600.0f, 52.0f});
+  GameObject* track =
+      Rect("Track", card->GetTransform(), {0.5f, 0.5f}, {0.0f, -26.0f}, {560.0f, 30.0f});
   AddImage(track, "meter", kTrack);
-  GameObject* fill = Rect("Fill", track->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                          {560.0f, 30.0f});
+  GameObject* fill =
+      Rect("Fill", track->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {560.0f, 30.0f});
   platform::Image* bar = AddImage(fill, "meter", kMeterFill);
   bar->SetType(platform::ImageType::Filled);
   bar->SetFillMethod(platform::FillMethod::Horizontal);
   bar->SetFillOrigin(0);
   bar->SetFillAmount(0.0f);
-  auto* meter = GameObject::CreateUI(std::string("Meter ") + ToText(step), owner)
-                    ->AddComponent<StepMeter>();
+  auto* meter =
+      GameObject::CreateUI(std::string("Meter ") + ToText(step), owner)->AddComponent<StepMeter>();
   meter->Step = step;
   meter->Root = card;
   meter->Fill = bar;
@@ -104,10 +105,10 @@ void BuildFeedback(const RatedSteps& steps, const HudParts& hud, LevelScorer* sc
   // The guide line's grade: a tinted tick beside a word.
   GameObject* badge = Rect("TraceGrade", parent, {0.5f, 0.5f}, {0.0f, kFeedbackY}, {560.0f, 96.0f});
   AddImage(badge, "panel", kCard);
-  GameObject* tick = Rect("Tick", badge->GetTransform(), {0.5f, 0.5f}, {-220.0f, 0.0f},
-                          {80.0f, 80.0f});
-  GameObject* word = Rect("Word", badge->GetTransform(), {0.5f, 0.5f}, {40.0f, 0.0f},
-                          {440.0f, 80.0f});
+  GameObject* tick =
+      Rect("Tick", badge->GetTransform(), {0.5f, 0.5f}, {-220.0f, 0.0f}, {80.0f, 80.0f});
+  GameObject* word =
+      Rect("Word", badge->GetTransform(), {0.5f, 0.5f}, {40.0f, 0.0f}, {440.0f, 80.0f});
   AddText(word, 42, kInk);
   auto* grade = owner->GetGameObject()->AddComponent<TraceFeedback>();
   grade->Scorer = scorer;

@@ -40,7 +40,8 @@ float Spread(const std::vector<float>& weights) {
   }
   if (n == 0) return 0.0f;
   const double mean = sum / static_cast<double>(n);
-  return static_cast<float>(std::sqrt(std::max(0.0, squares / static_cast<double>(n) - mean * mean)));
+  return static_cast<float>(
+      std::sqrt(std::max(0.0, squares / static_cast<double>(n) - mean * mean)));
 }
 
 }  // namespace
@@ -53,7 +54,8 @@ void LevelScorer::Awake() {
 void LevelScorer::Start() {
   // After the steps' own handlers (they subscribe at creation or start, before this), so a
   // release is seen with the state the step left.
-  if (Guide && Guide->m_dragModel) Guide->m_dragModel->OnDrag.Subscribe(this, &LevelScorer::OnPenDrag);
+  if (Guide && Guide->m_dragModel)
+    Guide->m_dragModel->OnDrag.Subscribe(this, &LevelScorer::OnPenDrag);
   if (Blade && Blade->m_Knife) Blade->m_Knife->OnDrag.Subscribe(this, &LevelScorer::OnKnifeDrag);
   if (!Guide || !Cull || !Blade || !Cream) {
     platform::Log::Warning(platform::Format(
@@ -158,12 +160,13 @@ void LevelScorer::FinishMicroblading() {
       nearest = std::min(nearest, d);
       farthest = std::max(farthest, d);
     }
-    measures_.pigmentDistance = rating::OkLabDistance(
-        colours->GetItemColor(ItemType::Knife, measures_.pigment), brow);
+    measures_.pigmentDistance =
+        rating::OkLabDistance(colours->GetItemColor(ItemType::Knife, measures_.pigment), brow);
     pigmentScore = rating::LevelRating::PigmentScore(measures_.pigmentDistance, nearest, farthest);
   } else if (measures_.pigment > 0) {
-    platform::Log::Warning("LevelScorer->FinishMicroblading: the face has NO brow colour to "
-                           "compare the pigment with; the pigment scores in full");
+    platform::Log::Warning(
+        "LevelScorer->FinishMicroblading: the face has NO brow colour to "
+        "compare the pigment with; the pigment scores in full");
     pigmentScore = 1.0f;
   }
   scores_.microblading =

@@ -17,7 +17,8 @@ int ResultRatingView::ShownStars() const {
 void ResultRatingView::OnEnable() {
   const int stars = ShownStars();
   const std::string grade = std::to_string(stars);
-  for (auto [view, prefix] : {std::pair{Title.Get(), "final_title_"}, {Line.Get(), "final_line_"}}) {
+  for (auto [view, prefix] :
+       {std::pair{Title.Get(), "final_title_"}, {Line.Get(), "final_line_"}}) {
     if (view == nullptr) continue;
     view->LocalizationKey = prefix + grade;
     view->OnLocalize();

@@ -24,7 +24,7 @@ const std::vector<Vector2> kLine = {{0.0f, 0.0f}, {0.02f, 0.0f}, {0.04f, 0.0f}};
 TEST(TraceMeasure, MeasuresTheMeanDistanceAndTheShareOfTheLineRunAlong) {
   struct Case {
     const char* name;
-    float offsetY;  // metres off the line
+    float offsetY;   // metres off the line
     float from, to;  // the stretch of x traced
     float meanMm, coverage;
   };
@@ -37,7 +37,8 @@ TEST(TraceMeasure, MeasuresTheMeanDistanceAndTheShareOfTheLineRunAlong) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TraceMeasure trace(kLine);
-    for (int i = 0; i <= 50; ++i) trace.AddSample({c.from + (c.to - c.from) * i / 50.0f, c.offsetY});
+    for (int i = 0; i <= 50; ++i)
+      trace.AddSample({c.from + (c.to - c.from) * i / 50.0f, c.offsetY});
     EXPECT_NEAR(trace.MeanDistanceMm(), c.meanMm, 0.01f);
     EXPECT_NEAR(trace.Coverage(), c.coverage, 0.03f);
   }
