@@ -2,7 +2,10 @@
 // the game's logic alone in each step with the step's tool in the finger (BM_GameFrameLogic/<step>,
 // beside BM_FrameBaselineVirtualCalls/1000), a whole frame drawn at 540x960 on the offscreen
 // context (BM_GameFrameRender), and the reload that the result popup's next button starts, from
-// the press to the first frame of the new level (BM_LevelReload).
+// the press to the first frame of the new level (BM_LevelReload). BM_GameFrameLogicUnrated/<step>
+// times the same frames with the rating's components taken out of each level (the scorer, its
+// meters and grades, the popup's stars), so that the rating's cost per frame reads off beside
+// BM_GameFrameLogic in the same run.
 //
 // Only the frames measured are timed (manual time): the player's own thinking and the frames that
 // bring the scene to the state measured (playing up to the step, a colour choice, the next level)
@@ -28,6 +31,10 @@
 #include "game/flow/level_manager.h"
 #include "game/scene/auto_player.h"
 #include "game/scene/main_game_scene.h"
+#include "game/steps/level_scorer.h"
+#include "game/steps/result_rating_view.h"
+#include "game/steps/step_meter.h"
+#include "game/steps/trace_feedback.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/core/log.h"
@@ -103,7 +110,7 @@ class TrackingSink : public PointerSink {
 // pictures; every step still plays through).
 class PlayedGame {
  public:
-  explicit PlayedGame(bool render) {
+  explicit PlayedGame(bool render, bool rated = true) : rated_(rated) {
     if (render) {
       platform::GraphicsDevice::RequireOffscreen();
     } else if (platform::GraphicsDevice::IsStarted()) {
@@ -190,11 +197,29 @@ class PlayedGame {
  private:
   void FindTools() {
     tools_.clear();
+    if (!rated_) RemoveRating();
     if (platform::World* world = platform::World::Current()) {
       for (const auto& object : world->Scene().Objects()) {
         if (DragableModel* tool = object->GetComponent<DragableModel>()) tools_.emplace_back(tool);
       }
     }
+  }
+
+  // Takes the rating's components out of the running level, before its first frame.
+  static void RemoveRating() {
+    platform::World* world = platform::World::Current();
+    if (world == nullptr) return;
+    std::vector<platform::Component*> doomed;
+    for (const auto& object : world->Scene().Objects()) {
+      for (platform::Component* c :
+           {static_cast<platform::Component*>(object->GetComponent<LevelScorer>()),
+            static_cast<platform::Component*>(object->GetComponent<StepMeter>()),
+            static_cast<platform::Component*>(object->GetComponent<TraceFeedback>()),
+            static_cast<platform::Component*>(object->GetComponent<ResultRatingView>())}) {
+        if (c != nullptr) doomed.push_back(c);
+      }
+    }
+    for (platform::Component* c : doomed) world->DestroyImmediate(c);
   }
 
   // The process id keeps two runs at once (other engineers' benches) out of each other's files.
@@ -212,6 +237,7 @@ class PlayedGame {
   bool loaded_ = false;
   std::optional<int> renderHook_;
   std::vector<platform::Handle<DragableModel>> tools_;
+  bool rated_ = true;
 };
 
 // The steps a tool is dragged in; the others are timed without a press.
@@ -230,8 +256,8 @@ bool InMeasuredState(const PlayedGame& game, GameStep step, TrackingSink::Sent s
 }
 
 // Times frames of one step; with `render` each of them is drawn as well.
-void TimeStepFrames(benchmark::State& state, GameStep step, bool render) {
-  PlayedGame game(render);
+void TimeStepFrames(benchmark::State& state, GameStep step, bool render, bool rated = true) {
+  PlayedGame game(render, rated);
   if (!game.Loaded()) {
     state.SkipWithError("the mainGame scene did not load");
     return;
@@ -265,6 +291,16 @@ void BM_GameFrameLogic(benchmark::State& state) {
   TimeStepFrames(state, static_cast<GameStep>(state.range(0)), false);
 }
 BENCHMARK(BM_GameFrameLogic)
+    ->DenseRange(static_cast<int>(GameStep::Start), static_cast<int>(GameStep::Final))
+    ->UseManualTime()
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same frames without the rating.
+void BM_GameFrameLogicUnrated(benchmark::State& state) {
+  TimeStepFrames(state, static_cast<GameStep>(state.range(0)), false, false);
+}
+BENCHMARK(BM_GameFrameLogicUnrated)
     ->DenseRange(static_cast<int>(GameStep::Start), static_cast<int>(GameStep::Final))
     ->UseManualTime()
     ->Iterations(600)

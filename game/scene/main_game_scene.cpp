@@ -416,7 +416,7 @@ void MainGameScene::Build() {
   final->pNextButton = hud.resultNextButton;
   final->IsWin = true;
 
-  BuildRating({guide, cull, blade, cream}, hud);
+  BuildRating({guide, cull, blade, cream, final}, hud);
 
   GameObject* managers = GameObject::Create("GameManager");
   auto* levels = managers->AddComponent<LevelManager>();

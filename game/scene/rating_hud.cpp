@@ -6,6 +6,7 @@
 #include "game/sculpt/guide_line_control.h"
 #include "game/steps/cream_step.h"
 #include "game/steps/cull_step.h"
+#include "game/steps/final_step.h"
 #include "game/steps/level_scorer.h"
 #include "game/steps/microblading_step.h"
 #include "game/steps/result_rating_view.h"
@@ -129,15 +130,17 @@ void BuildFeedback(const RatedSteps& steps, const HudParts& hud, LevelScorer* sc
       const int toCut = step ? step->TotalCount - CullStep::kHairsLeftToComplete : 0;
       return toCut > 0 ? 1.0f - static_cast<float>(left()) / static_cast<float>(toCut) : 0.0f;
     };
-    meter->CaptionText = [left] { return LocalizedCount("step_culling_left", left()); };
+    meter->CaptionKey = "step_culling_left";
+    meter->Count = left;
   }
   if (steps.blade != nullptr) {
     StepMeter* meter = MakeMeter(parent, GameStep::Microblading, owner);
     platform::Handle<LevelScorer> watch = scorer;
     meter->Value = [watch] { return watch ? watch->Region().FilledShare() : 0.0f; };
-    meter->CaptionText = [watch] {
+    meter->CaptionKey = "step_microblading_fill";
+    meter->Count = [watch] {
       const float share = watch ? watch->Region().FilledShare() : 0.0f;
-      return LocalizedCount("step_microblading_fill", static_cast<int>(share * 100.0f + 0.5f));
+      return static_cast<int>(share * 100.0f + 0.5f);
     };
   }
   if (CreamStep* cream = steps.cream) {
@@ -152,12 +155,11 @@ void BuildFeedback(const RatedSteps& steps, const HudParts& hud, LevelScorer* sc
                  : layer.GetProgression() / CreamStep::kPencilDoneProgression;
     };
     meter->Value = share;
-    meter->CaptionText = [step, share] {
-      const float clamped = std::min(1.0f, share());
-      const bool sponge = step && step->SwitchedToSponge();
-      return LocalizedCount(sponge ? "step_cream_smooth" : "step_cream_build",
-                            static_cast<int>(clamped * 100.0f + 0.5f));
-    };
+    meter->CaptionKey = "step_cream_build";
+    meter->Count = [share] { return static_cast<int>(std::min(1.0f, share()) * 100.0f + 0.5f); };
+    // The sponge's phase has its own words.
+    meter->SecondCaptionKey = "step_cream_smooth";
+    meter->UseSecondCaption = [step] { return step && step->SwitchedToSponge(); };
   }
 }
 
@@ -188,6 +190,7 @@ LevelScorer* BuildRating(const RatedSteps& steps, const HudParts& hud) {
   scorer->Cull = steps.cull;
   scorer->Blade = steps.blade;
   scorer->Cream = steps.cream;
+  scorer->Final = steps.final;
   BuildFeedback(steps, hud, scorer);
   BuildPopupRating(hud, scorer);
   return scorer;

@@ -10,6 +10,7 @@ namespace game {
 
 class CreamStep;
 class CullStep;
+class FinalStep;
 class GuideLineControl;
 class LevelScorer;
 class MicrobladingStep;
@@ -19,6 +20,7 @@ struct RatedSteps {
   CullStep* cull = nullptr;
   MicrobladingStep* blade = nullptr;
   CreamStep* cream = nullptr;
+  FinalStep* final = nullptr;
 };
 
 // Builds the scorer and its views into the running world; returns the scorer.

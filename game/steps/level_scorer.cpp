@@ -14,6 +14,7 @@
 #include "game/sculpt/guide_line_control.h"
 #include "game/steps/cream_step.h"
 #include "game/steps/cull_step.h"
+#include "game/steps/final_step.h"
 #include "game/steps/microblading_step.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
@@ -57,6 +58,9 @@ void LevelScorer::Start() {
   if (Guide && Guide->m_dragModel)
     Guide->m_dragModel->OnDrag.Subscribe(this, &LevelScorer::OnPenDrag);
   if (Blade && Blade->m_Knife) Blade->m_Knife->OnDrag.Subscribe(this, &LevelScorer::OnKnifeDrag);
+  if (Final && Final->pNextButton) {
+    Final->pNextButton->OnClickEvent.Subscribe(this, &LevelScorer::OnNext);
+  }
   if (!Guide || !Cull || !Blade || !Cream) {
     platform::Log::Warning(platform::Format(
         "LevelScorer->Start: [{0}] misses a step reference; that step stays unscored",
@@ -65,6 +69,10 @@ void LevelScorer::Start() {
 }
 
 void LevelScorer::OnDestroy() {
+  KeepBest();
+  if (Final && Final->pNextButton) {
+    Final->pNextButton->OnClickEvent.Unsubscribe(this, &LevelScorer::OnNext);
+  }
   GameAction::GameStep.Unsubscribe(this, &LevelScorer::OnStep);
   GameAction::SelectItem.Unsubscribe(this, &LevelScorer::OnSelect);
   if (Guide && Guide->m_dragModel) {
@@ -185,7 +193,9 @@ void LevelScorer::FinishCream() {
 
 void LevelScorer::Rate() {
   stars_ = rating::LevelRating::Stars(scores_);
-  best_ = rating::BestStars::Record(LevelManager::Level(), stars_);
+  ratedLevel_ = LevelManager::Level();
+  best_ = std::max(stars_, rating::BestStars::Get(ratedLevel_));
+  bestKept_ = false;
   std::string traces;
   for (const Trace& t : measures_.traces) {
     traces += platform::Format(" [{0}: {1} mm, {2}]", t.line, t.meanDistanceMm, t.coverage);
@@ -194,10 +204,20 @@ void LevelScorer::Rate() {
   platform::Log::Info(platform::Format(
       "LevelScorer: level {0} earns {1} stars (best {2}); traces{3}; hairs {4}/{5} in {6} s; "
       "strokes {7} mm, {8} inside; pigment {9} at {10}; cream spread {11}, wiped {12}",
-      LevelManager::Level(), stars_, best_, traces, measures_.hairsCut, measures_.hairsTotal,
+      ratedLevel_, stars_, best_, traces, measures_.hairsCut, measures_.hairsTotal,
       measures_.shavingSeconds, measures_.strokeLengthMm, measures_.strokeInsideShare,
       measures_.pigment, measures_.pigmentDistance, measures_.creamSpread,
       measures_.creamSubProgression));
+}
+
+void LevelScorer::OnNext(CommonButton* /*button*/) {
+  KeepBest();
+}
+
+void LevelScorer::KeepBest() {
+  if (bestKept_) return;
+  bestKept_ = true;
+  rating::BestStars::Record(ratedLevel_, stars_);
 }
 
 void LevelScorer::LateUpdate() {

@@ -2,8 +2,10 @@
 // every trace of a guide line against its line, the hairs the razor cut and the time it took,
 // the blade's strokes against the brow region the guide lines outline and the pigment against
 // the customer's brow colour, and the evenness of the cream layer. When Final is announced it
-// scores the steps, turns the scores into stars and keeps the best stars of the stored level
-// number in the preferences.
+// scores the steps and turns the scores into stars; the best stars of the stored level number go
+// into the preferences when the result's next button is pressed (or the scene is torn down
+// first), so the preferences file is written outside the frames of play, in the frame that
+// writes the next level anyway.
 //
 // It only listens: to the announcements, the pigment picks and the drags of the steps' tools,
 // and it reads the steps' public state; it changes nothing in them, so every step completes
@@ -24,8 +26,10 @@
 
 namespace game {
 
+class CommonButton;
 class CreamStep;
 class CullStep;
+class FinalStep;
 class GuideLineControl;
 class MicrobladingStep;
 
@@ -37,6 +41,7 @@ class LevelScorer : public platform::Behaviour {
   platform::Handle<CullStep> Cull;
   platform::Handle<MicrobladingStep> Blade;
   platform::Handle<CreamStep> Cream;
+  platform::Handle<FinalStep> Final;
 
   // One traced guide line, in the order traced.
   struct Trace {
@@ -60,7 +65,7 @@ class LevelScorer : public platform::Behaviour {
   const rating::StepScores& Scores() const { return scores_; }
   // 1..3 from the Final announcement on; 0 before.
   int Stars() const { return stars_; }
-  // The best stars of this level number after this level's rating (0 before).
+  // The best stars of this level number with this level's rating (0 before it).
   int BestStars() const { return best_; }
   // The brow region with the strokes laid so far (empty without guide lines).
   const rating::BrowRegion& Region() const { return region_; }
@@ -82,6 +87,9 @@ class LevelScorer : public platform::Behaviour {
   void FinishMicroblading();
   void FinishCream();
   void Rate();
+  void OnNext(CommonButton* button);
+  // Writes the best stars once, if this level was rated.
+  void KeepBest();
   bool PrepareLines();
   platform::Vector2 OnSkin(platform::Vector3 world) const;
 
@@ -100,6 +108,8 @@ class LevelScorer : public platform::Behaviour {
   rating::StepScores scores_;
   int stars_ = 0;
   int best_ = 0;
+  int32_t ratedLevel_ = 0;
+  bool bestKept_ = true;
 };
 
 }  // namespace game

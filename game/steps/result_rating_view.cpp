@@ -5,9 +5,16 @@
 #include "game/audio/sound_manager_player.h"
 #include "game/data/localization_view_text.h"
 #include "game/steps/level_scorer.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/resources/resources.h"
 #include "platform/tween/tweens.h"
 
 namespace game {
+
+void ResultRatingView::Awake() {
+  // Loaded with the scene, so the first star does not wait for its sound to be read.
+  platform::Resources::Load<platform::AudioClip>(StarSound);
+}
 
 int ResultRatingView::ShownStars() const {
   const int stars = Scorer ? Scorer->Stars() : 0;

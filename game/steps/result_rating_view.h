@@ -40,6 +40,7 @@ class ResultRatingView : public platform::Behaviour {
   int StarsLanded() const { return landed_; }
 
  protected:
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 

@@ -18,23 +18,42 @@ void StepMeter::OnDestroy() {
 
 void StepMeter::OnStep(GameStep step) {
   showing_ = step == Step;
-  if (Root) Root->SetActive(showing_);
-  if (showing_) LateUpdate();
+  showNext_ = showing_;
+  if (Root && !showing_) Root->SetActive(false);
+  if (!showing_) return;
+  const LocalizationMgr* words = LocalizationMgr::Instance();
+  pattern_ = words != nullptr ? words->GetLocalization(CaptionKey) : CaptionKey;
+  secondPattern_ = words != nullptr && !SecondCaptionKey.empty()
+                       ? words->GetLocalization(SecondCaptionKey)
+                       : SecondCaptionKey;
+  shownValue_ = -1.0f;
+  shownCount_ = -1;
 }
 
 void StepMeter::LateUpdate() {
   if (!showing_) return;
-  if (Fill && Value) Fill->SetFillAmount(platform::Mathf::Clamp01(Value()));
-  if (Caption && CaptionText) {
-    std::string text = CaptionText();
-    if (!text.empty() && text != Caption->GetText()) Caption->SetText(std::move(text));
+  if (showNext_) {
+    // The announcement's own frame: the meter shows from the next one on.
+    showNext_ = false;
+    return;
   }
-}
-
-std::string LocalizedCount(const std::string& key, int value) {
-  const LocalizationMgr* manager = LocalizationMgr::Instance();
-  const std::string pattern = manager != nullptr ? manager->GetLocalization(key) : key;
-  return platform::Format(pattern, value);
+  if (Root && !Root->ActiveSelf()) Root->SetActive(true);
+  if (Fill && Value) {
+    const float value = platform::Mathf::Clamp01(Value());
+    if (value != shownValue_) {
+      shownValue_ = value;
+      Fill->SetFillAmount(value);
+    }
+  }
+  if (Caption && Count && !CaptionKey.empty()) {
+    const int count = Count();
+    const bool second = UseSecondCaption && !secondPattern_.empty() && UseSecondCaption();
+    if (count != shownCount_ || second != shownSecond_) {
+      shownCount_ = count;
+      shownSecond_ = second;
+      Caption->SetText(platform::Format(second ? secondPattern_ : pattern_, count));
+    }
+  }
 }
 
 }  // namespace game

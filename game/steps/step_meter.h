@@ -1,8 +1,13 @@
 // A meter shown while one step runs: a horizontal fill and an optional caption, both read every
 // late frame from the functions the scene gives it (the cream's build-up, the hairs left, the
-// brow filling). Root is active exactly while Step is the announced step; the meter sits on
-// another object, so hiding Root does not stop it. A missing fill, caption or function is
-// skipped.
+// brow filling). The caption is the localized CaptionKey (SecondCaptionKey while
+// UseSecondCaption() holds) with "{0}" replaced by Count(); the
+// key's words are looked up each time the meter shows and the text is set only when the count
+// changes, so a frame that changes nothing costs two calls. Root is active exactly while Step is
+// the announced step; the meter sits on another object, so hiding Root does not stop it. A
+// missing fill, caption or function is skipped. Root shows from the frame after the
+// announcement (which often falls in the previous step's last frame of play), so the first
+// layout of its texts is not added to that frame.
 #pragma once
 
 #include <functional>
@@ -27,8 +32,10 @@ class StepMeter : public platform::Behaviour {
   platform::Handle<platform::Text> Caption;
   // 0..1 (clamped); the fill's amount.
   std::function<float()> Value;
-  // The caption's text; empty leaves the caption as it is.
-  std::function<std::string()> CaptionText;
+  std::string CaptionKey;
+  std::function<int()> Count;
+  std::string SecondCaptionKey;
+  std::function<bool()> UseSecondCaption;
 
   bool Showing() const { return showing_; }
 
@@ -41,9 +48,11 @@ class StepMeter : public platform::Behaviour {
   void OnStep(GameStep step);
 
   bool showing_ = false;
+  bool showNext_ = false;
+  float shownValue_ = -1.0f;
+  int shownCount_ = -1;
+  bool shownSecond_ = false;
+  std::string pattern_, secondPattern_;
 };
-
-// The localized value of `key` with "{0}" replaced by `value` (the key itself without a table).
-std::string LocalizedCount(const std::string& key, int value);
 
 }  // namespace game

@@ -142,8 +142,8 @@ TEST_P(LevelRatingPlayTest, EarnsTheStarsItsPlayDeserves) {
   LevelScorer* scorer = FindInScene<LevelScorer>();
   ResultRatingView* view = FindInScene<ResultRatingView>();
   ASSERT_TRUE(final != nullptr && scorer != nullptr && view != nullptr);
-  ASSERT_TRUE(PlayUntil(player, [&] { return final->m_resultPopup->ActiveInHierarchy(); },
-                        kLevelFrames))
+  ASSERT_TRUE(PlayUntil(
+      player, [&] { return final->m_resultPopup->ActiveInHierarchy(); }, kLevelFrames))
       << "the result popup never showed; stuck: " << player.Stuck();
   // The player would press next after a moment: the stars are watched with its hands off.
   for (int i = 0; i < kStarFrames && view->StarsLanded() < scorer->Stars(); ++i) host.Step(1);
@@ -185,27 +185,31 @@ TEST_P(LevelRatingPlayTest, EarnsTheStarsItsPlayDeserves) {
   }
   EXPECT_EQ(lit, stars) << "the popup lights one star per star earned";
 
-  // The best stars are kept and survive reopening the preferences, as at a restart.
+  // The best stars are kept when the player goes on to the next customer, and survive reopening
+  // the preferences, as at a restart.
   EXPECT_EQ(scorer->BestStars(), stars);
+  const int loads = host.Engine().Scenes().LoadCount();
+  ASSERT_TRUE(PlayUntil(
+      player, [&] { return host.Engine().Scenes().LoadCount() > loads; }, 600))
+      << "the player did not press next";
   platform::PlayerPrefs::Reopen();
   EXPECT_EQ(rating::BestStars::Get(p.level), stars);
+  EXPECT_EQ(LevelManager::Level(), p.level + 1);
   EXPECT_EQ(log.Count(platform::LogLevel::Error), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Players, LevelRatingPlayTest,
-    ::testing::Values(Player{"Careful_Level1", 1, {}, true, GameStep::Start},
-                      Player{"Careful_Level2", 2, {}, true, GameStep::Start},
-                      Player{"Careful_Level3", 3, {}, true, GameStep::Start},
-                      Player{"Careful_Level4", 4, {}, true, GameStep::Start},
-                      Player{"Careful_Level5", 5, {}, true, GameStep::Start},
-                      Player{"Careful_Level6", 6, {}, true, GameStep::Start},
-                      Player{"StrokesOffTheBrow", 1, {.strokesOffBrow = true}, false,
-                             GameStep::Microblading},
-                      Player{"FarthestPigment", 1, {.farthestPigment = true}, false,
-                             GameStep::Microblading},
-                      Player{"TapsTheGuideLines", 1, {.tapGuideLines = true}, false,
-                             GameStep::GuideLine}),
+    ::testing::Values(
+        Player{"Careful_Level1", 1, {}, true, GameStep::Start},
+        Player{"Careful_Level2", 2, {}, true, GameStep::Start},
+        Player{"Careful_Level3", 3, {}, true, GameStep::Start},
+        Player{"Careful_Level4", 4, {}, true, GameStep::Start},
+        Player{"Careful_Level5", 5, {}, true, GameStep::Start},
+        Player{"Careful_Level6", 6, {}, true, GameStep::Start},
+        Player{"StrokesOffTheBrow", 1, {.strokesOffBrow = true}, false, GameStep::Microblading},
+        Player{"FarthestPigment", 1, {.farthestPigment = true}, false, GameStep::Microblading},
+        Player{"TapsTheGuideLines", 1, {.tapGuideLines = true}, false, GameStep::GuideLine}),
     PrintPlayer);
 
 }  // namespace
