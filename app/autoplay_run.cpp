@@ -1,25 +1,22 @@
 #include "app/autoplay_run.h"
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/output_folder.h"
 #include "app/pointer_recording.h"
 #include "app/run_report.h"
 #include "game/capture/velt_shot.h"
-#include "game/flow/game_action.h"
-#include "game/flow/game_manager.h"
+#include "game/flow/game_step.h"
 #include "game/flow/level_manager.h"
-#include "game/flow/player_control.h"
 #include "game/scene/auto_player.h"
+#include "game/scene/host_pointer.h"
+#include "game/scene/level_watcher.h"
 #include "game/scene/main_game_scene.h"
-#include "game/steps/final_step.h"
-#include "game/steps/level_scorer.h"
+#include "game/scene/rating_hud.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/core/log.h"
@@ -27,10 +24,7 @@
 #include "platform/render/graphics_device.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/render/texture2d.h"
-#include "platform/scene/game_object.h"
-#include "platform/scene/object_store.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/scene/world.h"
 #include "platform/storage/player_prefs.h"
 
 namespace app {
@@ -45,9 +39,35 @@ constexpr double kLevelTimeoutSeconds = 420.0;
 // How long a replay may run on after its last recorded event before it is given up (the recorded
 // run ended with its last event, the press that reloads the scene).
 constexpr double kReplayGraceSeconds = 3.0;
+// The software the PNG files name.
+constexpr const char* kSoftware = "browsalon --autoplay";
 
-void Fail(const std::string& message) {
+void Print(const std::string& message) {
   std::fprintf(stderr, "browsalon: %s\n", message.c_str());
+}
+
+PointerEvent::Kind KindOf(game::HostPointer::Action action) {
+  switch (action) {
+    case game::HostPointer::Action::Down:
+      return PointerEvent::Kind::Down;
+    case game::HostPointer::Action::Move:
+      return PointerEvent::Kind::Move;
+    case game::HostPointer::Action::Up:
+      return PointerEvent::Kind::Up;
+  }
+  return PointerEvent::Kind::Move;
+}
+
+game::HostPointer::Action ActionOf(PointerEvent::Kind kind) {
+  switch (kind) {
+    case PointerEvent::Kind::Down:
+      return game::HostPointer::Action::Down;
+    case PointerEvent::Kind::Move:
+      return game::HostPointer::Action::Move;
+    case PointerEvent::Kind::Up:
+      return game::HostPointer::Action::Up;
+  }
+  return game::HostPointer::Action::Move;
 }
 
 std::unique_ptr<platform::Texture2D> ReadScreen(int width, int height) {
@@ -61,73 +81,6 @@ std::unique_ptr<platform::Texture2D> ReadScreen(int width, int height) {
   return image;
 }
 
-game::FinalStep* FindFinalStep() {
-  platform::World* world = platform::World::Current();
-  if (world == nullptr) return nullptr;
-  for (const auto& object : world->Scene().Objects()) {
-    if (auto* step = object->GetComponent<game::FinalStep>()) return step;
-  }
-  return nullptr;
-}
-
-const game::LevelScorer* FindLevelScorer() {
-  platform::World* world = platform::World::Current();
-  if (world == nullptr) return nullptr;
-  for (const auto& object : world->Scene().Objects()) {
-    if (auto* scorer = object->GetComponent<game::LevelScorer>()) return scorer;
-  }
-  return nullptr;
-}
-
-// Each worked step's score, rounded to three decimals, by step name.
-std::vector<std::pair<std::string, double>> ScoresOf(const game::LevelScorer& scorer) {
-  std::vector<std::pair<std::string, double>> scores;
-  for (GameStep step :
-       {GameStep::GuideLine, GameStep::Culling, GameStep::Microblading, GameStep::Cream}) {
-    if (const std::optional<float> score = scorer.Scores().Of(step)) {
-      scores.emplace_back(game::ToText(step),
-                          std::round(static_cast<double>(*score) * 1000.0) / 1000.0);
-    }
-  }
-  return scores;
-}
-
-// Sends the player's pointer events to the host and, when recording, into the recording.
-class HostSink : public game::PointerSink {
- public:
-  HostSink(platform::HeadlessHost& host, PointerRecorder* recorder, const int64_t& frame)
-      : host_(host), recorder_(recorder), frame_(frame) {}
-  void Down(Vector2 p) override { Send(PointerEvent::Kind::Down, p); }
-  void Move(Vector2 p) override { Send(PointerEvent::Kind::Move, p); }
-  void Up(Vector2 p) override { Send(PointerEvent::Kind::Up, p); }
-
-  static void Apply(platform::HeadlessHost& host, PointerEvent::Kind kind, Vector2 p) {
-    switch (kind) {
-      case PointerEvent::Kind::Down:
-        host.PointerDown(p);
-        break;
-      case PointerEvent::Kind::Move:
-        host.PointerMove(p);
-        break;
-      case PointerEvent::Kind::Up:
-        host.PointerUp(p);
-        break;
-    }
-  }
-
- private:
-  void Send(PointerEvent::Kind kind, Vector2 p) {
-    // Off-screen positions are clamped onto the screen, as a finger's would be.
-    p.x = std::max(0.0f, p.x);
-    p.y = std::max(0.0f, p.y);
-    Apply(host_, kind, p);
-    if (recorder_ != nullptr) recorder_->Add(frame_, kind, p.x, p.y);
-  }
-  platform::HeadlessHost& host_;
-  PointerRecorder* recorder_;
-  const int64_t& frame_;
-};
-
 // Watches a replay: the player's judgement of the scene without its hands, so that screenshots
 // are taken at the same moments as in the recorded run.
 class NullSink : public game::PointerSink {
@@ -137,205 +90,305 @@ class NullSink : public game::PointerSink {
   void Up(Vector2) override {}
 };
 
-struct Folders {
-  std::filesystem::path out;
-};
+// One autoplay run, in four phases:
+//   Prepare  checks the folders and the recordings before anything plays (exit 2 when bad);
+//   Start    brings up the renderer, the player and the game scene (exit 1 without a renderer);
+//   Play     steps frames until every level was played or the run stops;
+//   Finish   writes the recording and the report, and prints what the log still holds.
+// The warnings and errors the game logs are printed and counted into the report whenever the
+// run reaches a point where they belong to one level (a level's start and end, a stop, the end
+// of the run), and always before a message of the run's own, so that message follows its cause.
+class AutoplayRun {
+ public:
+  explicit AutoplayRun(const Options& options)
+      : options_(options),
+        out_(options.outDir),
+        report_(options.seed, options.size.width, options.size.height, options.levels) {}
 
-bool PrepareFolders(const Options& options, Folders& folders) {
-  std::string error;
-  if (!PrepareWritableFolder(options.outDir, "--out", error)) {
-    Fail(error);
+  int Run() {
+    if (!Prepare()) return 2;
+    if (!Start()) return 1;
+    Play();
+    return Finish();
+  }
+
+ private:
+  int Width() const { return options_.size.width; }
+  int Height() const { return options_.size.height; }
+  bool Playing() const { return finished_ < options_.levels; }
+  std::string LevelName() const { return "level" + std::to_string(storedLevel_); }
+
+  // --- Prepare ---
+
+  bool Prepare() {
+    std::string error;
+    if (!PrepareWritableFolder(out_, "--out", error)) return Refuse(error);
+    if (!options_.dataDir.empty()) {
+      if (!PrepareWritableFolder(options_.dataDir, "--data-dir", error)) return Refuse(error);
+      platform::App::SetDataRoot(options_.dataDir);
+      platform::PlayerPrefs::Reopen();
+    }
+    if (!options_.recordPath.empty() &&
+        !PrepareWritableFile(options_.recordPath, "--record", error)) {
+      return Refuse(error);
+    }
+    const RecordingHeader header{.version = PointerRecording::kFormatVersion,
+                                 .width = Width(),
+                                 .height = Height(),
+                                 .seed = options_.seed,
+                                 .levels = options_.levels,
+                                 .startLevel = game::LevelManager::Level()};
+    if (!options_.replayPath.empty()) {
+      std::optional<PointerRecording> recording =
+          PointerRecording::Load(options_.replayPath, error);
+      if (!recording) return Refuse("--replay " + error);
+      const std::string mismatch = ReplayMismatch(recording->Header(), header);
+      if (!mismatch.empty()) return Refuse("--replay " + options_.replayPath + ": " + mismatch);
+      replayer_.emplace(std::move(*recording));
+    }
+    if (!options_.recordPath.empty()) recorder_.emplace(header);
+    return true;
+  }
+
+  // Prints the log and then `message`; false.
+  bool Refuse(const std::string& message) {
+    PrintLog();
+    Print(message);
     return false;
   }
-  folders.out = options.outDir;
-  if (!options.dataDir.empty()) {
-    if (!PrepareWritableFolder(options.dataDir, "--data-dir", error)) {
-      Fail(error);
-      return false;
+
+  // --- Start ---
+
+  bool Start() {
+    host_ = std::make_unique<platform::HeadlessHost>(
+        platform::HostSettings{.width = Width(), .height = Height(), .seed = options_.seed});
+    if (!platform::GraphicsDevice::Start(platform::BackendKind::Offscreen, Width(), Height())) {
+      return Refuse(
+          "--autoplay needs an OpenGL ES 3.0 context for the offscreen renderer and none could be "
+          "made (set SDL_VIDEODRIVER=offscreen on a machine with Mesa)");
     }
-    platform::App::SetDataRoot(options.dataDir);
-    platform::PlayerPrefs::Reopen();
+    platform::RenderPipeline::Install(host_->Engine());
+    audio_.emplace(platform::AudioSettings{.output = platform::AudioOutput::Silent});
+
+    game::HostPointer::Filter record;
+    if (recorder_) {
+      record = [this](game::HostPointer::Action action, Vector2 at) {
+        return recorder_->Add(frame_, KindOf(action), at.x, at.y);
+      };
+    }
+    hands_ = std::make_unique<game::HostPointer>(*host_, std::move(record));
+    player_ = std::make_unique<game::AutoPlayer>(
+        replayer_ ? static_cast<game::PointerSink&>(watchOnly_) : *hands_, options_.seed);
+    player_->OnShowcase = [this](GameStep step) { showcase_ = step; };
+
+    watcher_ = std::make_unique<game::LevelWatcher>(host_->Engine().Scenes());
+    watcher_->OnLevelFinished = [this] { LevelFinished(); };
+    watcher_->OnLevelBegun = [this](int32_t level) { LevelBegun(level); };
+    watcher_->OnStepAnnounced = [this](GameStep step) { StepAnnounced(step); };
+    watcher_->OnPhotosReady = [this](const platform::Texture2D& before,
+                                     const platform::Texture2D& after) {
+      PhotosReady(before, after);
+    };
+
+    game::MainGameScene::Register(host_->Engine().Scenes());
+    if (!host_->LoadScene(game::MainGameScene::kName)) {
+      Stop(std::string("the game scene ") + game::MainGameScene::kName +
+           " could not be loaded (see the errors above)");
+    }
+    watcher_->Update();
+    return true;
   }
-  return true;
-}
 
-}  // namespace
+  // --- Play ---
 
-int RunAutoplay(const Options& options) {
-  Folders folders;
-  if (!PrepareFolders(options, folders)) return 2;
-  const RecordingHeader header{PointerRecording::kFormatVersion, options.size.width,
-                               options.size.height, options.seed, options.levels};
-  std::optional<PointerReplayer> replayer;
-  if (!options.replayPath.empty()) {
+  void Play() {
+    while (!stopped_ && Playing()) {
+      PlayFrame();
+      if (Playing()) CheckProgress();
+    }
+    PrintLog();
+  }
+
+  void PlayFrame() {
+    if (replayer_) {
+      for (const PointerEvent& event : replayer_->EventsAt(frame_)) {
+        hands_->Send(ActionOf(event.kind), {event.x, event.y});
+      }
+    }
+    player_->Tick();
+    host_->Step(1);
+    ++frame_;
+    if (showcase_) {
+      TakeScreenshot(*showcase_);
+      showcase_.reset();
+    }
+    watcher_->Update();
+  }
+
+  // Stops a run that cannot end its level any more.
+  void CheckProgress() {
+    // A scene whose level could not be read never starts a step: say so instead of waiting.
+    if (frame_ - levelStart_ == 1 && !watcher_->HasSteps()) {
+      Stop("level " + std::to_string(storedLevel_) +
+           " has no step list to play (the level list could not be read; see the errors above)");
+      return;
+    }
+    // A replay whose events have all been sent cannot finish a level on its own any more.
+    if (replayer_ && replayer_->Finished()) {
+      if (replayEnd_ < 0) replayEnd_ = frame_;
+      if (Seconds(frame_ - replayEnd_) > kReplayGraceSeconds) {
+        const std::string ran =
+            replayer_->LastFrame() < 0
+                ? "the recording holds no pointer events"
+                : "the recording ended at frame " + std::to_string(replayer_->LastFrame());
+        Stop("--replay " + options_.replayPath + ": " + ran + " but level " +
+             std::to_string(storedLevel_) +
+             " had not finished; a replay must start from the stored level the recorded run "
+             "started from (replay with a fresh --data-dir)");
+        return;
+      }
+    }
+    if (player_->Stuck() || Seconds(frame_ - levelStart_) > kLevelTimeoutSeconds) {
+      Stop("level " + std::to_string(storedLevel_) + " did not finish (stopped at frame " +
+           std::to_string(frame_) + (player_->Stuck() ? ", a step did not end" : "") + ")");
+    }
+  }
+
+  static double Seconds(int64_t frames) {
+    return static_cast<double>(frames) / game::AutoPlayer::kFrameRate;
+  }
+
+  // Ends Play. The run did not finish: `reason` is printed after the log that led to it and
+  // counts as an error of the level (and the run) in the report.
+  void Stop(const std::string& reason) {
+    PrintLog();
+    report_.CountLog(platform::LogLevel::Error);
+    Print(reason);
+    stopped_ = true;
+  }
+
+  void TakeScreenshot(GameStep step) {
+    const std::string file = LevelName() + "_" + game::ToText(step) + ".png";
+    const std::unique_ptr<platform::Texture2D> shot = ReadScreen(Width(), Height());
+    if (shot == nullptr) {
+      platform::Log::Error("browsalon: cannot read the screen for the screenshot " + file);
+    } else if (game::WritePng(*shot, (out_ / file).string(), kSoftware)) {
+      report_.AddScreenshot(file);
+    }
+  }
+
+  // --- What the levels show ---
+
+  void LevelBegun(int32_t level) {
+    PrintLog();
+    levelStart_ = frame_;
+    storedLevel_ = level;
+    if (Playing()) report_.BeginLevel(level);
+  }
+
+  void StepAnnounced(GameStep step) {
+    if (Playing()) report_.AddStep(game::ToText(step), frame_);
+  }
+
+  void PhotosReady(const platform::Texture2D& before, const platform::Texture2D& after) {
+    for (const auto& [suffix, photo] :
+         {std::pair{"_before.png", &before}, {"_after.png", &after}}) {
+      const std::string file = LevelName() + suffix;
+      if (game::WritePng(*photo, (out_ / file).string(), kSoftware)) report_.AddPhoto(file);
+    }
+    // The level was rated when its result step began, before the photos showed.
+    if (const std::optional<game::RatingSummary> rating = game::CurrentRating()) {
+      report_.SetLevelField("stars", rating->stars);
+      nlohmann::ordered_json scores = nlohmann::ordered_json::object();
+      for (const auto& [step, score] : rating->scores) scores[step] = score;
+      report_.SetLevelField("scores", std::move(scores));
+    }
+  }
+
+  void LevelFinished() {
+    PrintLog();
+    report_.FinishLevel();
+    ++finished_;
+  }
+
+  // --- Finish ---
+
+  // The game is closed first, so that what its teardown logs is counted too. The recording goes
+  // before the report, so that a failure to save it is counted in the report; each failure's
+  // cause in the log is printed before the message that names the file.
+  int Finish() {
+    CloseGame();
+    bool wrote = true;
     std::string error;
-    std::optional<PointerRecording> recording = PointerRecording::Load(options.replayPath, error);
-    if (!recording) {
-      Fail(error);
-      return 2;
+    if (recorder_ && !recorder_->Save(options_.recordPath, error)) {
+      Refuse(error);
+      wrote = false;
     }
-    const std::string mismatch = ReplayMismatch(recording->Header(), header);
-    if (!mismatch.empty()) {
-      Fail("--replay " + options.replayPath + ": " + mismatch);
-      return 2;
+    PrintLog();
+    if (!report_.Write(out_, error)) {
+      Refuse(error);
+      wrote = false;
     }
-    replayer.emplace(std::move(*recording));
+    if (replayer_ && replayer_->Skipped() > 0) {
+      Print("--replay " + options_.replayPath + ": " + std::to_string(replayer_->Skipped()) +
+            " recorded events were never reached");
+    }
+    return report_.Finished() && wrote ? 0 : 1;
   }
-  std::optional<PointerRecorder> recorder;
-  if (!options.recordPath.empty()) recorder.emplace(header);
 
-  const int width = options.size.width, height = options.size.height;
-  platform::HeadlessHost host({.width = width, .height = height, .seed = options.seed});
-  if (!platform::GraphicsDevice::Start(platform::BackendKind::Offscreen, width, height)) {
-    Fail(
-        "--autoplay needs an OpenGL ES 3.0 context for the offscreen renderer and none could be "
-        "made (set SDL_VIDEODRIVER=offscreen on a machine with Mesa)");
-    return 1;
+  void CloseGame() {
+    watcher_.reset();
+    player_.reset();
+    hands_.reset();
+    audio_.reset();
+    host_.reset();
   }
-  platform::RenderPipeline::Install(host.Engine());
-  platform::AudioEngine audio({.output = platform::AudioOutput::Silent});
-  platform::LogCapture log;
-  RunReport report(options.seed, width, height, options.levels);
 
-  int64_t frame = 0;
-  HostSink hostSink(host, recorder ? &*recorder : nullptr, frame);
-  NullSink watchSink;
-  game::AutoPlayer player(replayer ? static_cast<game::PointerSink&>(watchSink) : hostSink,
-                          options.seed);
-  std::optional<GameStep> showcase;
-  player.OnShowcase = [&showcase](GameStep step) { showcase = step; };
-
-  auto flushLog = [&] {
-    for (const platform::LogEntry& entry : log.Entries()) {
+  // Prints the warnings and errors logged since the last call and counts them into the report.
+  void PrintLog() {
+    for (const platform::LogEntry& entry : log_.Entries()) {
       if (entry.level == platform::LogLevel::Info) continue;
-      report.CountLog(entry.level);
+      report_.CountLog(entry.level);
       std::fprintf(stderr, "[%s] %s\n",
                    entry.level == platform::LogLevel::Error ? "error" : "warning",
                    entry.message.c_str());
     }
-    log.Clear();
-  };
+    log_.Clear();
+  }
 
-  game::MainGameScene::Register(host.Engine().Scenes());
-  int finished = 0;
-  int storedLevel = 0;
-  int64_t levelStart = 0;
-  bool photosWritten = false;
-  // The running scene's final step, looked up once per scene.
-  platform::Handle<game::FinalStep> finalStep;
-  int seenLoads = host.Engine().Scenes().LoadCount();
-  bool begun = false;
-  int64_t replayEnd = -1;
-  // A new scene means the next button ended a level: close it and open the next one. Called
-  // after every frame and before an announcement is put down, since the new scene may announce
-  // its first step within the frame that loaded it.
-  auto followScene = [&] {
-    const int loads = host.Engine().Scenes().LoadCount();
-    if (loads == seenLoads) return;
-    seenLoads = loads;
-    flushLog();
-    if (begun) {
-      report.FinishLevel();
-      ++finished;
-    }
-    begun = true;
-    photosWritten = false;
-    finalStep = FindFinalStep();
-    levelStart = frame;
-    storedLevel = game::LevelManager::Level();
-    if (finished < options.levels) report.BeginLevel(storedLevel);
-  };
-  const platform::SubscriptionId announceId =
-      game::GameAction::GameStep.Subscribe([&](GameStep step) {
-        followScene();
-        if (finished < options.levels) report.AddStep(game::ToText(step), frame);
-      });
-  bool stuck = !host.LoadScene(game::MainGameScene::kName);
-  followScene();
-  while (!stuck && finished < options.levels) {
-    if (replayer) {
-      for (const PointerEvent& event : replayer->EventsAt(frame)) {
-        HostSink::Apply(host, event.kind, {event.x, event.y});
-      }
-    }
-    player.Tick();
-    host.Step(1);
-    ++frame;
-    const std::string name = "level" + std::to_string(storedLevel);
-    if (showcase) {
-      const std::string file = name + "_" + game::ToText(*showcase) + ".png";
-      const std::unique_ptr<platform::Texture2D> shot = ReadScreen(width, height);
-      if (shot == nullptr) {
-        platform::Log::Error("browsalon: cannot read the screen for the screenshot " + file);
-      } else if (game::WritePng(*shot, (folders.out / file).string(), "browsalon --autoplay")) {
-        report.AddScreenshot(file);
-      }
-      showcase.reset();
-    }
-    game::FinalStep* final = photosWritten ? nullptr : finalStep.Get();
-    game::PlayerControl* face = game::PlayerControl::Instance();
-    if (final != nullptr && final->m_resultPopup && final->m_resultPopup->ActiveInHierarchy() &&
-        face != nullptr && face->StartTexture && face->EndTexture) {
-      photosWritten = true;
-      if (const game::LevelScorer* scorer = FindLevelScorer()) {
-        report.SetRating(scorer->Stars(), ScoresOf(*scorer));
-      }
-      for (const auto& [suffix, texture] : {std::pair{"_before.png", face->StartTexture.get()},
-                                            {"_after.png", face->EndTexture.get()}}) {
-        const std::string file = name + suffix;
-        if (game::WritePng(*texture, (folders.out / file).string(), "browsalon --autoplay")) {
-          report.AddPhoto(file);
-        }
-      }
-    }
-    followScene();
-    if (finished >= options.levels) break;
-    // A scene whose level could not be read never starts a step: say so instead of waiting.
-    if (frame - levelStart == 1) {
-      const game::GameManager* manager = game::GameManager::instance();
-      if (manager == nullptr || manager->StepList == nullptr || manager->StepList->empty()) {
-        Fail("level " + std::to_string(storedLevel) +
-             " has no step list to play (the level list could not be read; see the errors above)");
-        stuck = true;
-        continue;
-      }
-    }
-    // A replay whose events have all been sent cannot finish a level on its own any more.
-    if (replayer && replayer->Finished()) {
-      if (replayEnd < 0) replayEnd = frame;
-      if (static_cast<double>(frame - replayEnd) / game::AutoPlayer::kFrameRate >
-          kReplayGraceSeconds) {
-        Fail("--replay " + options.replayPath + ": the recording ended at frame " +
-             std::to_string(replayer->LastFrame()) + " but level " + std::to_string(storedLevel) +
-             " had not finished; a replay must start from the stored level the recorded run "
-             "started from (replay with a fresh --data-dir)");
-        stuck = true;
-        continue;
-      }
-    }
-    const bool timedOut = static_cast<double>(frame - levelStart) / game::AutoPlayer::kFrameRate >
-                          kLevelTimeoutSeconds;
-    if (player.Stuck() || timedOut) {
-      Fail("level " + std::to_string(storedLevel) + " did not finish (stopped at frame " +
-           std::to_string(frame) + (player.Stuck() ? ", a step did not end" : "") + ")");
-      stuck = true;
-    }
-  }
-  flushLog();
-  game::GameAction::GameStep.Unsubscribe(announceId);
+  const Options& options_;
+  const std::filesystem::path out_;
+  RunReport report_;
+  std::optional<PointerReplayer> replayer_;
+  std::optional<PointerRecorder> recorder_;
 
-  std::string error;
-  bool wrote = report.Write(folders.out, error);
-  if (!wrote) Fail(error);
-  if (recorder && !recorder->Save(options.recordPath, error)) {
-    Fail(error);
-    wrote = false;
-  }
-  if (replayer && replayer->Skipped() > 0) {
-    Fail("--replay " + options.replayPath + ": " + std::to_string(replayer->Skipped()) +
-         " recorded events were never reached");
-  }
-  return report.Finished() && wrote ? 0 : 1;
+  // Made by Start, closed by CloseGame in the reverse order (the audio engine goes before the
+  // engine it hooks into).
+  std::unique_ptr<platform::HeadlessHost> host_;
+  std::optional<platform::AudioEngine> audio_;
+  std::unique_ptr<game::HostPointer> hands_;
+  NullSink watchOnly_;
+  std::unique_ptr<game::AutoPlayer> player_;
+  std::unique_ptr<game::LevelWatcher> watcher_;
+
+  std::optional<GameStep> showcase_;
+  int64_t frame_ = 0;
+  // Levels played to their end.
+  int finished_ = 0;
+  int32_t storedLevel_ = 0;
+  int64_t levelStart_ = 0;
+  // The frame on which a replay had handed out its last event.
+  int64_t replayEnd_ = -1;
+  bool stopped_ = false;
+  // Last, so that it goes first: anything logged after it (a teardown after a failed Start)
+  // reaches stderr directly.
+  platform::LogCapture log_;
+};
+
+}  // namespace
+
+int RunAutoplay(const Options& options) {
+  return AutoplayRun(options).Run();
 }
 
 }  // namespace app

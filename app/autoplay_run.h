@@ -12,9 +12,12 @@
 namespace app {
 
 // Runs it; the process exit code: 0 when every level was played to its end, 1 when the run
-// could not finish (a stuck step, a replay that ran out, no renderer), 2 for bad input (an
-// unwritable folder, a malformed or mismatched recording). Problems are printed to stderr,
-// naming what and where.
+// could not finish (a stuck step, a replay that ran out, no renderer) or its report or recording
+// could not be written, 2 for bad input found before anything plays (an unwritable --out,
+// --data-dir or --record folder, a malformed recording or one made in another set-up or from
+// another stored level). Problems are printed to stderr, naming what and where, after the
+// warnings and errors logged before them (which say why); a run that stops early counts that as
+// an error in report.json.
 int RunAutoplay(const Options& options);
 
 }  // namespace app

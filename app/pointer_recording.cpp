@@ -157,10 +157,11 @@ bool PointerRecording::Add(const PointerEvent& event, std::string& error) {
 std::string PointerRecording::ToText() const {
   std::string text;
   text.reserve(96 + events_.size() * 32);
-  text += std::string(kFirstLinePrefix) + std::to_string(kFormatVersion) + "\n";
+  text += std::string(kFirstLinePrefix) + std::to_string(header_.version) + "\n";
   text += "screen " + std::to_string(header_.width) + " " + std::to_string(header_.height) + "\n";
   text += "seed " + std::to_string(header_.seed) + "\n";
   text += "levels " + std::to_string(header_.levels) + "\n";
+  if (header_.version >= 2) text += "start-level " + std::to_string(header_.startLevel) + "\n";
   for (const PointerEvent& event : events_) {
     text += std::to_string(event.frame);
     text += ' ';
@@ -191,18 +192,24 @@ std::optional<PointerRecording> PointerRecording::Parse(std::string_view text,
     reader.Fail(1, "not a pointer recording: the first line is " + Quoted(line));
     return std::nullopt;
   }
-  if (fields.version != kFormatVersion) {
+  if (fields.version < kOldestVersion || fields.version > kFormatVersion) {
     reader.Fail(1, "recording version " + std::to_string(fields.version) +
-                       " is not the version this build reads (" + std::to_string(kFormatVersion) +
-                       ")");
+                       " is not one this build reads (" + std::to_string(kOldestVersion) + " to " +
+                       std::to_string(kFormatVersion) + ")");
     return std::nullopt;
   }
   int* const screen[] = {&fields.width, &fields.height};
   uint32_t* const seed[] = {&fields.seed};
   int* const levels[] = {&fields.levels};
+  int32_t* const startLevel[] = {&fields.startLevel};
   if (!reader.Read<int>("screen", screen, kMinScreenSide, kMaxScreenSide, "screen WIDTH HEIGHT") ||
       !reader.Read<uint32_t>("seed", seed, 0, UINT32_MAX, "seed S") ||
       !reader.Read<int>("levels", levels, 1, INT32_MAX, "levels N")) {
+    return std::nullopt;
+  }
+  // The stored level is whatever the game played, so any 32-bit level reads back.
+  if (fields.version >= 2 &&
+      !reader.Read<int32_t>("start-level", startLevel, INT32_MIN, INT32_MAX, "start-level L")) {
     return std::nullopt;
   }
 
@@ -315,6 +322,14 @@ std::string ReplayMismatch(const RecordingHeader& recorded, const RecordingHeade
   if (recorded.levels != run.levels) {
     differ("for " + std::to_string(recorded.levels) + " levels",
            "plays " + std::to_string(run.levels));
+  }
+  if (recorded.version >= 2 && run.version >= 2 && recorded.startLevel != run.startLevel) {
+    // A fresh data folder starts from level 1.
+    const std::string how = recorded.startLevel == 1 ? "a fresh --data-dir"
+                                                     : "a --data-dir whose stored level is " +
+                                                           std::to_string(recorded.startLevel);
+    differ("from stored level " + std::to_string(recorded.startLevel),
+           "starts from level " + std::to_string(run.startLevel) + " (replay with " + how + ")");
   }
   return differences;
 }

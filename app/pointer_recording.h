@@ -1,10 +1,11 @@
 // Pointer input of an autoplay run, recorded frame by frame so the same run can be played again.
 //
 // The file is text, one item per line:
-//   browsalon pointer recording 1
+//   browsalon pointer recording 2
 //   screen 540 960
 //   seed 1
 //   levels 3
+//   start-level 1
 //   12 down 270 480.5
 //   13 move 271.25 470
 //   ...
@@ -12,7 +13,8 @@
 // Events are in frame order (several may share a frame, in the order they happened); frames are
 // counted from 0, coordinates are pixels from the bottom left, written with nine significant
 // digits so every float reads back bit for bit. The last line counts the events, so a truncated
-// file is told from a complete one.
+// file is told from a complete one. "start-level" is the stored level the recorded run started
+// from; version 1 files, which have no such line, still read (their start level is unknown).
 #pragma once
 
 #include <cstdint>
@@ -35,21 +37,26 @@ struct PointerEvent {
 };
 
 // The run a recording belongs to: replaying it only makes sense on the same screen, seed and
-// number of levels.
+// number of levels, from the same stored level.
 struct RecordingHeader {
-  // The format version the file was read with; files are always written in the current one.
-  int version = 1;
+  // The format version: the one a file was read with, and the one it is written in (a version 1
+  // recording writes back as version 1, without its unknown start level).
+  int version = 2;
   int width = 540;
   int height = 960;
   uint32_t seed = 1;
   int levels = 1;
+  // The stored level the run started from; not known (and not compared) in version 1.
+  int32_t startLevel = 1;
 
   bool operator==(const RecordingHeader&) const = default;
 };
 
 class PointerRecording {
  public:
-  static constexpr int kFormatVersion = 1;
+  // The version new recordings are made in, and the oldest one that still reads.
+  static constexpr int kFormatVersion = 2;
+  static constexpr int kOldestVersion = 1;
   // Larger files are refused unread.
   static constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
 
@@ -129,8 +136,9 @@ class PointerReplayer {
 
 // Empty when a recording made in a run set up as `recorded` can be replayed in a run set up as
 // `run`: the pointer positions and the game's random choices only repeat on the same screen size,
-// seed and number of levels. Otherwise every difference, e.g. "the recording was made on a
-// 540x960 screen, this run has 720x1280".
+// seed and number of levels, and the levels only from the same stored level (compared when the
+// recording is of version 2 or later). Otherwise every difference, e.g. "the recording was made
+// on a 540x960 screen, this run has 720x1280".
 std::string ReplayMismatch(const RecordingHeader& recorded, const RecordingHeader& run);
 
 // "down", "move" or "up".

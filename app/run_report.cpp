@@ -3,6 +3,22 @@
 #include "platform/storage/atomic_file.h"
 
 namespace app {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The keys ToJson writes itself, in its order.
+constexpr std::string_view kLevelKeys[] = {"level",    "steps",  "photos",  "screenshots",
+                                           "warnings", "errors", "finished"};
+constexpr std::string_view kRunKeys[] = {"levels",   "warnings", "errors",
+                                         "finished", "seed",     "size"};
+
+// Appends the added fields after the fixed ones.
+void AppendFields(Json& object, const Json& fields) {
+  for (const auto& [key, value] : fields.items()) object[key] = value;
+}
+
+}  // namespace
 
 RunReport::RunReport(uint32_t seed, int width, int height, int levelsPlanned)
     : seed_(seed), width_(width), height_(height), levelsPlanned_(levelsPlanned) {}
@@ -37,15 +53,30 @@ void RunReport::AddScreenshot(std::string fileName) {
   }
 }
 
-void RunReport::SetRating(int stars, std::vector<std::pair<std::string, double>> scores) {
-  if (LevelReport* level = Open("the rating")) {
-    level->stars = stars;
-    level->scores = std::move(scores);
+void RunReport::FinishLevel() {
+  if (LevelReport* level = Open("the end of a level")) level->finished = true;
+}
+
+bool RunReport::FreeKey(std::string_view key, std::span<const std::string_view> fixed) {
+  for (std::string_view taken : fixed) {
+    if (key == taken) {
+      platform::Log::Error("RunReport: the field \"" + std::string(key) +
+                           "\" is written by the report itself and is left as it is");
+      return false;
+    }
+  }
+  return true;
+}
+
+void RunReport::SetLevelField(std::string_view key, nlohmann::ordered_json value) {
+  if (!FreeKey(key, kLevelKeys)) return;
+  if (LevelReport* level = Open("the field " + std::string(key))) {
+    level->fields[std::string(key)] = std::move(value);
   }
 }
 
-void RunReport::FinishLevel() {
-  if (LevelReport* level = Open("the end of a level")) level->finished = true;
+void RunReport::SetRunField(std::string_view key, nlohmann::ordered_json value) {
+  if (FreeKey(key, kRunKeys)) fields_[std::string(key)] = std::move(value);
 }
 
 void RunReport::CountLog(platform::LogLevel level, int count) {
@@ -53,7 +84,8 @@ void RunReport::CountLog(platform::LogLevel level, int count) {
   int LevelReport::*field =
       level == platform::LogLevel::Warning ? &LevelReport::warnings : &LevelReport::errors;
   (level == platform::LogLevel::Warning ? warnings_ : errors_) += count;
-  if (LevelReport* open = CurrentLevel()) open->*field += count;
+  LevelReport* playing = CurrentLevel();
+  if (playing != nullptr && !playing->finished) playing->*field += count;
 }
 
 bool RunReport::Finished() const {
@@ -65,7 +97,6 @@ bool RunReport::Finished() const {
 }
 
 nlohmann::ordered_json RunReport::ToJson() const {
-  using Json = nlohmann::ordered_json;
   Json levels = Json::array();
   for (const LevelReport& level : levels_) {
     Json steps = Json::array();
@@ -77,13 +108,10 @@ nlohmann::ordered_json RunReport::ToJson() const {
     entry["steps"] = std::move(steps);
     entry["photos"] = level.photos;
     entry["screenshots"] = level.screenshots;
-    entry["stars"] = level.stars;
-    Json scores = Json::object();
-    for (const auto& [step, score] : level.scores) scores[step] = score;
-    entry["scores"] = std::move(scores);
     entry["warnings"] = level.warnings;
     entry["errors"] = level.errors;
     entry["finished"] = level.finished;
+    AppendFields(entry, level.fields);
     levels.push_back(std::move(entry));
   }
   Json report;
@@ -93,12 +121,13 @@ nlohmann::ordered_json RunReport::ToJson() const {
   report["finished"] = Finished();
   report["seed"] = seed_;
   report["size"] = Json::array({width_, height_});
+  AppendFields(report, fields_);
   return report;
 }
 
 std::string RunReport::ToText() const {
   // Replacing bad UTF-8 keeps dump from throwing on a file name with stray bytes.
-  return ToJson().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  return ToJson().dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 bool RunReport::Write(const std::filesystem::path& dir, std::string& error) const {

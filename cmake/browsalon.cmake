@@ -4,7 +4,8 @@ add_library(browsalon_options INTERFACE)
 target_compile_options(browsalon_options INTERFACE -Wall -Wextra -Werror)
 target_compile_definitions(browsalon_options INTERFACE
   GLM_FORCE_DEPTH_ZERO_TO_ONE_OFF
-  BROWSALON_SOURCE_ASSETS="${PROJECT_SOURCE_DIR}/assets"
+  # In the browser the assets are preloaded into the in-memory file system at /assets.
+  $<IF:$<BOOL:${EMSCRIPTEN}>,BROWSALON_SOURCE_ASSETS="/assets",BROWSALON_SOURCE_ASSETS="${PROJECT_SOURCE_DIR}/assets">
   $<$<NOT:$<CONFIG:Release>>:BROWSALON_DEVELOPMENT_BUILD=1>)
 
 if(BROWSALON_SANITIZE)

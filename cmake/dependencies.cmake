@@ -1,5 +1,10 @@
 # Third-party libraries, all from Debian packages (see scripts/deps).
 
+if(EMSCRIPTEN)
+  include(cmake/web_dependencies.cmake)
+  return()
+endif()
+
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(glm REQUIRED)

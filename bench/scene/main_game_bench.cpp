@@ -30,6 +30,7 @@
 #include "game/flow/game_action.h"
 #include "game/flow/level_manager.h"
 #include "game/scene/auto_player.h"
+#include "game/scene/host_pointer.h"
 #include "game/scene/main_game_scene.h"
 #include "game/steps/level_scorer.h"
 #include "game/steps/result_rating_view.h"
@@ -62,26 +63,28 @@ __attribute__((noinline)) void TimedFrame(platform::HeadlessHost& host) {
   asm volatile("" ::: "memory");
 }
 
-// Passes the player's pointer events to the host and remembers what this frame's event was
-// and whether the pointer is held.
-class TrackingSink : public PointerSink {
+// Remembers the player's pointer events as the shared HostPointer hands them to the host: this
+// frame's event and whether the pointer is held.
+class PointerTracker {
  public:
   enum class Sent { None, Down, Move, Up };
 
-  explicit TrackingSink(platform::HeadlessHost& host) : host_(host) {}
-  void Down(platform::Vector2 p) override {
-    host_.PointerDown(p);
-    held_ = true;
-    sent_ = Sent::Down;
-  }
-  void Move(platform::Vector2 p) override {
-    host_.PointerMove(p);
-    sent_ = Sent::Move;
-  }
-  void Up(platform::Vector2 p) override {
-    host_.PointerUp(p);
-    held_ = false;
-    sent_ = Sent::Up;
+  // The HostPointer's filter: notes the event and lets it through.
+  bool Note(HostPointer::Action action) {
+    switch (action) {
+      case HostPointer::Action::Down:
+        held_ = true;
+        sent_ = Sent::Down;
+        break;
+      case HostPointer::Action::Move:
+        sent_ = Sent::Move;
+        break;
+      case HostPointer::Action::Up:
+        held_ = false;
+        sent_ = Sent::Up;
+        break;
+    }
+    return true;
   }
 
   bool Held() const { return held_; }
@@ -96,7 +99,6 @@ class TrackingSink : public PointerSink {
   Sent Previous() const { return previous_; }
 
  private:
-  platform::HeadlessHost& host_;
   bool held_ = false;
   Sent sent_ = Sent::None;
   Sent last_ = Sent::None;
@@ -142,17 +144,17 @@ class PlayedGame {
   std::optional<GameStep> Announced() const { return step_; }
   bool Stuck() const { return player_.Stuck(); }
   int LoadCount() { return host_.Engine().Scenes().LoadCount(); }
-  const TrackingSink& Sink() const { return sink_; }
+  const PointerTracker& Sink() const { return tracker_; }
 
   // Lets the player send this frame's event; returns what it sent.
-  TrackingSink::Sent Tick() {
+  PointerTracker::Sent Tick() {
     if (LoadCount() != loadCount_) {
       loadCount_ = LoadCount();
       step_.reset();
       FindTools();
     }
     player_.Tick();
-    return sink_.Take();
+    return tracker_.Take();
   }
   // Steps one frame and returns its wall time in seconds.
   double TimedStep() {
@@ -178,7 +180,7 @@ class PlayedGame {
   // True when a tool is held past its hold delay, so that this frame reports a drag to its
   // step (the pointer must still be down after this frame's tick).
   bool ToolAtWork() const {
-    if (!sink_.Held()) return false;
+    if (!tracker_.Held()) return false;
     for (const auto& tool : tools_) {
       if (tool && tool->InDrag && tool->CanHandle) return true;
     }
@@ -229,8 +231,11 @@ class PlayedGame {
   platform::HeadlessHost host_{{.width = 540, .height = 960}};
   std::unique_ptr<platform::AudioEngine> audio_ = std::make_unique<platform::AudioEngine>(
       platform::AudioSettings{.output = platform::AudioOutput::Silent});
-  TrackingSink sink_{host_};
-  AutoPlayer player_{sink_, kPlayerSeed};
+  PointerTracker tracker_;
+  HostPointer hands_{host_, [this](HostPointer::Action action, platform::Vector2) {
+                       return tracker_.Note(action);
+                     }};
+  AutoPlayer player_{hands_, kPlayerSeed};
   std::optional<GameStep> step_;
   int loadCount_ = 0;
   int announcement_ = 0;
@@ -249,10 +254,10 @@ bool HasTool(GameStep step) {
 // A frame of `step` in the state measured: in the tool steps, the tool at work (dragged past
 // its hold delay, so the step does its per-frame work on it); in Start and Final any frame but
 // the one whose release presses a button (that one reloads the scene: BM_LevelReload).
-bool InMeasuredState(const PlayedGame& game, GameStep step, TrackingSink::Sent sent) {
+bool InMeasuredState(const PlayedGame& game, GameStep step, PointerTracker::Sent sent) {
   if (game.Announced() != step) return false;
   if (HasTool(step)) return game.ToolAtWork();
-  return sent != TrackingSink::Sent::Up;
+  return sent != PointerTracker::Sent::Up;
 }
 
 // Times frames of one step; with `render` each of them is drawn as well.
@@ -263,7 +268,7 @@ void TimeStepFrames(benchmark::State& state, GameStep step, bool render, bool ra
     return;
   }
   state.SetLabel(ToText(step));
-  auto ready = [&](TrackingSink::Sent sent) { return InMeasuredState(game, step, sent); };
+  auto ready = [&](PointerTracker::Sent sent) { return InMeasuredState(game, step, sent); };
   double worst = 0.0;
   for (auto _ : state) {
     if (!ready(game.Tick())) {
@@ -328,11 +333,11 @@ void BM_LevelReload(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    const bool atPress = game.PlayUntil([&](TrackingSink::Sent sent) {
+    const bool atPress = game.PlayUntil([&](PointerTracker::Sent sent) {
       // A click is a press and a release on the button in consecutive frames; a lone release
       // in Final is the sponge let go as the cream step ends.
-      return game.Announced() == GameStep::Final && sent == TrackingSink::Sent::Up &&
-             game.Sink().Previous() == TrackingSink::Sent::Down;
+      return game.Announced() == GameStep::Final && sent == PointerTracker::Sent::Up &&
+             game.Sink().Previous() == PointerTracker::Sent::Down;
     });
     if (!atPress) {
       state.SkipWithError("the player did not reach the result popup");

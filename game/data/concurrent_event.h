@@ -43,7 +43,24 @@ class ConcurrentEvent {
   template <class Change>
   void Update(Change change);
 
+#ifdef __cpp_lib_atomic_shared_ptr
   std::atomic<std::shared_ptr<const List>> handlers_{std::make_shared<const List>()};
+#else
+  // Older C++ libraries (the browser build's) have no std::atomic<std::shared_ptr>: the free
+  // atomic functions over a plain shared_ptr give the same two operations.
+  class AtomicList {
+   public:
+    std::shared_ptr<const List> load() const { return std::atomic_load(&list_); }
+    bool compare_exchange_weak(std::shared_ptr<const List>& expected,
+                               std::shared_ptr<const List> desired) {
+      return std::atomic_compare_exchange_weak(&list_, &expected, std::move(desired));
+    }
+
+   private:
+    std::shared_ptr<const List> list_ = std::make_shared<const List>();
+  };
+  AtomicList handlers_;
+#endif
   std::atomic<Id> nextId_{1};
 };
 

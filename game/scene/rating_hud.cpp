@@ -1,5 +1,6 @@
 #include "game/scene/rating_hud.h"
 
+#include <cmath>
 #include <string>
 
 #include "game/data/localization_view_text.h"
@@ -15,6 +16,8 @@
 #include "platform/render/sprite.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/object_store.h"
+#include "platform/scene/world.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -194,6 +197,26 @@ LevelScorer* BuildRating(const RatedSteps& steps, const HudParts& hud) {
   BuildFeedback(steps, hud, scorer);
   BuildPopupRating(hud, scorer);
   return scorer;
+}
+
+std::optional<RatingSummary> CurrentRating() {
+  platform::World* world = platform::World::Current();
+  if (world == nullptr) return std::nullopt;
+  for (const auto& object : world->Scene().Objects()) {
+    const LevelScorer* scorer = object->GetComponent<LevelScorer>();
+    if (scorer == nullptr) continue;
+    if (scorer->Stars() == 0) return std::nullopt;
+    RatingSummary summary{scorer->Stars(), {}};
+    for (GameStep step :
+         {GameStep::GuideLine, GameStep::Culling, GameStep::Microblading, GameStep::Cream}) {
+      if (const std::optional<float> score = scorer->Scores().Of(step)) {
+        summary.scores.emplace_back(ToText(step),
+                                    std::round(static_cast<double>(*score) * 1000.0) / 1000.0);
+      }
+    }
+    return summary;
+  }
+  return std::nullopt;
 }
 
 }  // namespace game

@@ -4,6 +4,11 @@
 // and the HUD; everything it adds hangs from the HUD's objects it is given.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "game/scene/main_game_hud.h"
 
 namespace game {
@@ -25,5 +30,13 @@ struct RatedSteps {
 
 // Builds the scorer and its views into the running world; returns the scorer.
 LevelScorer* BuildRating(const RatedSteps& steps, const HudParts& hud);
+
+// The running level's rating as a report shows it: the stars and each worked step's score by
+// step name, rounded to three decimals. None before the level was rated or without a scorer.
+struct RatingSummary {
+  int stars = 0;
+  std::vector<std::pair<std::string, double>> scores;
+};
+std::optional<RatingSummary> CurrentRating();
 
 }  // namespace game

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -13,8 +15,23 @@ std::string NumberText(T value) {
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   }
   char buffer[64];
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+  // This C++ library (the browser build's) has no shortest form for floating-point values:
+  // take the fewest significant digits that read back as the same value.
+  if constexpr (std::is_floating_point_v<T>) {
+    for (int digits = 1; digits <= 17; ++digits) {
+      std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+      if (static_cast<T>(std::strtod(buffer, nullptr)) == value) break;
+    }
+    return std::string(buffer);
+  } else {
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+  }
+#else
   const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
+#endif
 }
 
 template <class Vector>

@@ -59,10 +59,12 @@ class OffscreenBackend final : public RenderBackend {
       error = std::string("GL ES 3.0 context failed: ") + SDL_GetError();
       return false;
     }
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 30) {
       error = "the context is older than ES 3.0";
       return false;
     }
+#endif
     ResizeScreen(width, height);
     return true;
   }

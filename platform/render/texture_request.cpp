@@ -34,7 +34,14 @@ void TextureRequest::SendWebRequest() {
     done_.store(true, std::memory_order_release);
     return;
   }
-  if (loadInline.load()) {
+#ifdef __EMSCRIPTEN__
+  // The browser build has no worker threads: the file (in the in-memory file system) is read
+  // at once.
+  const bool runInline = true;
+#else
+  const bool runInline = loadInline.load();
+#endif
+  if (runInline) {
     Run(url_.substr(kScheme.size()));
     return;
   }

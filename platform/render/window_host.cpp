@@ -30,23 +30,27 @@ bool WindowHost::LoadScene(const std::string& name) {
   return engine_->Scenes().LoadNow(name, engine_->GetWorld());
 }
 
+bool WindowHost::RunFrame() {
+  if (!started_ || engine_->QuitRequested()) return false;
+  if (!GraphicsDevice::Backend()->PumpEvents(*engine_)) {
+    engine_->Quit();
+    return false;
+  }
+  const uint64_t now = SDL_GetPerformanceCounter();
+  if (lastCounter_ == 0) lastCounter_ = now;
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  const float seconds = static_cast<float>(static_cast<double>(now - lastCounter_) / frequency);
+  lastCounter_ = now;
+  engine_->Frame(seconds);  // renders and presents in the render phase (vsync paces it)
+  return !engine_->QuitRequested();
+}
+
 int WindowHost::Run() {
   if (!started_) {
     Log::Error("WindowHost: Run before a successful Start");
     return 1;
   }
-  RenderBackend* backend = GraphicsDevice::Backend();
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  uint64_t last = SDL_GetPerformanceCounter();
-  while (!engine_->QuitRequested()) {
-    if (!backend->PumpEvents(*engine_)) {
-      engine_->Quit();
-      break;
-    }
-    const uint64_t now = SDL_GetPerformanceCounter();
-    const float seconds = static_cast<float>(static_cast<double>(now - last) / frequency);
-    last = now;
-    engine_->Frame(seconds);  // renders and presents in the render phase (vsync paces it)
+  while (RunFrame()) {
   }
   return 0;
 }

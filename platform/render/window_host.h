@@ -8,6 +8,7 @@
 //   return host.Run();                        // until the window closes or the engine quits
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,11 +30,16 @@ class WindowHost {
   bool LoadScene(const std::string& name);
   // Runs frames until the window is closed or the engine quits; returns the exit status.
   int Run();
+  // Runs one frame on real time: the window's events, the frame, its drawing. False once the
+  // window was closed or the engine quit (or before a successful Start). The browser, which
+  // owns the loop there, calls this once per animation frame.
+  bool RunFrame();
 
  private:
   int width_, height_;
   std::unique_ptr<platform::Engine> engine_;
   bool started_ = false;
+  uint64_t lastCounter_ = 0;  // the performance counter at the last frame; 0 before the first
 };
 
 }  // namespace platform

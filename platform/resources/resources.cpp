@@ -192,12 +192,20 @@ Object* Resources::LoadObject(std::type_index type, std::string_view typeName,
     return result;
   }
 
+  // Name the folder searched: a wrong root ($BROWSALON_ASSETS, an installed copy) shows at once.
   const std::string other = AnyFileNamed(root, *resourcePath);
   if (!other.empty()) {
-    Log::Error(
-        Format("Resources->Load: [{0}] is not of type [{1}] (found [{2}])", path, typeName, other));
+    Log::Error(Format("Resources->Load: [{0}] is not of type [{1}] (found [{2}] in [{3}])", path,
+                      typeName, other, root.string()));
   } else {
-    Log::Error(Format("Resources->Load: can NOT find [{0}] of type [{1}]", path, typeName));
+    std::string tried;
+    for (const std::string& extension : loader->second.extensions) {
+      tried += (tried.empty() ? "" : ", ") + extension;
+    }
+    Log::Error(
+        Format("Resources->Load: can NOT find [{0}] of type [{1}] in the assets folder [{2}] "
+               "(looked for {3})",
+               path, typeName, root.string(), tried));
   }
   return nullptr;
 }

@@ -14,7 +14,19 @@
 // the process.
 #pragma once
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// Older C++ libraries (the browser build's) keep the coroutine types under std::experimental;
+// the compiler finds them through these names.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <exception>
 #include <memory>
 #include <utility>

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -73,6 +76,13 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
     ::fsync(folderFd);
     ::close(folderFd);
   }
+#ifdef __EMSCRIPTEN__
+  // In the browser the files live in memory over IndexedDB: hand every finished write to the
+  // page, which copies the changes to IndexedDB so that a closed tab loses nothing.
+  EM_ASM({
+    if (Module.browsalonPersist) Module.browsalonPersist();
+  });
+#endif
   return true;
 }
 

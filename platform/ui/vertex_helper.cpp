@@ -5,7 +5,7 @@
 namespace platform {
 
 void VertexHelper::AddTriangle(int a, int b, int c) {
-  int n = VertexCount();
+  [[maybe_unused]] const int n = VertexCount();
   assert(a >= 0 && b >= 0 && c >= 0 && a < n && b < n && c < n &&
          "VertexHelper::AddTriangle: index beyond the vertices added");
   indices_.push_back(static_cast<uint32_t>(a));

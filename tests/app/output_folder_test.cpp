@@ -63,5 +63,37 @@ TEST(PrepareWritableFolder, RefusesWhatCannotTakeFilesNamingTheOptionFolderAndRe
   EXPECT_TRUE(fs::is_empty(locked));
 }
 
+TEST(PrepareWritableFile, RefusesAFolderOrAnUnwritableFolderBeforeTheRunNamingTheFile) {
+  TempFolder temp;
+  std::ofstream(temp / "file") << "not a folder";
+  fs::create_directories(temp / "folder.rec");
+  struct Case {
+    fs::path file;
+    std::string error;  // empty: accepted
+  };
+  const Case cases[] = {
+      {temp / "runs" / "new.rec", ""},
+      {temp / "file", ""},  // an existing file is replaced at the end of the run
+      {temp / "folder.rec",
+       "--record " + (temp / "folder.rec").string() + ": is a folder, not a file"},
+      {temp / "file" / "run.rec", "--record " + (temp / "file" / "run.rec").string() +
+                                      ": its folder " + (temp / "file").string() +
+                                      ": exists and is not a folder"},
+      {temp / "file" / "sub" / "run.rec",
+       "--record " + (temp / "file" / "sub" / "run.rec").string() + ": its folder " +
+           (temp / "file" / "sub").string() + ": cannot create the folder (Not a directory)"},
+      {fs::path(), "--record: no file given"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    std::string error;
+    EXPECT_EQ(PrepareWritableFile(c.file, "--record", error), c.error.empty());
+    EXPECT_EQ(error, c.error);
+  }
+  EXPECT_TRUE(fs::is_directory(temp / "runs"));
+  EXPECT_FALSE(fs::exists(temp / "runs" / "new.rec")) << "the file is only written by the run";
+  EXPECT_TRUE(fs::is_empty(temp / "runs"));
+}
+
 }  // namespace
 }  // namespace app

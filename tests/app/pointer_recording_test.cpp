@@ -18,12 +18,15 @@ namespace fs = std::filesystem;
 using Kind = PointerEvent::Kind;
 using platform::testing::TempFolder;
 
-RecordingHeader Header(int width, int height, uint32_t seed, int levels) {
+RecordingHeader Header(int width, int height, uint32_t seed, int levels, int32_t startLevel = 1,
+                       int version = PointerRecording::kFormatVersion) {
   RecordingHeader header;
+  header.version = version;
   header.width = width;
   header.height = height;
   header.seed = seed;
   header.levels = levels;
+  header.startLevel = startLevel;
   return header;
 }
 
@@ -40,18 +43,33 @@ PointerRecording MustAdd(PointerRecording recording, const std::vector<PointerEv
 }
 
 TEST(PointerRecording, WritesTheDocumentedLines) {
-  const PointerRecording recording = MustAdd(
-      PointerRecording(Header(540, 960, 7, 3)),
-      {{12, Kind::Down, 270.0f, 480.5f}, {12, Kind::Move, 0.1f, 0.0f}, {40, Kind::Up, 1.0f, 2.0f}});
-  EXPECT_EQ(recording.ToText(),
-            "browsalon pointer recording 1\n"
+  const std::vector<PointerEvent> events = {
+      {12, Kind::Down, 270.0f, 480.5f}, {12, Kind::Move, 0.1f, 0.0f}, {40, Kind::Up, 1.0f, 2.0f}};
+  const std::string body =
+      "12 down 270 480.5\n"
+      "12 move 0.100000001 0\n"
+      "40 up 1 2\n"
+      "end 3\n";
+  EXPECT_EQ(MustAdd(PointerRecording(Header(540, 960, 7, 3, 12)), events).ToText(),
+            "browsalon pointer recording 2\n"
             "screen 540 960\n"
             "seed 7\n"
             "levels 3\n"
-            "12 down 270 480.5\n"
-            "12 move 0.100000001 0\n"
-            "40 up 1 2\n"
-            "end 3\n");
+            "start-level 12\n" +
+                body);
+  // A version 1 recording, which knows no start level, writes back as it was read.
+  const std::string old =
+      "browsalon pointer recording 1\n"
+      "screen 540 960\n"
+      "seed 7\n"
+      "levels 3\n" +
+      body;
+  std::string error;
+  const std::optional<PointerRecording> read = PointerRecording::Parse(old, "old.rec", error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(read->Header().version, 1);
+  EXPECT_EQ(read->Events(), events);
+  EXPECT_EQ(read->ToText(), old);
 }
 
 TEST(PointerRecording, SavesAndLoadsBackEveryFloatBitForBit) {
@@ -64,7 +82,7 @@ TEST(PointerRecording, SavesAndLoadsBackEveryFloatBitForBit) {
                            16777217.0f,
                            8191.99951f,
                            -0.0f};
-  PointerRecording recording(Header(1080, 1920, 4294967295u, 12));
+  PointerRecording recording(Header(1080, 1920, 4294967295u, 12, INT32_MIN));
   int64_t count = 0;
   for (float x : awkward) {
     for (float y : awkward) {
@@ -95,9 +113,15 @@ TEST(PointerRecording, SavesAndLoadsBackEveryFloatBitForBit) {
   EXPECT_EQ(loaded->ToText(), *platform::ReadWholeFile(path));
 }
 
-// A recording with a good header and `body` after it (event lines start at line 5).
+// A version 1 recording with a good header and `body` after it (event lines start at line 5).
 std::string WithHeader(std::string_view body) {
   return "browsalon pointer recording 1\nscreen 540 960\nseed 1\nlevels 2\n" + std::string(body);
+}
+
+// The same in version 2, whose header ends with the start level on line 5.
+std::string WithHeader2(std::string_view startLine, std::string_view body = "end 0\n") {
+  return "browsalon pointer recording 2\nscreen 540 960\nseed 1\nlevels 2\n" +
+         std::string(startLine) + std::string(body);
 }
 
 TEST(PointerRecording, RefusesMalformedAndTruncatedTextNamingTheLine) {
@@ -110,7 +134,14 @@ TEST(PointerRecording, RefusesMalformedAndTruncatedTextNamingTheLine) {
       {"", 1, "the file is empty"},
       {"hello\n", 1, "not a pointer recording: the first line is 'hello'"},
       {"browsalon pointer recording\n", 1, "not a pointer recording"},
-      {"browsalon pointer recording 2\nscreen 540 960\n", 1, "recording version 2 is not"},
+      {"browsalon pointer recording 3\nscreen 540 960\n", 1,
+       "recording version 3 is not one this build reads (1 to 2)"},
+      {"browsalon pointer recording 0\n", 1, "recording version 0 is not one"},
+      {WithHeader2(""), 5, "got 'end 0'"},
+      {WithHeader2("", ""), 5, "ends before the 'start-level L' line"},
+      {WithHeader2("start-level\n"), 5, "expected 'start-level L'"},
+      {WithHeader2("start-level 2147483648\n"), 5, "expected 'start-level L'"},
+      {WithHeader2("start-level 3\n", "5 down 1 2\n"), 7, "ends before its 'end COUNT'"},
       {"browsalon pointer recording 1\n", 2, "ends before the 'screen WIDTH HEIGHT' line"},
       {"browsalon pointer recording 1\nscreen 540\n", 2, "expected 'screen WIDTH HEIGHT'"},
       {"browsalon pointer recording 1\nscreen 32 960\n", 2, "got 'screen 32 960'"},
@@ -149,6 +180,10 @@ TEST(PointerRecording, RefusesMalformedAndTruncatedTextNamingTheLine) {
   EXPECT_TRUE(PointerRecording::Parse(
       "browsalon pointer recording 1\r\nscreen 540 960\r\nseed 1\r\nlevels 2\r\nend 0", "x", error))
       << error;
+  const std::optional<PointerRecording> negative =
+      PointerRecording::Parse(WithHeader2("start-level -2147483648\r\n", "end 0"), "x", error);
+  ASSERT_TRUE(negative) << error;
+  EXPECT_EQ(negative->Header().startLevel, INT32_MIN);
 }
 
 TEST(PointerRecording, LoadRefusesMissingOversizedAndFolderPaths) {
@@ -230,8 +265,16 @@ TEST(PointerRecording, ReplaysOnlyInARunSetUpLikeTheRecordedOne) {
        "the recording was made on a 540x960 screen, this run has 540x961; the recording was made "
        "with seed 7, this run has seed 8"},
       {Header(540, 960, 7, 1), "the recording was made for 3 levels, this run plays 1"},
+      {Header(540, 960, 7, 3, 4),
+       "the recording was made from stored level 1, this run starts from level 4 (replay with a "
+       "fresh --data-dir)"},
   };
   for (const Case& c : cases) EXPECT_EQ(ReplayMismatch(recorded, c.run), c.mismatch);
+  EXPECT_EQ(ReplayMismatch(Header(540, 960, 7, 3, 6), Header(540, 960, 7, 3, 1)),
+            "the recording was made from stored level 6, this run starts from level 1 (replay "
+            "with a --data-dir whose stored level is 6)");
+  // A version 1 recording does not know its start level: any will do.
+  EXPECT_EQ(ReplayMismatch(Header(540, 960, 7, 3, 1, 1), Header(540, 960, 7, 3, 9)), "");
 }
 
 }  // namespace

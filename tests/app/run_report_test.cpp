@@ -24,7 +24,6 @@ RunReport TwoLevelRun(int levelsPlanned) {
   report.AddPhoto("before_4.png");
   report.AddPhoto("after_4.png");
   report.AddScreenshot("level_4_final.png");
-  report.SetRating(2, {{"GuideLine", 0.5f}, {"Culling", 1.0f}});
   report.CountLog(LogLevel::Error, 2);
   report.CountLog(LogLevel::Info, 5);
   report.FinishLevel();
@@ -39,10 +38,9 @@ TEST(RunReport, HasTheDocumentedShapeInTheDocumentedOrder) {
     "levels": [
       {"level": 4, "steps": [{"step": "Start", "frame": 1}, {"step": "GuideLine", "frame": 121}],
        "photos": ["before_4.png", "after_4.png"], "screenshots": ["level_4_final.png"],
-       "stars": 2, "scores": {"GuideLine": 0.5, "Culling": 1.0},
        "warnings": 0, "errors": 2, "finished": true},
       {"level": 5, "steps": [{"step": "Start", "frame": 900}], "photos": [], "screenshots": [],
-       "stars": 0, "scores": {}, "warnings": 1, "errors": 0, "finished": false}
+       "warnings": 1, "errors": 0, "finished": false}
     ],
     "warnings": 2, "errors": 2, "finished": false, "seed": 1, "size": [540, 960]})");
   const RunReport report = TwoLevelRun(2);
@@ -66,6 +64,41 @@ TEST(RunReport, TheRunIsFinishedOnlyWhenEveryPlannedLevelIs) {
     EXPECT_EQ(report.ToJson()["finished"], c.finished);
   }
   EXPECT_FALSE(RunReport(1, 540, 960, 0).Finished());
+}
+
+TEST(RunReport, WhatIsLoggedAfterALevelEndedCountsToTheRunAlone) {
+  RunReport report = TwoLevelRun(2);
+  report.FinishLevel();
+  report.CountLog(LogLevel::Error);
+  EXPECT_EQ(report.Levels()[1].errors, 0);
+  EXPECT_EQ(report.Levels()[1].warnings, 1);
+  EXPECT_EQ(report.Errors(), 3);
+  EXPECT_TRUE(report.Finished());
+}
+
+TEST(RunReport, AddedFieldsFollowTheReportsOwnInTheOrderFirstSet) {
+  platform::LogCapture log;
+  RunReport report(1, 540, 960, 1);
+  report.SetLevelField("stars", 3);  // before any level: left out
+  report.SetRunField("memory", Json{{"peakBytes", 1000}});
+  report.BeginLevel(1);
+  report.SetLevelField("stars", 2);
+  report.SetLevelField("score", 120);
+  report.SetLevelField("stars", 3);  // replaced where it stands
+  report.SetLevelField("errors", 9);
+  report.SetRunField("language", "French");
+  report.SetRunField("size", 0);
+  report.FinishLevel();
+  const Json expected = Json::parse(R"({
+    "levels": [{"level": 1, "steps": [], "photos": [], "screenshots": [], "warnings": 0,
+                "errors": 0, "finished": true, "stars": 3, "score": 120}],
+    "warnings": 0, "errors": 0, "finished": true, "seed": 1, "size": [540, 960],
+    "memory": {"peakBytes": 1000}, "language": "French"})");
+  EXPECT_EQ(report.ToJson(), expected) << report.ToText();
+  EXPECT_EQ(log.Count(LogLevel::Error), 3);
+  EXPECT_TRUE(log.Contains("RunReport: the field stars before any level began is left out"));
+  EXPECT_TRUE(log.Contains("RunReport: the field \"errors\" is written by the report itself"));
+  EXPECT_TRUE(log.Contains("RunReport: the field \"size\" is written by the report itself"));
 }
 
 TEST(RunReport, WhatComesBeforeAnyLevelIsLoggedAndLeftOut) {

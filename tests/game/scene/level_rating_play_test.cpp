@@ -16,6 +16,7 @@
 #include "game/flow/level_manager.h"
 #include "game/rating/best_stars.h"
 #include "game/scene/auto_player.h"
+#include "game/scene/host_pointer.h"
 #include "game/scene/main_game_scene.h"
 #include "game/steps/final_step.h"
 #include "game/steps/level_scorer.h"
@@ -55,17 +56,6 @@ T* FindInScene() {
   }
   return nullptr;
 }
-
-class HostPointer : public PointerSink {
- public:
-  explicit HostPointer(platform::HeadlessHost& host) : host_(host) {}
-  void Down(platform::Vector2 position) override { host_.PointerDown(position); }
-  void Move(platform::Vector2 position) override { host_.PointerMove(position); }
-  void Up(platform::Vector2 position) override { host_.PointerUp(position); }
-
- private:
-  platform::HeadlessHost& host_;
-};
 
 struct Player {
   const char* name;

@@ -15,6 +15,7 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/player_control.h"
 #include "game/scene/auto_player.h"
+#include "game/scene/host_pointer.h"
 #include "game/scene/main_game_scene.h"
 #include "game/steps/cream_hint.h"
 #include "game/steps/cull_step.h"
@@ -81,18 +82,6 @@ T* FindInScene() {
 bool IsActive(const Handle<platform::GameObject>& object) {
   return object && object->ActiveInHierarchy();
 }
-
-// The player's pointer events go to the host as the next frame's input.
-class HostPointer : public PointerSink {
- public:
-  explicit HostPointer(platform::HeadlessHost& host) : host_(host) {}
-  void Down(platform::Vector2 position) override { host_.PointerDown(position); }
-  void Move(platform::Vector2 position) override { host_.PointerMove(position); }
-  void Up(platform::Vector2 position) override { host_.PointerUp(position); }
-
- private:
-  platform::HeadlessHost& host_;
-};
 
 // Preferences in a folder of their own for the test's lifetime.
 class FreshPreferences {

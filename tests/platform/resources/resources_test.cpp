@@ -106,11 +106,15 @@ TEST_F(ResourcesTest, MissingAndWrongTypeNameThePathAndType) {
     std::function<bool()> load;
     std::string error;
   };
+  // The folder searched is named, so a wrong assets root shows in the message.
+  const std::string root = (folder_ / "assets").string();
   const Case cases[] = {
       {[] { return bool(Resources::Load<TextAsset>("pics/absent")); },
-       "Resources->Load: can NOT find [pics/absent] of type [TextAsset]"},
+       "Resources->Load: can NOT find [pics/absent] of type [TextAsset] in the assets folder [" +
+           root + "] (looked for .txt, .csv, .json, .bytes)"},
       {[] { return bool(Resources::Load<TextAsset>("pics/face")); },
-       "Resources->Load: [pics/face] is not of type [TextAsset]"},
+       "Resources->Load: [pics/face] is not of type [TextAsset] (found [face.png] in [" + root +
+           "])"},
       {[] { return bool(Resources::Load<BrowStyle>("pics/note")); },
        "Resources->Load: [pics/note] is not of type [BrowStyle]"},
       {[] { return bool(Resources::Load<Blob>("pics/thing")); },
