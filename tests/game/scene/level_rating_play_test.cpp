@@ -9,6 +9,8 @@
 // side by side; each level still draws its photos at their own size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 
 #include "game/data/localization_mgr.h"
@@ -21,6 +23,8 @@
 #include "game/steps/final_step.h"
 #include "game/steps/level_scorer.h"
 #include "game/steps/result_rating_view.h"
+#include "game/steps/step_meter.h"
+#include "game/steps/trace_feedback.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/core/log.h"
@@ -132,8 +136,26 @@ TEST_P(LevelRatingPlayTest, EarnsTheStarsItsPlayDeserves) {
   LevelScorer* scorer = FindInScene<LevelScorer>();
   ResultRatingView* view = FindInScene<ResultRatingView>();
   ASSERT_TRUE(final != nullptr && scorer != nullptr && view != nullptr);
+  // The grades shown as each guide line is traced, and the meters' captions while working.
+  TraceFeedback* lineGrade = FindInScene<TraceFeedback>();
+  ASSERT_TRUE(lineGrade != nullptr && lineGrade->Root && lineGrade->Word);
+  std::set<std::string> grades, captions;
+  auto watch = [&] {
+    if (lineGrade->Root->ActiveSelf()) grades.insert(lineGrade->Word->Text()->GetText());
+    for (const auto& object : platform::World::Current()->Scene().Objects()) {
+      const StepMeter* meter = object->GetComponent<StepMeter>();
+      if (meter != nullptr && meter->Root && meter->Root->ActiveInHierarchy()) {
+        captions.insert(meter->Caption->GetText());
+      }
+    }
+  };
   ASSERT_TRUE(PlayUntil(
-      player, [&] { return final->m_resultPopup->ActiveInHierarchy(); }, kLevelFrames))
+      player,
+      [&] {
+        watch();
+        return final->m_resultPopup->ActiveInHierarchy();
+      },
+      kLevelFrames))
       << "the result popup never showed; stuck: " << player.Stuck();
   // The player would press next after a moment: the stars are watched with its hands off.
   for (int i = 0; i < kStarFrames && view->StarsLanded() < scorer->Stars(); ++i) host.Step(1);
@@ -156,6 +178,25 @@ TEST_P(LevelRatingPlayTest, EarnsTheStarsItsPlayDeserves) {
     const std::optional<float> weak = scorer->Scores().Of(p.weakStep);
     ASSERT_TRUE(weak.has_value());
     EXPECT_LT(*weak, rating::LevelRating::kThreeStarsMin);
+  }
+
+  // While working: a grade per traced line (the careful trace is great, a tap is told to stay
+  // closer), and the meters counted down the hairs and up the cream.
+  const bool traced = scorer->Scores().guideLine.has_value();
+  EXPECT_EQ(grades.contains("Great line!"), traced && !p.style.tapGuideLines);
+  EXPECT_EQ(grades.contains("Stay closer to the line"), p.style.tapGuideLines);
+  // (A step ends in the frame of its last stroke, which hides its meter before it shows it.)
+  auto counted = [&](const std::string& prefix) {
+    return std::count_if(captions.begin(), captions.end(),
+                         [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+  };
+  EXPECT_EQ(counted("Hairs left: ") >= 3, scorer->Scores().culling.has_value());
+  EXPECT_EQ(counted("Cream built up: ") >= 3, scorer->Scores().cream.has_value());
+  EXPECT_EQ(counted("Cream smoothed: ") >= 1, scorer->Scores().cream.has_value());
+  // The brow fills with strokes laid on it, and only with those.
+  if (scorer->Scores().microblading) {
+    EXPECT_EQ(counted("Brow filled: ") >= 2, !p.style.strokesOffBrow);
+    EXPECT_EQ(captions.contains("Brow filled: 0%"), true);
   }
 
   // The popup: the title and the customer's line follow the stars, in the player's language.
