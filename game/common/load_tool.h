@@ -2,8 +2,10 @@
 //
 // A template is a scene object (in the scene or the root of a platform::Template); the path forms
 // load a platform::Template by resource path. Instantiation copies the template at the scene root
-// at its own world pose, then attaches the copy by the stay option (SetParent). A null parent is
-// the scene root; the stay option defaults to Non.
+// at its own world pose, then attaches the copy by the stay option (SetParent); with Local the
+// template's local values become the copy's (also for a template that is a child, whose local
+// values are not its world pose). A null parent is the scene root; the stay option defaults to
+// Non.
 //
 // Reports: "VeltLoad->GetOrAddComponent: component [T] can NOT be added." when adding a component
 // by type fails (also from the InChildren form); "path is error or can not find \"<full name of
@@ -17,6 +19,7 @@
 #include <type_traits>
 
 #include "core/component_type.h"
+#include "core/transform_util.h"
 #include "platform/core/log.h"
 #include "platform/core/type_name.h"
 #include "platform/resources/resources.h"
@@ -158,6 +161,14 @@ class LoadTool {
   }
 
  private:
+  // The placement of TransformUtil that a stay option asks for (Non and unknown values: Reset).
+  static core::TransformUtil::StayOption CoreStayOption(TransStayOption stayOption);
+  // Instantiate and InstantiateOrCreate: the copy made at the scene root with its world pose (or,
+  // with `orCreate`, a new empty object when the template is null or dead), then attached by
+  // the stay option; null when there is nothing to attach.
+  template <class Source>
+  static platform::GameObject* Copy(const Source* tmpl, platform::Transform* parent,
+                                    TransStayOption stayOption, bool orCreate);
   template <class T>
   static T* Add(platform::GameObject& go) {
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {

@@ -409,12 +409,12 @@ void MainGameScene::Build() {
   cream->m_spongeTrigger = sponge.cast;
   if (hud.creamHint) hud.creamHint->AddComponent<CreamHint>()->Step = cream;
 
-  auto* final = MakeStep<FinalStep>(stepsRoot, cameraRoot);
-  final->m_resultPopup = hud.resultPopup;
-  final->m_beforeImage = hud.beforeImage;
-  final->m_afterImage = hud.afterImage;
-  final->pNextButton = hud.resultNextButton;
-  final->IsWin = true;
+  auto* finalStep = MakeStep<FinalStep>(stepsRoot, cameraRoot);
+  finalStep->m_resultPopup = hud.resultPopup;
+  finalStep->m_beforeImage = hud.beforeImage;
+  finalStep->m_afterImage = hud.afterImage;
+  finalStep->pNextButton = hud.resultNextButton;
+  finalStep->IsWin = true;
 
   BuildRating({guide, cull, blade, cream, final}, hud);
 

@@ -25,6 +25,12 @@ void CreamStep::OnDestroy() {
 void CreamStep::OnStepInvoke() {
   switched_ = false;
   completed_ = false;
+  // The stage the layer slides in; the first invocation finds it there, later ones find the
+  // layer on the head.
+  if (_sculptableMesh && !layerParentKnown_) {
+    layerParent_ = _sculptableMesh->GetTransform()->Parent();
+    layerParentKnown_ = true;
+  }
   if (_sculptableMesh) _sculptableMesh->GetGameObject()->SetActive(true);
   if (m_pencil) {
     m_pencil->GetGameObject()->SetActive(true);
@@ -48,6 +54,12 @@ platform::Routine CreamStep::PlayEnterAnim() {
   if (m_pencil) m_pencil->Enable = false;
   co_await platform::WaitForSeconds(kLockSeconds);
 
+  // An earlier invocation left the layer on the head: it goes back under its stage first (where
+  // it is, in the world), so that its slide to the working spot runs in the stage's coordinates.
+  if (_sculptableMesh && layerParentKnown_ &&
+      _sculptableMesh->GetTransform()->Parent() != layerParent_.Get()) {
+    _sculptableMesh->GetTransform()->SetParent(layerParent_.Get(), true);
+  }
   if (_sculptableMesh) {
     platform::Tweens::LocalMove(_sculptableMesh->GetTransform(), kEntryLocalPosition, kEntrySeconds)
         .SetEase(platform::Ease::Linear);
@@ -85,7 +97,8 @@ void CreamStep::Update() {
 }
 
 void CreamStep::OnDragPencil(int32_t pState) {
-  if (pState != 1 || !StepEnable || switched_ || !m_HitPoint || !_sculptableMesh) return;
+  if (pState != DragState::Drag || !StepEnable || switched_ || !m_HitPoint || !_sculptableMesh)
+    return;
   platform::RaycastHit hit;
   if (!m_HitPoint->CastCollider(hit)) return;
   _sculptableMesh->ModifyMesh(hit.point, m_brushSize, kPencilStrength, true);
@@ -114,7 +127,9 @@ void CreamStep::SwitchToSponge() {
 }
 
 void CreamStep::OnDragSponge(int32_t pState) {
-  if (pState != 1 || !StepEnable || completed_ || !m_spongeTrigger || !_sculptableMesh) return;
+  if (pState != DragState::Drag || !StepEnable || completed_ || !m_spongeTrigger ||
+      !_sculptableMesh)
+    return;
   platform::RaycastHit hit;
   if (!m_spongeTrigger->CastCollider(hit)) return;
   _sculptableMesh->SubsideMesh(hit.point, kSpongeBrushSize, kSpongeStrength, true);
