@@ -416,7 +416,7 @@ void MainGameScene::Build() {
   finalStep->pNextButton = hud.resultNextButton;
   finalStep->IsWin = true;
 
-  BuildRating({guide, cull, blade, cream, final}, hud);
+  BuildRating({guide, cull, blade, cream, finalStep}, hud);
 
   GameObject* managers = GameObject::Create("GameManager");
   auto* levels = managers->AddComponent<LevelManager>();
