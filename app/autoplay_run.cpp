@@ -18,6 +18,7 @@
 #include "game/scene/host_pointer.h"
 #include "game/scene/level_watcher.h"
 #include "game/scene/main_game_scene.h"
+#include "game/scene/rating_hud.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/core/log.h"
@@ -307,6 +308,13 @@ class AutoplayRun {
          {std::pair{"_before.png", &before}, {"_after.png", &after}}) {
       const std::string file = LevelName() + suffix;
       if (game::WritePng(*photo, (out_ / file).string(), kSoftware)) report_.AddPhoto(file);
+    }
+    // The level was rated when its result step began, before the photos showed.
+    if (const std::optional<game::RatingSummary> rating = game::CurrentRating()) {
+      report_.SetLevelField("stars", rating->stars);
+      nlohmann::ordered_json scores = nlohmann::ordered_json::object();
+      for (const auto& [step, score] : rating->scores) scores[step] = score;
+      report_.SetLevelField("scores", std::move(scores));
     }
   }
 

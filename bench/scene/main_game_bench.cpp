@@ -7,6 +7,9 @@
 // BM_GameFrameDraws/<step>/<b>, which draws frames of each step and counts their draw calls,
 // with the brows' strands and stray hairs batched into one mesh per set (b = 1, as the game
 // runs) and drawn one renderer per hair (b = 0).
+// BM_GameFrameLogicUnrated/<step> times the same frames with the rating's components taken out
+// of each level (the scorer, its meters and grades, the popup's stars), so that the rating's cost
+// per frame reads off beside BM_GameFrameLogic in the same run.
 //
 // Only the frames measured are timed (manual time): the player's own thinking and the frames that
 // bring the scene to the state measured (playing up to the step, a colour choice, the next level)
@@ -33,6 +36,10 @@
 #include "game/scene/auto_player.h"
 #include "game/scene/host_pointer.h"
 #include "game/scene/main_game_scene.h"
+#include "game/steps/level_scorer.h"
+#include "game/steps/result_rating_view.h"
+#include "game/steps/step_meter.h"
+#include "game/steps/trace_feedback.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/core/log.h"
@@ -118,7 +125,7 @@ class PointerTracker {
 // pictures; every step still plays through).
 class PlayedGame {
  public:
-  explicit PlayedGame(bool render) {
+  explicit PlayedGame(bool render, bool rated = true) : rated_(rated) {
     if (render) {
       platform::GraphicsDevice::RequireOffscreen();
     } else if (platform::GraphicsDevice::IsStarted()) {
@@ -220,11 +227,29 @@ class PlayedGame {
   }
   void FindTools() {
     tools_.clear();
+    if (!rated_) RemoveRating();
     if (platform::World* world = platform::World::Current()) {
       for (const auto& object : world->Scene().Objects()) {
         if (DragableModel* tool = object->GetComponent<DragableModel>()) tools_.emplace_back(tool);
       }
     }
+  }
+
+  // Takes the rating's components out of the running level, before its first frame.
+  static void RemoveRating() {
+    platform::World* world = platform::World::Current();
+    if (world == nullptr) return;
+    std::vector<platform::Component*> doomed;
+    for (const auto& object : world->Scene().Objects()) {
+      for (platform::Component* c :
+           {static_cast<platform::Component*>(object->GetComponent<LevelScorer>()),
+            static_cast<platform::Component*>(object->GetComponent<StepMeter>()),
+            static_cast<platform::Component*>(object->GetComponent<TraceFeedback>()),
+            static_cast<platform::Component*>(object->GetComponent<ResultRatingView>())}) {
+        if (c != nullptr) doomed.push_back(c);
+      }
+    }
+    for (platform::Component* c : doomed) world->DestroyImmediate(c);
   }
 
   // The process id keeps two runs at once (other engineers' benches) out of each other's files.
@@ -246,6 +271,7 @@ class PlayedGame {
   std::optional<int> renderHook_;
   bool batched_ = true;
   std::vector<platform::Handle<DragableModel>> tools_;
+  bool rated_ = true;
 };
 
 // The steps a tool is dragged in; the others are timed without a press.
@@ -264,8 +290,8 @@ bool InMeasuredState(const PlayedGame& game, GameStep step, PointerTracker::Sent
 }
 
 // Times frames of one step; with `render` each of them is drawn as well.
-void TimeStepFrames(benchmark::State& state, GameStep step, bool render) {
-  PlayedGame game(render);
+void TimeStepFrames(benchmark::State& state, GameStep step, bool render, bool rated = true) {
+  PlayedGame game(render, rated);
   if (!game.Loaded()) {
     state.SkipWithError("the mainGame scene did not load");
     return;
@@ -299,6 +325,16 @@ void BM_GameFrameLogic(benchmark::State& state) {
   TimeStepFrames(state, static_cast<GameStep>(state.range(0)), false);
 }
 BENCHMARK(BM_GameFrameLogic)
+    ->DenseRange(static_cast<int>(GameStep::Start), static_cast<int>(GameStep::Final))
+    ->UseManualTime()
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same frames without the rating.
+void BM_GameFrameLogicUnrated(benchmark::State& state) {
+  TimeStepFrames(state, static_cast<GameStep>(state.range(0)), false, false);
+}
+BENCHMARK(BM_GameFrameLogicUnrated)
     ->DenseRange(static_cast<int>(GameStep::Start), static_cast<int>(GameStep::Final))
     ->UseManualTime()
     ->Iterations(600)

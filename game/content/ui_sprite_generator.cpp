@@ -1,5 +1,6 @@
 #include "game/content/ui_sprite_generator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/content/mesh_builder.h"
@@ -35,8 +36,9 @@ std::unique_ptr<platform::Texture2D> Paint(int w, int h, const std::string& name
 
 const std::vector<std::string>& UiSpriteNames() {
   static const std::vector<std::string> names = {
-      "swatch",      "next_button", "next_arrow",   "progress_on", "progress_now", "progress_off",
-      "photo_frame", "hold_ring",   "target_frame", "banner",      "panel"};
+      "swatch",       "next_button", "next_arrow", "progress_on",  "progress_now",
+      "progress_off", "photo_frame", "hold_ring",  "target_frame", "banner",
+      "panel",        "star",        "tick",       "meter"};
   return names;
 }
 
@@ -128,6 +130,40 @@ std::unique_ptr<platform::Texture2D> BuildUiTexture(const std::string& name) {
     return Paint(256, 256, name, [](float x, float y) {
       Color c(1, 0.97f, 0.98f, 0.92f * Cover(RoundedBox(x, y, 124, 124, 40)));
       return c;
+    });
+  }
+  if (name == "star") {
+    // A white five-pointed star with rounded tips, tinted by the image colour.
+    return Paint(128, 128, name, [](float x, float y) {
+      const float r = std::sqrt(x * x + y * y);
+      const float a = std::atan2(x, y);
+      const float sector = 6.2831853f / 5;
+      const float f = std::abs(std::fmod(a + 6.2831853f + sector / 2, sector) - sector / 2);
+      // Radius of the star's outline at this angle: 58 at the tips, 26 between them.
+      const float edge = 26 + 32 * std::pow(1 - f / (sector / 2), 1.6f);
+      return Color(1, 1, 1, Cover(r - edge));
+    });
+  }
+  if (name == "tick") {
+    // A white tick in a white ring, tinted by the image colour.
+    return Paint(96, 96, name, [](float x, float y) {
+      const float r = std::sqrt(x * x + y * y);
+      const float ring = Cover(std::abs(r - 42) - 4);
+      auto segment = [](float px, float py, float ax, float ay, float bx, float by) {
+        const float dx = bx - ax, dy = by - ay;
+        const float t =
+            std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+        const float ex = px - ax - dx * t, ey = py - ay - dy * t;
+        return std::sqrt(ex * ex + ey * ey);
+      };
+      const float d = std::min(segment(x, y, -20, 2, -6, -14), segment(x, y, -6, -14, 22, 16));
+      return Color(1, 1, 1, std::max(ring, Cover(d - 6)));
+    });
+  }
+  if (name == "meter") {
+    // A white rounded bar: the fill and, dimmed, its track.
+    return Paint(256, 32, name, [](float x, float y) {
+      return Color(1, 1, 1, Cover(RoundedBox(x, y, 126, 14, 14)));
     });
   }
   return nullptr;

@@ -9,6 +9,7 @@
 #include "game/flow/game_data_base.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/player_control.h"
+#include "game/rating/colour_distance.h"
 #include "game/sculpt/collider_cast_trigger.h"
 #include "game/sculpt/guide_line_control.h"
 #include "game/sculpt/guide_line_templet.h"
@@ -47,7 +48,11 @@ constexpr float kStrokeSpeed = 7.0f;
 constexpr float kScrubSpeed = 16.0f;
 // The knife's hold delay is DragableModel::DelayTime; the player holds a little longer.
 constexpr double kKnifeHoldSeconds = 0.7;
-constexpr int kKnifeStrokes = 5;
+constexpr int kKnifeStrokes = 8;
+// A blade stroke runs this far along its strand from the strand's root (world units).
+constexpr float kStrokeLength = 0.003f;
+// Strokes played off the brow are drawn this far above it, on the forehead.
+constexpr float kOffBrowLift = 0.012f;
 // A hair the razor has chased this long without cutting is given up.
 constexpr int64_t kChaseFrames = 150;
 // How far past a hair each razor swipe goes (world units).
@@ -106,14 +111,20 @@ Vector3 ProbePoint(const ColliderCastTrigger& cast) {
   return cast.GetTransform()->Position();
 }
 
-// A zig-zag over the part of `bounds` (the layer under the tools) that the screen shows, `rows`
-// rows deep: screen points a little inside the screen's edges, as world points at the layer's
-// depth. A person cannot work what lies off the screen.
-std::vector<Vector3> ScrubPath(const platform::Bounds& bounds, int rows) {
+// A zig-zag over the part of `bounds` (the layer under the tools), `inset` in from its edges, that
+// the screen shows, `rows` rows deep: screen points a little inside the screen's edges, as world
+// points at the layer's depth. A person cannot work what lies off the screen.
+std::vector<Vector3> ScrubPath(const platform::Bounds& bounds, int rows, float inset) {
   std::vector<Vector3> path;
   const platform::Camera* camera = platform::Camera::Main();
   if (camera == nullptr || rows < 1) return path;
-  const Vector3 lo = bounds.Min(), hi = bounds.Max();
+  // The layer's xy extent, `inset` (a share of each side) in from its edges.
+  Vector3 lo = bounds.Min(), hi = bounds.Max();
+  const float insetX = (hi.x - lo.x) * inset, insetY = (hi.y - lo.y) * inset;
+  lo.x += insetX;
+  hi.x -= insetX;
+  lo.y += insetY;
+  hi.y -= insetY;
   float x0 = std::numeric_limits<float>::max(), y0 = x0;
   float x1 = std::numeric_limits<float>::lowest(), y1 = x1;
   for (int corner = 0; corner < 8; ++corner) {
@@ -146,8 +157,8 @@ std::vector<Vector3> ScrubPath(const platform::Bounds& bounds, int rows) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(PointerSink& sink, uint32_t seed)
-    : sink_(sink), random_(seed == 0 ? 0x9E3779B9u : seed) {}
+AutoPlayer::AutoPlayer(PointerSink& sink, uint32_t seed, PlayStyle style)
+    : sink_(sink), style_(style), random_(seed == 0 ? 0x9E3779B9u : seed) {}
 
 uint32_t AutoPlayer::NextRandom() {
   random_ ^= random_ << 13;
@@ -156,24 +167,40 @@ uint32_t AutoPlayer::NextRandom() {
   return random_;
 }
 
-// The pigment nearest the customer's own brow colour, as a careful artist would pick; a random
-// one when the face has no brow material.
+// The pigment nearest the customer's own brow colour as the eye sees it (in OKLab), as a careful
+// artist would pick (the farthest one when told to play it badly); a random one when the face has
+// no brow material.
 int AutoPlayer::ChoosePigment() {
   PlayerControl* face = PlayerControl::Instance();
   if (face == nullptr || !face->finalEyebrowMaterial) return 1 + static_cast<int>(NextRandom() % 5);
   const platform::Color brow = face->finalEyebrowMaterial->MainColor();
   int best = 1;
-  float bestDistance = std::numeric_limits<float>::max();
+  float bestDistance = style_.farthestPigment ? -1.0f : std::numeric_limits<float>::max();
   for (int index = 1; index <= 5; ++index) {
     const platform::Color c = GameDataBase::GetInstance()->GetItemColor(ItemType::Knife, index);
-    const float distance = (c.r - brow.r) * (c.r - brow.r) + (c.g - brow.g) * (c.g - brow.g) +
-                           (c.b - brow.b) * (c.b - brow.b);
-    if (distance < bestDistance) {
+    const float distance = rating::OkLabDistance(c, brow);
+    if (style_.farthestPigment ? distance > bestDistance : distance < bestDistance) {
       bestDistance = distance;
       best = index;
     }
   }
   return best;
+}
+
+// Stroke k of the blade: from a strand root spread along the worked brow, a little along its
+// strand (lifted onto the forehead when told to play off the brow). False without a brow.
+bool AutoPlayer::StrokeAt(int k, Vector3& start, Vector3& end) const {
+  PlayerControl* face = PlayerControl::Instance();
+  const platform::Transform* brow =
+      face != nullptr && !face->FinalEyeBrows.empty() ? face->FinalEyeBrows[0].Get() : nullptr;
+  if (brow == nullptr || brow->ChildCount() == 0) return false;
+  const int count = brow->ChildCount();
+  const int strand = std::min(count - 1, (count * (2 * k + 1)) / (2 * kKnifeStrokes));
+  const platform::Transform* root = brow->GetChild(strand);
+  const Vector3 lift(0.0f, style_.strokesOffBrow ? kOffBrowLift : 0.0f, 0.0f);
+  start = root->Position() + lift;
+  end = start + root->Up() * kStrokeLength;
+  return true;
 }
 
 void AutoPlayer::FindScene() {
@@ -323,7 +350,7 @@ void AutoPlayer::PlayStart() {
 }
 
 // Each stroke: wait until it is offered (the pen at its start, the hands away), press the pen,
-// trace to the end of the shown line, let go.
+// trace the shown line point after point to its end, let go. Told to tap, it lets go at once.
 void AutoPlayer::PlayGuideLine() {
   GuideLineStep* step = scene_.guide.Get();
   GuideLineControl* control = step != nullptr ? step->m_guideLineControl.Get() : nullptr;
@@ -337,20 +364,22 @@ void AutoPlayer::PlayGuideLine() {
       return;
     }
     Press(PressPointOf(*pen));
+    target_ = 1;
     NextPhase(kTrace);
     return;
   }
   LineView* line = control->Templet_Noraml ? control->Templet_Noraml->GetLine(counter_) : nullptr;
   const int last = line != nullptr ? line->GetTransform()->ChildCount() - 1 : -1;
-  if (last < 0) {
+  if (last < 0 || style_.tapGuideLines) {
     Release();
+    ++counter_;
     NextPhase(kWait);
     return;
   }
-  const Vector3 end = line->GetPoint(last)->Position();
-  const bool there = Steer(pen->GetTransform()->Position(), end, kTraceSpeed);
+  const Vector3 next = line->GetPoint(std::min(target_, last))->Position();
+  if (Steer(pen->GetTransform()->Position(), next, kTraceSpeed) && target_ <= last) ++target_;
   if (counter_ == 1 && phaseFrames_ >= 10) Showcase();
-  if (there || PhaseSeconds() > 4.0) {
+  if (target_ > last || PhaseSeconds() > 4.0) {
     if (control->Templet_Noraml->LineCount() == 1) Showcase();
     Release();
     ++counter_;
@@ -425,25 +454,30 @@ void AutoPlayer::PlayMicroblading() {
     case kWaitKnife:
       if (PhaseSeconds() >= 0.6) NextPhase(kHold);
       return;
-    case kHold:
+    case kHold: {
+      // Press the knife and, while its hold runs, carry it to where the stroke starts, so the
+      // stroke begins there.
       if (phaseFrames_ == 1) Press(PressPointOf(*knife));
-      if (PhaseSeconds() >= kKnifeHoldSeconds) NextPhase(kStroke);
-      return;
-    case kStroke: {
-      PlayerControl* face = PlayerControl::Instance();
-      const platform::Transform* brow =
-          face != nullptr && !face->FinalEyeBrows.empty() ? face->FinalEyeBrows[0].Get() : nullptr;
-      if (brow == nullptr || brow->ChildCount() == 0) {
+      Vector3 start, end;
+      if (!StrokeAt(counter_, start, end)) {
         Release();
         NextPhase(kNext);
         return;
       }
-      // Stroke k ends at a strand root spread along the brow, a little past it along the strand.
-      const int count = brow->ChildCount();
-      const int strand = std::min(count - 1, (count * (2 * counter_ + 1)) / (2 * kKnifeStrokes));
-      const platform::Transform* root = brow->GetChild(strand);
-      const Vector3 end = root->Position() + root->Up() * 0.004f;
-      const bool there = Steer(knife->GetTransform()->Position(), end, kStrokeSpeed);
+      if (phaseFrames_ > 1 && step->m_hitPoint) {
+        Steer(step->m_hitPoint->GetTransform()->Position(), start, 2.0f * kStrokeSpeed);
+      }
+      if (PhaseSeconds() >= kKnifeHoldSeconds) NextPhase(kStroke);
+      return;
+    }
+    case kStroke: {
+      Vector3 start, end;
+      if (!StrokeAt(counter_, start, end) || !step->m_hitPoint) {
+        Release();
+        NextPhase(kNext);
+        return;
+      }
+      const bool there = Steer(step->m_hitPoint->GetTransform()->Position(), end, kStrokeSpeed);
       if (there || PhaseSeconds() > 3.0) {
         Release();
         ++counter_;
@@ -496,7 +530,9 @@ void AutoPlayer::PlayCream() {
   }
   const auto* layer = step->_sculptableMesh->GetComponent<platform::MeshCollider>();
   if (layer == nullptr) return;
-  const std::vector<Vector3> path = ScrubPath(layer->GetBounds(), sponge ? 5 : 7);
+  // Ordinary zig-zags over the layer: four rows with the pencil, five with the sponge.
+  const std::vector<Vector3> path =
+      ScrubPath(layer->GetBounds(), sponge ? 5 : 4, sponge ? 0.0f : 0.1f);
   if (path.empty()) return;
   const Vector3 target = path[static_cast<size_t>(target_) % path.size()];
   if (Steer(ProbePoint(*probe), Vector3(target.x, target.y, ProbePoint(*probe).z), kScrubSpeed)) {

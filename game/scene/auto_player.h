@@ -45,6 +45,17 @@ class PointerSink {
   virtual void Up(platform::Vector2 position) = 0;
 };
 
+// How the player plays. The default is a careful artist; the other choices play a step badly
+// on purpose, so that tests can tell good play from bad.
+struct PlayStyle {
+  // Presses and lets go of the pen on each guide line without tracing it.
+  bool tapGuideLines = false;
+  // Draws the blade's strokes on the forehead above the brow.
+  bool strokesOffBrow = false;
+  // Picks the pigment farthest from the customer's brow colour.
+  bool farthestPigment = false;
+};
+
 class AutoPlayer {
  public:
   // Seconds a step may run without the player getting it done before it gives up.
@@ -52,7 +63,7 @@ class AutoPlayer {
   // Frames per second of the fixed step the player counts time in.
   static constexpr double kFrameRate = 60.0;
 
-  AutoPlayer(PointerSink& sink, uint32_t seed);
+  AutoPlayer(PointerSink& sink, uint32_t seed, PlayStyle style = {});
 
   // Looks at the scene and sends this frame's pointer event, if any. Call once before each
   // frame is stepped.
@@ -101,8 +112,10 @@ class AutoPlayer {
   void Showcase();
   uint32_t NextRandom();
   int ChoosePigment();
+  bool StrokeAt(int k, platform::Vector3& start, platform::Vector3& end) const;
 
   PointerSink& sink_;
+  PlayStyle style_;
   uint32_t random_;
   Scene scene_;
   GameStep step_ = GameStep::Start;

@@ -15,6 +15,7 @@
 #include "game/scene/camera_framing.h"
 #include "game/scene/customer_look.h"
 #include "game/scene/main_game_hud.h"
+#include "game/scene/rating_hud.h"
 #include "game/sculpt/collider_cast_trigger.h"
 #include "game/sculpt/guide_line_control.h"
 #include "game/sculpt/guide_line_templet.h"
@@ -88,6 +89,8 @@ constexpr Vector3 kSpongeRest{kParkedX, 0.0072f, 0.3742f};
 // The knife paints thin strokes: a radius in the head's texture coordinates (about 0.4 mm).
 constexpr float kStrokeRadius = 0.0022f;
 constexpr int kPaintedLayerSize = 1024;
+// The pencil's brush radius in VP units.
+constexpr float kPencilBrushSize = 0.2f;
 
 GameObject* Spawn(const char* path, Transform* parent) {
   Handle<platform::Template> source = platform::Resources::Load<platform::Template>(path);
@@ -413,6 +416,10 @@ void MainGameScene::Build() {
 
   auto* cream = MakeStep<CreamStep>(stepsRoot, cameraRoot);
   cream->_sculptableMesh = sculptable;
+  // A brush twice the component's default: ordinary zig-zags over the brow (three or four rows)
+  // then reach every part of the layer, where the default's gaps between rows stalled the
+  // build-up short of the switch.
+  cream->m_brushSize = kPencilBrushSize;
   cream->m_pencil = pencil.drag;
   cream->m_HitPoint = pencil.cast;
   cream->m_sponge = sponge.drag;
@@ -425,6 +432,8 @@ void MainGameScene::Build() {
   finalStep->m_afterImage = hud.afterImage;
   finalStep->pNextButton = hud.resultNextButton;
   finalStep->IsWin = true;
+
+  BuildRating({guide, cull, blade, cream, finalStep}, hud);
 
   GameObject* managers = GameObject::Create("GameManager");
   auto* levels = managers->AddComponent<LevelManager>();

@@ -109,6 +109,9 @@ class SculptableMesh : public platform::Behaviour {
   std::unique_ptr<platform::Mesh> CreateTargetMesh() const;
   // Mean world-space length of the vertices' offsets toward the target.
   float GetTotalDeformationMetric() const;
+  // The main and sub-side weights themselves (one per vertex, empty before preparation).
+  const std::vector<float>& GetWeights() const { return weights; }
+  const std::vector<float>& GetSubSideWeights() const { return subSideWeights; }
   // The working positions themselves (mesh local space), not a copy.
   const std::vector<platform::Vector3>& GetVertices() const { return vertices; }
   platform::MeshCollider* GetMeshCollider() const { return meshCollider.Get(); }

@@ -10,6 +10,7 @@
 
 #include "app/pointer_recording.h"
 #include "game/flow/level_manager.h"
+#include "game/rating/best_stars.h"
 #include "nlohmann/json.hpp"
 #include "platform/app/app.h"
 #include "platform/storage/player_prefs.h"
@@ -86,6 +87,10 @@ TEST_F(AutoplayRunTest, AReplayGivesTheRecordedRunsPhotosByteForByte) {
   EXPECT_EQ(steps, (std::vector<std::string>{"Start", "Culling", "Final"}));
   ASSERT_EQ(level["photos"].size(), 2u);
   EXPECT_EQ(level["screenshots"].size(), 3u);
+  // The level's rating: the built-in player's careful shaving earns every star.
+  EXPECT_EQ(level["stars"].get<int>(), 3) << level.dump();
+  ASSERT_TRUE(level["scores"].contains("Culling")) << level.dump();
+  EXPECT_EQ(level["scores"].size(), 1u) << "only the steps the level ran are scored";
   for (const auto& file : level["photos"]) {
     const std::string name = file.get<std::string>();
     const std::string original = ReadAll(fs::path(recorded.outDir) / name);
@@ -114,6 +119,7 @@ TEST_F(AutoplayRunTest, AReplayGivesTheRecordedRunsPhotosByteForByte) {
   platform::App::SetDataRoot(recorded.dataDir);
   platform::PlayerPrefs::Reopen();
   EXPECT_EQ(game::LevelManager::Level(), kShortLevel + 1);
+  EXPECT_EQ(game::rating::BestStars::Get(kShortLevel), 3) << "the best stars are kept";
 }
 
 // A replay that runs out before its level ends stops the run: the message says why, and the

@@ -1,7 +1,8 @@
 // The sound generator: synthesises the game's small sound set and writes it as WAV files.
 //
-//   browsalon_soundgen <folder>          writes tap.wav, razor.wav, blade.wav, bgm_loop.wav
-//   browsalon_soundgen --check <folder>  exits 1 unless the folder holds what it would write
+//   browsalon_soundgen <folder>          writes tap.wav, razor.wav, blade.wav, bgm_loop.wav,
+//   star.wav browsalon_soundgen --check <folder>  exits 1 unless the folder holds what it would
+//   write
 //
 // Everything is made from oscillators, envelopes and seeded noise, so the output is the same on
 // every run. Files are mono 16-bit at 22050 Hz to stay small; the engine converts them to its
@@ -186,12 +187,30 @@ Samples BgmLoop() {
   return s;
 }
 
+// A star of the result's rating landing: a soft bell, a fifth over a high tone, ringing out.
+Samples Star() {
+  Samples s(Frames(0.4));
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double attack = std::min(1.0, t / 0.004);
+    const double bell = std::sin(kTau * 1318.5 * t) * std::exp(-t * 9.0) +
+                        0.6 * std::sin(kTau * 1975.5 * t) * std::exp(-t * 14.0) +
+                        0.25 * std::sin(kTau * 2637.0 * t) * std::exp(-t * 22.0);
+    s[i] = static_cast<float>(attack * bell);
+  }
+  Normalize(s, 0.7f);
+  return s;
+}
+
 struct Sound {
   const char* file;
   Samples (*make)();
 };
-constexpr Sound kSounds[] = {
-    {"tap.wav", Tap}, {"razor.wav", Razor}, {"blade.wav", Blade}, {"bgm_loop.wav", BgmLoop}};
+constexpr Sound kSounds[] = {{"tap.wav", Tap},
+                             {"razor.wav", Razor},
+                             {"blade.wav", Blade},
+                             {"bgm_loop.wav", BgmLoop},
+                             {"star.wav", Star}};
 
 std::string Encode(const Sound& sound) {
   return platform::EncodeWav(sound.make(), 1, kRate, platform::WavEncoding::Pcm16);

@@ -19,7 +19,8 @@ TEST(SoundSet, EverySoundLoadsWithItsLengthAndLoopsJoinWithoutAClick) {
   };
   for (const Sound& sound :
        {Sound{"sounds/tap", 0.06f, false}, Sound{"sounds/razor", 1.0f, true},
-        Sound{"sounds/blade", 0.32f, false}, Sound{"sounds/bgm_loop", 8.0f, true}}) {
+        Sound{"sounds/blade", 0.32f, false}, Sound{"sounds/bgm_loop", 8.0f, true},
+        Sound{"sounds/star", 0.4f, false}}) {
     SCOPED_TRACE(sound.path);
     Handle<AudioClip> clip = Resources::Load<AudioClip>(sound.path);
     ASSERT_TRUE(clip);
