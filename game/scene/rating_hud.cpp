@@ -168,7 +168,9 @@ void BuildFeedback(const RatedSteps& steps, const HudParts& hud, LevelScorer* sc
 
 void BuildPopupRating(const HudParts& hud, LevelScorer* scorer) {
   if (!hud.resultPopup) return;
-  Transform* body = hud.resultPopup->GetTransform()->Find("UIRoot");
+  // The popup's content sits in "UIRoot/Body" (the layout scales the body, the animation UIRoot).
+  Transform* body = hud.resultPopup->GetTransform()->Find("UIRoot/Body");
+  if (body == nullptr) body = hud.resultPopup->GetTransform()->Find("UIRoot");
   if (body == nullptr) return;
   auto* view = hud.resultPopup->AddComponent<ResultRatingView>();
   view->Scorer = scorer;
