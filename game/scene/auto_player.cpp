@@ -137,11 +137,11 @@ std::vector<Vector3> ScrubPath(const platform::Bounds& bounds, int rows, float i
   }
   const float w = static_cast<float>(camera->PixelWidth());
   const float h = static_cast<float>(camera->PixelHeight());
-  const float inset = 0.04f * std::min(w, h);
-  x0 = std::max(x0, inset);
-  y0 = std::max(y0, inset);
-  x1 = std::min(x1, w - inset);
-  y1 = std::min(y1, h - inset);
+  const float edge = 0.04f * std::min(w, h);
+  x0 = std::max(x0, edge);
+  y0 = std::max(y0, edge);
+  x1 = std::min(x1, w - edge);
+  y1 = std::min(y1, h - edge);
   if (x1 <= x0 || y1 <= y0) return path;
   const float depth = camera->WorldToScreenPoint(bounds.center).z;
   for (int r = 0; r < rows; ++r) {

@@ -46,8 +46,10 @@ platform::Handle<platform::Sprite> LoadSprite(const std::string& name) {
   return platform::Resources::Load<platform::Sprite>("sprites/" + name);
 }
 
-// A root overlay canvas scaled from the reference resolution by the screen's width.
+// A canvas scaled from the 1080 x 1920 reference by the screen's width (the banner strip's; the
+// HUD's own canvas is scaled by its layout).
 GameObject* MakeCanvas(const std::string& name) {
+  constexpr Vector2 kReference(1080.0f, 1920.0f);
   GameObject* go = GameObject::CreateUI(name);
   auto* canvas = go->AddComponent<platform::Canvas>();
   canvas->SetRenderMode(platform::CanvasRenderMode::ScreenSpaceOverlay);
