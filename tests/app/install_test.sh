@@ -28,7 +28,7 @@ fi
 
 cd "$work/elsewhere"
 env -u BROWSALON_ASSETS "$prefix/bin/browsalon" --headless --autoplay --levels 1 --out run \
-  --data-dir data --size 72x128 2>"$work/log" || { cat "$work/log"; exit 1; }
+  --data-dir data --size 240x427 2>"$work/log" || { cat "$work/log"; exit 1; }
 grep -q "assets in $prefix/share/browsalon" "$work/log" ||
   { grep "assets in" "$work/log"; echo "the installed executable did not use $prefix/share/browsalon"; exit 1; }
 grep -q '"finished": true' run/report.json || { echo "level 1 did not finish"; exit 1; }
