@@ -10,12 +10,15 @@
 #include "app/pointer_recording.h"
 #include "app/run_report.h"
 #include "game/capture/velt_shot.h"
+#include "game/data/language_settings.h"
 #include "game/flow/game_step.h"
 #include "game/flow/level_manager.h"
+#include "game/scene/ad_breaks.h"
 #include "game/scene/auto_player.h"
 #include "game/scene/host_pointer.h"
 #include "game/scene/level_watcher.h"
 #include "game/scene/main_game_scene.h"
+#include "game/scene/player_settings.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/core/log.h"
@@ -127,6 +130,8 @@ class AutoplayRun {
       platform::App::SetDataRoot(options_.dataDir);
       platform::PlayerPrefs::Reopen();
     }
+    if (!options_.language.empty())
+      game::LanguageSettings::SetLanguage(game::PlayerSettings::FromCode(options_.language));
     if (!options_.recordPath.empty() &&
         !PrepareWritableFile(options_.recordPath, "--record", error)) {
       return Refuse(error);
@@ -195,6 +200,9 @@ class AutoplayRun {
            " could not be loaded (see the errors above)");
     }
     watcher_->Update();
+    adShown_ = game::AdBreaks::OnAdShown.Subscribe([this](const std::string& kind, int level) {
+      ads_.push_back({{"kind", kind}, {"level", level}, {"frame", frame_}});
+    });
     return true;
   }
 
@@ -309,6 +317,7 @@ class AutoplayRun {
   // before the report, so that a failure to save it is counted in the report; each failure's
   // cause in the log is printed before the message that names the file.
   int Finish() {
+    RecordSettings();
     CloseGame();
     bool wrote = true;
     std::string error;
@@ -328,7 +337,18 @@ class AutoplayRun {
     return report_.Finished() && wrote ? 0 : 1;
   }
 
+  // The player's choices in force at the end of the run.
+  void RecordSettings() {
+    report_.SetRunField("ads_shown", ads_);
+    report_.SetRunField("language", game::ToText(game::LanguageSettings::Language()));
+    report_.SetRunField("sound", game::PlayerSettings::SoundOn());
+    report_.SetRunField("music", game::PlayerSettings::MusicOn());
+    report_.SetRunField("ads", game::PlayerSettings::AdsOn());
+  }
+
   void CloseGame() {
+    if (adShown_ != 0) game::AdBreaks::OnAdShown.Unsubscribe(adShown_);
+    adShown_ = 0;
     watcher_.reset();
     player_.reset();
     hands_.reset();
@@ -372,6 +392,9 @@ class AutoplayRun {
   // The frame on which a replay had handed out its last event.
   int64_t replayEnd_ = -1;
   bool stopped_ = false;
+  // Every ad the game showed: kind, level, frame.
+  nlohmann::ordered_json ads_ = nlohmann::ordered_json::array();
+  platform::SubscriptionId adShown_ = 0;
   // Last, so that it goes first: anything logged after it (a teardown after a failed Start)
   // reaches stderr directly.
   platform::LogCapture log_;

@@ -7,7 +7,9 @@
 #include "app/output_folder.h"
 #include "app/render_test_scene.h"
 #include "game/capture/velt_shot.h"
+#include "game/data/language_settings.h"
 #include "game/scene/main_game_scene.h"
+#include "game/scene/player_settings.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/core/log.h"
@@ -73,6 +75,8 @@ int RunWindowed(const app::Options& options) {
     platform::App::SetDataRoot(options.dataDir);
     platform::PlayerPrefs::Reopen();
   }
+  if (!options.language.empty())
+    game::LanguageSettings::SetLanguage(game::PlayerSettings::FromCode(options.language));
   platform::WindowHost host(options.size.width, options.size.height);
   if (!host.Start()) {
     std::fprintf(stderr, "browsalon: no window with an OpenGL ES 3.0 context could be opened\n");

@@ -7,6 +7,10 @@
 #include "game/data/localization_view_text.h"
 #include "game/flow/game_step.h"
 #include "game/flow/point_view.h"
+#include "game/scene/ad_breaks.h"
+#include "game/scene/gallery_panel.h"
+#include "game/scene/level_title_view.h"
+#include "game/scene/settings_panel.h"
 #include "game/steps/common_step_view.h"
 #include "game/steps/popup_anim.h"
 #include "game/steps/popup_on_enable.h"
@@ -135,6 +139,7 @@ void BuildTop(Transform* safeArea, HudParts& parts) {
   AddImage(card, "panel", kCard)->SetRaycastTarget(false);
   GameObject* level = Rect("LevelText", top, {0.5f, 0.5f}, {0.0f, -90.0f}, {640.0f, 110.0f});
   parts.levelText = AddText(level, 72, kInk);
+  level->AddComponent<LevelTitleView>();
 
   GameObject* progress = Rect("Progress", top, {0.5f, 0.5f}, {0.0f, -185.0f}, {600.0f, 56.0f});
   progress->AddComponent<RowLayout>()->Spacing = 72.0f;
@@ -186,6 +191,7 @@ void BuildBottom(Transform* safeArea, HudParts& parts) {
     GameObject* name =
         Rect("Name", panel->GetTransform(), {0.5f, 0.5f}, {x, -85.0f}, {185.0f, 50.0f});
     AddText(name, 32, kInk)->SetText(pigments[static_cast<size_t>(index - 1)].name);
+    name->AddComponent<Localization_View_Text>("pigment_" + std::to_string(index));
   }
   panel->SetActive(false);
   parts.colorPanel = panel;
@@ -276,6 +282,12 @@ HudParts BuildHud() {
   BuildBanner(root);
   BuildHoldRing(root);
   BuildPopup(root, parts);
+  // The gallery opens from the result popup and covers it.
+  parts.gallery = BuildGallery(parts.resultPopup->GetTransform()->Find("UIRoot"), root);
+  // An interstitial covers the popup and the gallery.
+  parts.adBreaks = BuildAdBreaks(root);
+  // The settings go over everything else, the popup and the gallery included.
+  parts.settings = BuildSettings(safeArea->GetTransform()->Find("Top"), root);
 
   // The progress point template: copies are made under the progress row, so the template waits
   // active under a hidden holder.

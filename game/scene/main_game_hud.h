@@ -19,6 +19,9 @@ class Transform;
 namespace game {
 
 class CommonButton;
+class AdBreaks;
+class GalleryPanel;
+class SettingsPanel;
 
 // What the scene's components reference in the UI.
 struct HudParts {
@@ -34,6 +37,12 @@ struct HudParts {
   platform::Handle<CommonButton> resultNextButton;
   // The cream step's hint text, which follows its tool.
   platform::Handle<platform::GameObject> creamHint;
+  // The settings panel and its gear button.
+  platform::Handle<SettingsPanel> settings;
+  // The gallery of past customers, opened from the result popup.
+  platform::Handle<GalleryPanel> gallery;
+  // The interstitial card and the banner requests.
+  platform::Handle<AdBreaks> adBreaks;
 };
 
 // Builds the canvas and everything on it into the running world.

@@ -12,7 +12,10 @@
 #include "game/flow/level_data.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/player_control.h"
+#include "game/scene/ad_breaks.h"
+#include "game/scene/gallery_recorder.h"
 #include "game/scene/main_game_hud.h"
+#include "game/scene/settings_panel.h"
 #include "game/sculpt/collider_cast_trigger.h"
 #include "game/sculpt/guide_line_control.h"
 #include "game/sculpt/guide_line_templet.h"
@@ -28,6 +31,7 @@
 #include "game/steps/microblading_step.h"
 #include "game/steps/start_step.h"
 #include "game/ui/ui_manager.h"
+#include "platform/ads/ad_service.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator.h"
 #include "platform/core/log.h"
@@ -315,6 +319,8 @@ void MainGameScene::Register(platform::SceneManager& scenes) {
 
 void MainGameScene::Build() {
   content::RegisterContentLibrary();
+  // The (simulated, offline) ad service; set up once per run.
+  platform::AdService::Initialize();
   BuildRig();
   PlayerControl* face = BuildFace();
   Transform* head = face->GetTransform();
@@ -408,6 +414,16 @@ void MainGameScene::Build() {
   final->m_afterImage = hud.afterImage;
   final->pNextButton = hud.resultNextButton;
   final->IsWin = true;
+  GameObject::Create("GalleryRecorder")->AddComponent<GalleryRecorder>()->final = final;
+  if (hud.adBreaks) {
+    hud.adBreaks->final = final;
+    Handle<AdBreaks> breaks = hud.adBreaks;
+    if (hud.settings) {
+      hud.settings->OnAdsChanged = [breaks](bool on) {
+        if (breaks) breaks->AdsSwitched(on);
+      };
+    }
+  }
 
   GameObject* managers = GameObject::Create("GameManager");
   auto* levels = managers->AddComponent<LevelManager>();

@@ -30,7 +30,9 @@ class LevelWatcherTest : public ::testing::Test {
     host.Engine().Scenes().Register("stub", [this] {
       if (++builds_ > 1) GameAction::GameStep.Raise(GameStep::Start);
     });
-    watcher.OnLevelBegun = [this](int32_t level) { seen.push_back("begun " + std::to_string(level)); };
+    watcher.OnLevelBegun = [this](int32_t level) {
+      seen.push_back("begun " + std::to_string(level));
+    };
     watcher.OnStepAnnounced = [this](GameStep step) { seen.push_back("step " + ToText(step)); };
     watcher.OnLevelFinished = [this] { seen.push_back("finished"); };
     watcher.OnPhotosReady = [this](const platform::Texture2D&, const platform::Texture2D&) {
