@@ -81,8 +81,7 @@ void AdBreaks::Update() {
 
 void AdBreaks::ShowInterstitial() {
   if (!platform::AdInterstitials::IsReady()) {
-    platform::Log::Info("AdBreaks: no interstitial ready after level " +
-                        std::to_string(Level()));
+    platform::Log::Info("AdBreaks: no interstitial ready after level " + std::to_string(Level()));
     return;
   }
   VeltworksAds::AdsManager::ShowInterstitials(kInterstitialPlacement);

@@ -47,22 +47,32 @@ bool PhotoOnDisk(int level, bool after) {
       TextureAssetUtils::GetTexturePath(GalleryStore::PhotoName(level, after)), error);
 }
 
-// Loads a cell's thumbnail (its after photo) and hands it to the panel; a failed load hands
-// over nothing.
-platform::Routine LoadThumbnail(Handle<GalleryPanel> panel, int level, int generation) {
-  auto loaded = std::make_shared<std::unique_ptr<platform::Texture2D>>();
-  co_await TextureAssetUtils::LoadTextrue(
-      GalleryStore::PhotoName(level, true),
-      [loaded](std::unique_ptr<platform::Texture2D> texture) { *loaded = std::move(texture); });
-  if (panel) panel->ShowThumbnail(level, generation, std::move(*loaded));
+// Loads the cells' thumbnails (their after photos) one after the other and hands each to the
+// panel as it arrives; a load that ends without a picture is handed over as none. A newer grid
+// (another generation) ends it.
+platform::Routine LoadThumbnails(Handle<GalleryPanel> panel, std::vector<int> levels,
+                                 int generation) {
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const int level = levels[i];
+    co_await TextureAssetUtils::LoadTextrue(
+        GalleryStore::PhotoName(level, true),
+        [panel, level, generation](std::unique_ptr<platform::Texture2D> texture) {
+          if (panel) panel->ShowThumbnail(level, generation, std::move(texture));
+        });
+    if (!panel || !panel->ThumbnailDone(level, generation)) co_return;
+  }
 }
 
-platform::Routine LoadDetail(Handle<GalleryPanel> panel, int level, bool after) {
-  auto loaded = std::make_shared<std::unique_ptr<platform::Texture2D>>();
-  co_await TextureAssetUtils::LoadTextrue(
-      GalleryStore::PhotoName(level, after),
-      [loaded](std::unique_ptr<platform::Texture2D> texture) { *loaded = std::move(texture); });
-  if (panel) panel->ShowDetailPhoto(level, after, std::move(*loaded));
+platform::Routine LoadDetail(Handle<GalleryPanel> panel, int level) {
+  for (int after = 0; after < 2; ++after) {
+    co_await TextureAssetUtils::LoadTextrue(
+        GalleryStore::PhotoName(level, after == 1),
+        [panel, level, after](std::unique_ptr<platform::Texture2D> texture) {
+          if (panel) panel->ShowDetailPhoto(level, after == 1, std::move(texture));
+        });
+    if (!panel) co_return;
+    panel->DetailPhotoDone(level, after == 1);
+  }
 }
 
 }  // namespace
@@ -72,8 +82,8 @@ void GalleryPanel::Awake() {
 }
 
 void GalleryPanel::Start() {
-  for (const auto& button : {openButton, closeButton, saveButton, detailCloseButton, deleteButton,
-                             keepButton}) {
+  for (const auto& button :
+       {openButton, closeButton, saveButton, detailCloseButton, deleteButton, keepButton}) {
     if (button) button->OnClickEvent.Subscribe(this, &GalleryPanel::OnButton);
   }
   if (viewport) {
@@ -137,10 +147,11 @@ void GalleryPanel::Rebuild() {
     const int level = levels[i];
     const int column = static_cast<int>(i) % kColumns;
     const int row = static_cast<int>(i) / kColumns;
-    GameObject* object = hud::Rect(
-        "Customer " + std::to_string(level), content->GetTransform(), {0.5f, 1.0f},
-        {kCellWidth * static_cast<float>(column - 1), -kRowHeight * (static_cast<float>(row) + 0.5f)},
-        {280.0f, 400.0f});
+    GameObject* object =
+        hud::Rect("Customer " + std::to_string(level), content->GetTransform(), {0.5f, 1.0f},
+                  {kCellWidth * static_cast<float>(column - 1),
+                   -kRowHeight * (static_cast<float>(row) + 0.5f)},
+                  {280.0f, 400.0f});
     hud::AddImage(object, "photo_frame");
     GameObject* photo =
         hud::Rect("Photo", object->GetTransform(), {0.5f, 0.5f}, {0.0f, 30.0f}, {236.0f, 307.0f});
@@ -164,8 +175,8 @@ void GalleryPanel::Rebuild() {
     cell.object = object;
     cell.photo = image;
     cells_.push_back(std::move(cell));
-    StartRoutine(LoadThumbnail(this, level, generation_));
   }
+  if (!levels.empty()) StartRoutine(LoadThumbnails(this, levels, generation_));
   if (emptyText) emptyText->SetActive(cells_.empty());
   scroll_ = 0.0f;
   Scroll(0.0f);
@@ -198,17 +209,18 @@ void GalleryPanel::WarnBroken(const std::string& file, int level) {
                          "the customer is left out of the count");
 }
 
-void GalleryPanel::ShowThumbnail(int level, int generation,
+bool GalleryPanel::ShowThumbnail(int level, int generation,
                                  std::unique_ptr<platform::Texture2D> texture) {
-  if (generation != generation_) return;
+  if (generation != generation_) return false;
   for (Cell& cell : cells_) {
     if (cell.level != level) continue;
     cell.loaded = true;
     const bool beforeThere = PhotoOnDisk(level, false);
     if (texture == nullptr || !beforeThere) {
       cell.broken = true;
-      WarnBroken(TextureAssetUtils::GetTexturePath(GalleryStore::PhotoName(level, texture != nullptr)),
-                 level);
+      WarnBroken(
+          TextureAssetUtils::GetTexturePath(GalleryStore::PhotoName(level, texture != nullptr)),
+          level);
     } else {
       cell.texture = std::move(texture);
       if (cell.photo) {
@@ -218,6 +230,20 @@ void GalleryPanel::ShowThumbnail(int level, int generation,
     }
   }
   if (countText) countText->SetText(std::to_string(Count()));
+  return true;
+}
+
+bool GalleryPanel::ThumbnailDone(int level, int generation) {
+  if (generation != generation_) return false;
+  for (const Cell& cell : cells_) {
+    if (cell.level == level && !cell.loaded) return ShowThumbnail(level, generation, nullptr);
+  }
+  return true;
+}
+
+void GalleryPanel::DetailPhotoDone(int level, bool after) {
+  if (level == detailLevel_ && !detailTextures_[after ? 1 : 0])
+    ShowDetailPhoto(level, after, nullptr);
 }
 
 void GalleryPanel::ShowPair(int level) {
@@ -233,8 +259,8 @@ void GalleryPanel::ShowPair(int level) {
       image->SetTexture(nullptr);
       image->SetColor(kPlaceholder);
     }
-    StartRoutine(LoadDetail(this, level, after == 1));
   }
+  StartRoutine(LoadDetail(this, level));
 }
 
 void GalleryPanel::ShowDetailPhoto(int level, bool after,
@@ -293,8 +319,8 @@ void GalleryPanel::OnButton(CommonButton* button) {
 GalleryPanel* BuildGallery(Transform* popupBody, Transform* canvas) {
   GameObject* root = GameObject::CreateUI("Gallery", canvas);
   auto* gallery = root->AddComponent<GalleryPanel>();
-  gallery->openButton = hud::AddButton("GalleryButton", popupBody, {0.5f, 0.5f},
-                                       {-330.0f, -460.0f}, {260.0f, 120.0f}, "gallery_button", "");
+  gallery->openButton = hud::AddButton("GalleryButton", popupBody, {0.5f, 0.5f}, {-330.0f, -460.0f},
+                                       {260.0f, 120.0f}, "gallery_button", "");
 
   GameObject* panel = hud::Stretch("GalleryPanel", root->GetTransform());
   hud::AddImage(panel, "", hud::kShade);
@@ -363,8 +389,8 @@ GalleryPanel* BuildGallery(Transform* popupBody, Transform* canvas) {
   GameObject* question =
       hud::Rect("Card", confirm->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 500.0f});
   hud::AddImage(question, "panel");
-  GameObject* words =
-      hud::Rect("Question", question->GetTransform(), {0.5f, 0.5f}, {0.0f, 100.0f}, {820.0f, 120.0f});
+  GameObject* words = hud::Rect("Question", question->GetTransform(), {0.5f, 0.5f}, {0.0f, 100.0f},
+                                {820.0f, 120.0f});
   hud::AddLocalizedText(words, "gallery_delete_question", 52, hud::kInk);
   gallery->deleteButton =
       hud::AddButton("Delete", question->GetTransform(), {0.5f, 0.5f}, {-200.0f, -110.0f},

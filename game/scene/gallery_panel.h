@@ -83,9 +83,12 @@ class GalleryPanel : public platform::Behaviour {
   void Scroll(float units);
   float ScrollPosition() const { return scroll_; }
 
-  // Called by the cells' loaders.
-  void ShowThumbnail(int level, int generation, std::unique_ptr<platform::Texture2D> texture);
+  // Called by the loaders; ShowThumbnail is false for a grid that is gone.
+  bool ShowThumbnail(int level, int generation, std::unique_ptr<platform::Texture2D> texture);
   void ShowDetailPhoto(int level, bool after, std::unique_ptr<platform::Texture2D> texture);
+  // A load has ended: a photo that did not arrive is shown as missing.
+  bool ThumbnailDone(int level, int generation);
+  void DetailPhotoDone(int level, bool after);
 
  protected:
   void Awake() override;

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/math/rotation.h"
 #include "platform/math/color.h"
+#include "platform/math/rotation.h"
 
 namespace platform {
 class GameObject;

@@ -132,8 +132,8 @@ SettingsPanel* BuildSettings(Transform* safeAreaTop, Transform* canvas) {
   auto* settings = root->AddComponent<SettingsPanel>();
 
   // The gear sits in the top right corner of the safe area, clear of the level card.
-  GameObject* gear = hud::Rect("SettingsButton", safeAreaTop, {1.0f, 0.5f}, {-100.0f, -100.0f},
-                               {140.0f, 140.0f});
+  GameObject* gear =
+      hud::Rect("SettingsButton", safeAreaTop, {1.0f, 0.5f}, {-100.0f, -100.0f}, {140.0f, 140.0f});
   hud::AddImage(gear, "gear");
   auto* gearButton = gear->AddComponent<CommonButton>();
   gearButton->m_commonSound = "sounds/tap";
@@ -153,10 +153,11 @@ SettingsPanel* BuildSettings(Transform* safeAreaTop, Transform* canvas) {
     CommonButton* button =
         hud::AddButton(name, body, {0.5f, 0.5f}, {0.0f, y}, {760.0f, 130.0f}, key, "");
     // The name on the left, the state word on the right.
-    auto* label = platform::GetRectTransform(button->GetTransform()->Find("Label")->GetGameObject());
+    auto* label =
+        platform::GetRectTransform(button->GetTransform()->Find("Label")->GetGameObject());
     label->SetOffsetMax({-220.0f, 0.0f});
-    GameObject* state = hud::Rect("State", button->GetTransform(), {1.0f, 0.5f}, {-120.0f, 0.0f},
-                                  {200.0f, 110.0f});
+    GameObject* state =
+        hud::Rect("State", button->GetTransform(), {1.0f, 0.5f}, {-120.0f, 0.0f}, {200.0f, 110.0f});
     hud::AddLocalizedText(state, "settings_on", 50, hud::kInk);
     return button;
   };
@@ -172,8 +173,8 @@ SettingsPanel* BuildSettings(Transform* safeAreaTop, Transform* canvas) {
     const float x = index % 2 == 0 ? -195.0f : 195.0f;
     const float y = index < 2 ? -160.0f : -300.0f;
     CommonButton* button =
-        hud::AddButton("Language " + ToText(language), body, {0.5f, 0.5f}, {x, y},
-                       {370.0f, 120.0f}, "", std::string(PlayerSettings::OwnName(language)));
+        hud::AddButton("Language " + ToText(language), body, {0.5f, 0.5f}, {x, y}, {370.0f, 120.0f},
+                       "", std::string(PlayerSettings::OwnName(language)));
     settings->languageButtons.emplace_back(button);
     ++index;
   }

@@ -169,10 +169,9 @@ TEST_F(SettingsLevelTest, PausesSilencesMusicSwitchesToFrenchAndTheLevelGoesOn) 
   int changed = 0;
   for (const auto& [object, text] : french) {
     const auto* view = object->GetComponent<Localization_View_Text>();
-    const std::string expected =
-        object->GetComponent<LevelTitleView>() != nullptr
-            ? "Niveau 1"
-            : localization->GetLocalization(view->LocalizationKey);
+    const std::string expected = object->GetComponent<LevelTitleView>() != nullptr
+                                     ? "Niveau 1"
+                                     : localization->GetLocalization(view->LocalizationKey);
     EXPECT_EQ(text, expected) << object->Name() << " shows [" << view->LocalizationKey << "]";
     const auto before = english.find(object);
     if (before != english.end() && before->second != text) ++changed;
@@ -198,9 +197,11 @@ TEST_F(SettingsLevelTest, PausesSilencesMusicSwitchesToFrenchAndTheLevelGoesOn) 
   }
   ASSERT_TRUE(shown) << "the level did not reach its result after the settings closed";
   EXPECT_GT(announced_, announcedBefore + 3);
-  EXPECT_EQ(VisibleTexts().count(final->pNextButton->GetTransform()->Find("Label")->GetGameObject()),
-            1u);
-  EXPECT_EQ(final->pNextButton->GetTransform()->Find("Label")->GetGameObject()
+  EXPECT_EQ(
+      VisibleTexts().count(final->pNextButton->GetTransform()->Find("Label")->GetGameObject()), 1u);
+  EXPECT_EQ(final->pNextButton->GetTransform()
+                ->Find("Label")
+                ->GetGameObject()
                 ->GetComponent<platform::Text>()
                 ->GetText(),
             "Suivant");
