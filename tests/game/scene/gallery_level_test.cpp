@@ -65,8 +65,8 @@ TEST_F(GalleryLevelTest, TwoCustomersShowNewestFirstAndSurviveARestart) {
   EXPECT_EQ(GalleryStore::Levels(), (std::vector<int>{second, 4}));
   for (int level : {4, second}) {
     for (bool after : {false, true}) {
-      EXPECT_TRUE(
-          fs::is_regular_file(TextureAssetUtils::GetTexturePath(GalleryStore::PhotoName(level, after))))
+      EXPECT_TRUE(fs::is_regular_file(
+          TextureAssetUtils::GetTexturePath(GalleryStore::PhotoName(level, after))))
           << GalleryStore::PhotoName(level, after);
     }
   }

@@ -101,9 +101,9 @@ class HomeLevelTest : public platform::testing::GlTest {
   // The level after `level` with the same (short) step list.
   static int32_t SameListAfter(int32_t level) {
     const LevelManager* levels = LevelManager::instance();
-    const int32_t count =
-        levels != nullptr && levels->Config ? static_cast<int32_t>(levels->Config->LevelDatas.size())
-                                            : 0;
+    const int32_t count = levels != nullptr && levels->Config
+                              ? static_cast<int32_t>(levels->Config->LevelDatas.size())
+                              : 0;
     return level + count;
   }
 
