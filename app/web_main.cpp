@@ -25,13 +25,13 @@
 
 #include "game/flow/game_action.h"
 #include "game/flow/level_manager.h"
-#include "game/flow/player_control.h"
 #include "game/scene/auto_player.h"
+#include "game/scene/host_pointer.h"
+#include "game/scene/level_watcher.h"
 #include "game/scene/main_game_scene.h"
 #include "game/sculpt/guide_line_control.h"
 #include "game/sculpt/guide_line_templet.h"
 #include "game/sculpt/line_view.h"
-#include "game/steps/final_step.h"
 #include "game/steps/guide_line_step.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_engine.h"
@@ -102,19 +102,6 @@ T* FindInScene() {
   return nullptr;
 }
 
-// The built-in player's pointer events, straight into the headless host.
-class HostSink final : public game::PointerSink {
- public:
-  explicit HostSink(platform::HeadlessHost& host) : host_(host) {}
-  void Down(Vector2 p) override { host_.PointerDown(Clamp(p)); }
-  void Move(Vector2 p) override { host_.PointerMove(Clamp(p)); }
-  void Up(Vector2 p) override { host_.PointerUp(Clamp(p)); }
-
- private:
-  static Vector2 Clamp(Vector2 p) { return {std::max(0.0f, p.x), std::max(0.0f, p.y)}; }
-  platform::HeadlessHost& host_;
-};
-
 class WebGame {
  public:
   explicit WebGame(WebOptions options) : options_(options), log_(true) {}
@@ -136,12 +123,13 @@ class WebGame {
   std::unique_ptr<platform::AudioEngine> audio_;
   std::unique_ptr<platform::WindowHost> window_;      // the game, played by a person
   std::unique_ptr<platform::HeadlessHost> headless_;  // the built-in player's run
-  std::unique_ptr<HostSink> sink_;
+  std::unique_ptr<game::HostPointer> pointer_;
   std::unique_ptr<game::AutoPlayer> player_;
+  std::unique_ptr<game::LevelWatcher> watcher_;
   platform::SubscriptionId announceId_ = 0;
   std::string step_ = "none";
   int64_t frame_ = 0, levelStart_ = 0, resultFrame_ = -1;
-  int seenLoads_ = 0, levelsDone_ = 0;
+  int levelsDone_ = 0;
   bool photosReady_ = false, holding_ = false, done_ = false, drawn_ = false;
 };
 
@@ -166,14 +154,25 @@ bool WebGame::Start() {
     }
     audio_ = std::make_unique<platform::AudioEngine>(
         platform::AudioSettings{.output = platform::AudioOutput::Silent});
-    sink_ = std::make_unique<HostSink>(*headless_);
-    player_ = std::make_unique<game::AutoPlayer>(*sink_, options_.seed);
+    pointer_ = std::make_unique<game::HostPointer>(*headless_);
+    player_ = std::make_unique<game::AutoPlayer>(*pointer_, options_.seed);
+    watcher_ = std::make_unique<game::LevelWatcher>(headless_->Engine().Scenes());
+    watcher_->OnPhotosReady = [this](const platform::Texture2D&, const platform::Texture2D&) {
+      photosReady_ = true;
+      resultFrame_ = frame_;
+    };
+    watcher_->OnLevelFinished = [this] {
+      ++levelsDone_;
+      levelStart_ = frame_;
+      photosReady_ = false;
+      resultFrame_ = -1;
+    };
     game::MainGameScene::Register(headless_->Engine().Scenes());
     if (!headless_->LoadScene(game::MainGameScene::kName)) {
       Finish(false, "the scene did not load");
       return false;
     }
-    seenLoads_ = headless_->Engine().Scenes().LoadCount();
+    watcher_->Update();
   } else {
     window_ = std::make_unique<platform::WindowHost>(cssWidth, cssHeight);
     if (!window_->Start()) {
@@ -240,36 +239,20 @@ void WebGame::TickAutoplay() {
   platform::RenderPipeline::RenderFrame();
 }
 
-// After each autoplay frame: the photos, the level's end, a stuck player.
+// After each autoplay frame: the level's end, the result to look at, a stuck player.
 void WebGame::FollowAutoplay() {
-  const int loads = headless_->Engine().Scenes().LoadCount();
-  if (loads != seenLoads_) {
-    seenLoads_ = loads;
-    ++levelsDone_;
-    levelStart_ = frame_;
-    photosReady_ = false;
-    resultFrame_ = -1;
-    if (levelsDone_ >= options_.levels) {
-      Finish(true, "");
-      return;
-    }
+  watcher_->Update();
+  if (levelsDone_ >= options_.levels) {
+    Finish(true, "");
+    return;
   }
-  if (!photosReady_) {
-    const game::FinalStep* final = FindInScene<game::FinalStep>();
-    const game::PlayerControl* face = game::PlayerControl::Instance();
-    if (final != nullptr && final->m_resultPopup && final->m_resultPopup->ActiveInHierarchy() &&
-        face != nullptr && face->StartTexture && face->EndTexture) {
-      photosReady_ = true;
-      resultFrame_ = frame_;
-    }
-  } else if (resultFrame_ >= 0 &&
-             frame_ - resultFrame_ ==
-                 static_cast<int64_t>(kResultSettleSeconds * game::AutoPlayer::kFrameRate) - 1) {
+  const int64_t settleFrames =
+      static_cast<int64_t>(kResultSettleSeconds * game::AutoPlayer::kFrameRate);
+  if (resultFrame_ >= 0 && frame_ - resultFrame_ == settleFrames - 1 &&
+      levelsDone_ + 1 >= options_.levels) {
     // The popup has opened: the last level's result is what the page's tests look at.
-    if (levelsDone_ + 1 >= options_.levels) {
-      platform::web::MarkPage("result", "1");
-      if (options_.holdResult) holding_ = true;
-    }
+    platform::web::MarkPage("result", "1");
+    if (options_.holdResult) holding_ = true;
   }
   const bool timedOut = static_cast<double>(frame_ - levelStart_) / game::AutoPlayer::kFrameRate >
                         kLevelTimeoutSeconds;

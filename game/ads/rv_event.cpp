@@ -12,6 +12,8 @@ RVEvent::RVEvent(std::string location, std::function<void(bool)> resultCallBack)
       self_(std::make_shared<RVEvent*>(this)) {}
 
 RVEvent::~RVEvent() {
+  // Callbacks that hold the box (a locked one included) see the record gone.
+  *self_ = nullptr;
   UnRegisterRVStateChange();
 }
 
@@ -20,7 +22,7 @@ void RVEvent::RegisterRVStateChange(std::function<void(bool)> stateChangeCallBac
   if (readySubscription_ != 0) return;  // one subscription per record
   std::weak_ptr<RVEvent*> self = self_;
   readySubscription_ = platform::AdRewardedVideos::ReadyEvent.Subscribe([self](bool ready) {
-    if (const auto record = self.lock()) (*record)->OnRvStateChange(ready);
+    if (const auto record = self.lock(); record && *record) (*record)->OnRvStateChange(ready);
   });
 }
 
@@ -38,13 +40,17 @@ void RVEvent::OnRvStateChange(bool stateChange) {
 void RVEvent::ShowRV() {
   std::weak_ptr<RVEvent*> self = self_;
   platform::AdRewardedVideos::Show(m_location, [self](bool success) {
-    if (const auto record = self.lock()) (*record)->OnSetResult(success);
+    if (const auto record = self.lock(); record && *record) (*record)->OnSetResult(success);
   });
 }
 
 void RVEvent::OnSetResult(bool pSuccess) {
   platform::Log::Error("RV回调" + platform::ToText(pSuccess));
-  if (m_resultCallBack) m_resultCallBack(pSuccess);
+  // The owner may drop this record inside its callback: the callback runs from a copy, and the
+  // record is touched afterwards only if it still exists (its destructor empties the box).
+  const std::shared_ptr<RVEvent*> self = self_;
+  if (const std::function<void(bool)> callback = m_resultCallBack) callback(pSuccess);
+  if (*self == nullptr) return;
   if (pSuccess) UnRegisterRVStateChange();
 }
 

@@ -5,7 +5,7 @@
 // RegisterRVStateChange until UnRegisterRVStateChange, its first successful result, or its
 // destruction. After a failed or skipped video it stays registered, so the owner keeps hearing
 // availability and may call ShowRV() again. A result that arrives after the record was destroyed
-// is dropped.
+// is dropped; the result callback may destroy the record (the owner dropping its request).
 #pragma once
 
 #include <functional>
@@ -41,7 +41,8 @@ class RVEvent {
 
  private:
   platform::SubscriptionId readySubscription_ = 0;
-  // Lets callbacks held by the service tell whether this record still exists.
+  // Lets callbacks held by the service tell whether this record still exists: the box holds
+  // this record until its destructor empties it.
   std::shared_ptr<RVEvent*> self_;
 };
 

@@ -15,6 +15,15 @@ bool IsHeld(const platform::AudioSource& source) {
   return source.IsPaused();
 }
 
+// Whether a new one-shot of `clipName` may overlap on `source`: the source is playing that clip
+// now, not as a loop. A record keeps naming the clip it last played after its source moved on
+// to another one, so the name alone does not tell; and a one-shot joined to a looping source
+// would switch its loop off (every play sets the loop flag) and end a buzz that should go on.
+bool IsPlayingOneShotsOf(const platform::AudioSource& source, std::string_view clipName) {
+  if (IsHeld(source) || !source.IsPlaying() || source.Loop() || !source.Clip()) return false;
+  return source.Clip() == platform::Resources::Load<platform::AudioClip>(clipName);
+}
+
 }  // namespace
 
 SoundManagerPlayer::SoundManagerPlayer(const SoundManagerPlayer& other)
@@ -60,7 +69,9 @@ SoundManagerClip* SoundManagerPlayer::FindFreeAudioSource(SoundType layer,
   for (const auto& record : records) {
     platform::AudioSource* source = record->_audiSource.Get();
     if (source == nullptr) continue;
-    if (record->_audioClipPath == clipName && !IsHeld(*source)) shared = source;
+    if (record->_audioClipPath == clipName && IsPlayingOneShotsOf(*source, clipName)) {
+      shared = source;
+    }
     if (!source->IsPlaying() && !record->_isPaused && !IsHeld(*source)) return record.get();
   }
   auto record = std::make_unique<SoundManagerClip>();

@@ -6,10 +6,11 @@
 // object that survives scene loads. Clips are loaded by resource path at every play.
 //
 // The pool: a record is free when its source is not playing and nothing has paused it. A play
-// takes the first free record of the layer; with none free it adds a record, on the source that
-// already carries the requested clip if there is one (a one-shot then overlaps there), else on a
-// new source. Records and sources are never removed. Returned records are owned by the manager
-// and stay valid as long as it lives.
+// takes the first free record of the layer; with none free it adds a record, on a source that is
+// playing the requested clip now as one-shots if there is one (the new one-shot then overlaps
+// there), else on a new source. A source that loops, or that has moved on to another clip since,
+// is never joined: the join would cut its sound off. Records and sources are never removed.
+// Returned records are owned by the manager and stay valid as long as it lives.
 //
 // Failures: a clip path that names no asset leaves the source without a clip and plays nothing
 // (the resource system reports the path); a missing mixer or group is reported and the source

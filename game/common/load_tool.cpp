@@ -66,11 +66,29 @@ void LoadTool::SetParent(Component* com, Transform* parent, TransStayOption stay
   }
 }
 
+namespace {
+
+// The copy is made at the scene root at the template's world pose; with Local the template's
+// own local values (which differ from that pose for a child template) then become the copy's
+// local values under the new parent.
+void Attach(GameObject* copy, const GameObject& tmpl, Transform* parent,
+            LoadTool::TransStayOption stayOption) {
+  LoadTool::SetParent(copy, parent, stayOption);
+  if (stayOption != LoadTool::TransStayOption::Local) return;
+  const Transform* source = tmpl.GetTransform();
+  Transform* target = copy->GetTransform();
+  target->SetLocalPosition(source->LocalPosition());
+  target->SetLocalRotation(source->LocalRotation());
+  target->SetLocalScale(source->LocalScale());
+}
+
+}  // namespace
+
 GameObject* LoadTool::Instantiate(const GameObject* tmpl, Transform* parent,
                                   TransStayOption stayOption) {
   if (!platform::IsAlive(tmpl)) return nullptr;
   GameObject* copy = platform::Instantiate(tmpl, nullptr, true);
-  SetParent(copy, parent, stayOption);
+  if (copy != nullptr) Attach(copy, *tmpl, parent, stayOption);
   return copy;
 }
 
@@ -90,10 +108,12 @@ GameObject* LoadTool::Instantiate(std::string_view path, Transform* parent,
 
 GameObject* LoadTool::InstantiateOrCreate(const GameObject* tmpl, Transform* parent,
                                           TransStayOption stayOption) {
-  GameObject* result =
-      platform::IsAlive(tmpl) ? platform::Instantiate(tmpl, nullptr, true) : GameObject::Create();
-  SetParent(result, parent, stayOption);
-  return result;
+  if (!platform::IsAlive(tmpl)) {
+    GameObject* created = GameObject::Create();
+    SetParent(created, parent, stayOption);
+    return created;
+  }
+  return Instantiate(tmpl, parent, stayOption);
 }
 
 GameObject* LoadTool::InstantiateOrCreate(const platform::Template* tmpl, Transform* parent,

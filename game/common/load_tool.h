@@ -2,8 +2,10 @@
 //
 // A template is a scene object (in the scene or the root of a platform::Template); the path forms
 // load a platform::Template by resource path. Instantiation copies the template at the scene root
-// at its own world pose, then attaches the copy by the stay option (SetParent). A null parent is
-// the scene root; the stay option defaults to Non.
+// at its own world pose, then attaches the copy by the stay option (SetParent); with Local the
+// template's local values become the copy's (also for a template that is a child, whose local
+// values are not its world pose). A null parent is the scene root; the stay option defaults to
+// Non.
 //
 // Reports: "VeltLoad->GetOrAddComponent: component [T] can NOT be added." when adding a component
 // by type fails (also from the InChildren form); "path is error or can not find \"<full name of

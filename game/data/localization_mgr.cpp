@@ -22,14 +22,32 @@ void LocalizationMgr::InitLocalizationData() {
   LocalizationTable& table = m_localizationMap[language];
   std::string path = ToText(language);
   // A language without a table reads the English one, so the player sees words rather than
-  // keys; without that either, the map stays empty and every lookup shows its key. Asking first
-  // keeps the loader from logging a missing file, which is not an error here.
+  // keys (a warning: the shipped tables lack it; only for an unknown device language is that
+  // the plan). Without that either, the map stays
+  // empty and every lookup shows its key: an error, reported once per run however many
+  // languages are asked for. Asking first keeps the loader from logging a missing file.
   if (!platform::Resources::Exists(path)) {
     const std::string fallback = ToText(LanguageId::English);
-    if (language == LanguageId::English || !platform::Resources::Exists(fallback)) return;
-    platform::Log::Info(
-        platform::Format("LocalizationMgr->InitLocalizationData: NO table for [{0}], showing [{1}]",
-                         path, fallback));
+    if (language == LanguageId::English || !platform::Resources::Exists(fallback)) {
+      if (!reportedNoTable_) {
+        reportedNoTable_ = true;
+        platform::Log::Error(platform::Format(
+            "LocalizationMgr->InitLocalizationData: NO table for [{0}] and NO [{1}] table in "
+            "[{2}]; texts show their keys",
+            path, fallback, platform::Resources::Root().string()));
+      }
+      return;
+    }
+    const std::string message = platform::Format(
+        "LocalizationMgr->InitLocalizationData: NO table for [{0}] in [{1}], "
+        "showing [{2}]",
+        path, platform::Resources::Root().string(), fallback);
+    // A device whose language is not known has no table by design: English is its default.
+    if (language == LanguageId::Unknown) {
+      platform::Log::Info(message);
+    } else {
+      platform::Log::Warning(message);
+    }
     path = fallback;
   }
   const platform::Handle<platform::TextAsset> asset =

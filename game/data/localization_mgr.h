@@ -3,9 +3,11 @@
 // The manager is a process-wide singleton made on first request (Instance()). On creation it reads
 // the table of the language current at that moment (LanguageSettings) from the text asset named
 // like the language ("English", "French", ...) and keeps it for the run (ChangeLanguage reads
-// further tables); see localization_table.h for the format. A lookup answers from the table of
-// the current language and falls back to the key itself: no table for the language (nothing is
-// logged), or no entry for the key. There is no fallback to another language.
+// further tables); see localization_table.h for the format. A language without a table gets the
+// English table in its place, with a warning (an information line when the device's language is
+// not known: English is then the plan, not a stand-in). A lookup answers from the table of the
+// current language and falls back to the key itself: no table at all (not even English: an error,
+// logged once per run), or no entry for the key.
 #pragma once
 
 #include <map>
@@ -50,6 +52,8 @@ class LocalizationMgr : public core::singleton::GeneralDefaultSingleton<Localiza
   void InitLocalizationData();
 
   std::map<LanguageId, LocalizationTable> m_localizationMap;
+  // Set once the missing English table has been reported.
+  bool reportedNoTable_ = false;
 };
 
 }  // namespace game

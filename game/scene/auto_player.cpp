@@ -235,6 +235,10 @@ void AutoPlayer::Release() {
 
 void AutoPlayer::Click(const GameObject* button) {
   Press(ScreenOfUI(button));
+  if (TapWithinOneFrame) {
+    Release();
+    return;
+  }
   clickPending_ = true;
 }
 

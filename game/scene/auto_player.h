@@ -60,6 +60,9 @@ class AutoPlayer {
 
   // True once a step ran past kStepTimeoutSeconds; the player then stops acting.
   bool Stuck() const { return stuck_; }
+  // Taps buttons with a press and a release in the same frame (a quick tap within one slow
+  // frame) rather than a frame apart; the one place the player sends two events in a frame.
+  bool TapWithinOneFrame = false;
   // Called once per announced step at a moment that shows it (the tool at work, the colour
   // panel, the cream, the result popup), after the event of that frame was sent.
   std::function<void(GameStep)> OnShowcase;

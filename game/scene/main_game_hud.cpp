@@ -47,6 +47,17 @@ platform::Handle<platform::Sprite> LoadSprite(const std::string& name) {
   return platform::Resources::Load<platform::Sprite>("sprites/" + name);
 }
 
+// A root overlay canvas scaled from the reference resolution by the screen's width.
+GameObject* MakeCanvas(const std::string& name) {
+  GameObject* go = GameObject::CreateUI(name);
+  auto* canvas = go->AddComponent<platform::Canvas>();
+  canvas->SetRenderMode(platform::CanvasRenderMode::ScreenSpaceOverlay);
+  canvas->SetScaleMode(platform::CanvasScaleMode::ScaleWithScreenSize);
+  canvas->SetReferenceResolution(kReference);
+  canvas->SetMatchWidthOrHeight(0.0f);
+  return go;
+}
+
 // A rect under `parent` anchored at `anchor` (normalised in the parent), centred there plus
 // `position`, `size` reference pixels.
 GameObject* Rect(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position,
@@ -251,12 +262,17 @@ void BuildHoldRing(Transform* canvas) {
   ui->ToolProgress = fill;
 }
 
-void BuildBanner(Transform* canvas) {
-  GameObject* strip = Edge("BannerBackground", canvas, 0.0f);
+// The strip behind the ad banner has a root canvas of its own, drawn below the HUD: its
+// controller keeps it across scene loads, and only a root object survives one (a strip under the
+// HUD's canvas would be moved out of every canvas and never drawn again).
+void BuildBanner() {
+  GameObject* canvas = MakeCanvas("BannerCanvas");
+  canvas->GetComponent<platform::Canvas>()->SetSortingOrder(-1);
+  GameObject* strip = Edge("BannerBackground", canvas->GetTransform(), 0.0f);
   GameObject* image = Stretch("Strip", strip->GetTransform());
   AddImage(image, "banner")->SetRaycastTarget(false);
   image->SetActive(false);
-  auto* banner = strip->AddComponent<BannerBackgroundController>();
+  auto* banner = canvas->AddComponent<BannerBackgroundController>();
   banner->backgroundImage = image;
   banner->backgroundRect = platform::GetRectTransform(strip);
 }
@@ -265,12 +281,7 @@ void BuildBanner(Transform* canvas) {
 
 HudParts BuildHud() {
   HudParts parts;
-  GameObject* canvasObject = GameObject::CreateUI("Canvas");
-  auto* canvas = canvasObject->AddComponent<platform::Canvas>();
-  canvas->SetRenderMode(platform::CanvasRenderMode::ScreenSpaceOverlay);
-  canvas->SetScaleMode(platform::CanvasScaleMode::ScaleWithScreenSize);
-  canvas->SetReferenceResolution(kReference);
-  canvas->SetMatchWidthOrHeight(0.0f);
+  GameObject* canvasObject = MakeCanvas("Canvas");
   Transform* root = canvasObject->GetTransform();
 
   GameObject* safeArea = Stretch("SafeArea", root);
@@ -279,7 +290,7 @@ HudParts BuildHud() {
       Veltworks::SafeAreaFitter::FIT_MODE_ALL);
   BuildTop(safeArea->GetTransform(), parts);
   BuildBottom(safeArea->GetTransform(), parts);
-  BuildBanner(root);
+  BuildBanner();
   BuildHoldRing(root);
   BuildPopup(root, parts);
   // The gallery opens from the result popup and covers it.

@@ -2,8 +2,8 @@
 // safe-area panel: the level text centred at the top with the progress points under it, the
 // target picture at the top left, the step hints, the colour panel (five pigment swatches with
 // their names) and the microblading next button at the bottom, the result popup in the centre
-// with the before and after photos side by side and its next button, the hold ring, and the
-// banner strip below everything.
+// with the before and after photos side by side and its next button, the hold ring, and, on a
+// root canvas of its own that survives scene loads, the banner strip below everything.
 #pragma once
 
 #include "platform/core/object.h"

@@ -34,6 +34,7 @@ void GuideLineControl::OnDestroy() {
 void GuideLineControl::OnDisable() {
   // Deactivation stops the completion routine; the stroke is offered again on the next start.
   completing_ = false;
+  staleDrag_ = false;
 }
 
 void GuideLineControl::TriggerGuide() {
@@ -50,7 +51,14 @@ void GuideLineControl::TriggerGuide() {
   if (start == nullptr) return;
   m_ControlLine->ResetLine(start->Position());
   SetActive(m_dragModel.Get(), true);
-  if (platform::Transform* p0 = m_ControlLine->GetPoint(0)) {
+  PutToolOnStart();
+  // A press held from before this offer (made while the last stroke completed) traces nothing:
+  // only a press on the offered stroke counts.
+  staleDrag_ = m_dragModel->InDrag;
+}
+
+void GuideLineControl::PutToolOnStart() {
+  if (platform::Transform* p0 = m_ControlLine ? m_ControlLine->GetPoint(0) : nullptr) {
     m_dragModel->GetTransform()->SetPosition(p0->Position());
   }
 }
@@ -58,6 +66,15 @@ void GuideLineControl::TriggerGuide() {
 void GuideLineControl::OnDrag(int32_t mState) {
   // The tool outlives this step's activity; strokes are traced only while the step shows them.
   if (!IsActiveAndEnabled() || completing_) return;
+  if (staleDrag_) {
+    // The press began before this stroke was offered: its drag frames and its release are not
+    // this stroke's. The tool goes back to the start point for the next, real press.
+    if (mState == 2) {
+      staleDrag_ = false;
+      if (m_dragModel) PutToolOnStart();
+    }
+    return;
+  }
   if (mState == 1) {
     if (platform::Transform* p1 = m_ControlLine ? m_ControlLine->GetPoint(1) : nullptr) {
       p1->SetPosition(m_dragModel->GetTransform()->Position());

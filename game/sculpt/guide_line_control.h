@@ -7,8 +7,10 @@
 // detail texture (about 1.8 s after the release) and 0.5 s later the next stroke is offered.
 // After the last stroke the tool hides and GameStepComplete(Culling) is raised once.
 //
-// A release that comes while a stroke is still completing is ignored, so DragLineIndex grows by
-// exactly one per stroke and never passes the number of strokes.
+// A stroke is traced only by a press made after it was offered: a release that comes while a
+// stroke is still completing is ignored, and so is a press held across the offer of the next
+// stroke (its drag frames and its release; the tool then goes back to the start point). So
+// DragLineIndex grows by exactly one per stroke and never passes the number of strokes.
 #pragma once
 
 #include <memory>
@@ -52,8 +54,11 @@ class GuideLineControl : public platform::Behaviour {
   void OnDrag(int32_t mState);
   platform::Routine ShowHandAnim();
   void BlendTexture();
+  void PutToolOnStart();
 
   bool completing_ = false;
+  // The tool was held when the current stroke was offered; cleared by that press's release.
+  bool staleDrag_ = false;
 };
 
 }  // namespace game

@@ -25,6 +25,12 @@ void CreamStep::OnDestroy() {
 void CreamStep::OnStepInvoke() {
   switched_ = false;
   completed_ = false;
+  // The stage the layer slides in; the first invocation finds it there, later ones find the
+  // layer on the head.
+  if (_sculptableMesh && !layerParentKnown_) {
+    layerParent_ = _sculptableMesh->GetTransform()->Parent();
+    layerParentKnown_ = true;
+  }
   if (_sculptableMesh) _sculptableMesh->GetGameObject()->SetActive(true);
   if (m_pencil) {
     m_pencil->GetGameObject()->SetActive(true);
@@ -48,6 +54,12 @@ platform::Routine CreamStep::PlayEnterAnim() {
   if (m_pencil) m_pencil->Enable = false;
   co_await platform::WaitForSeconds(kLockSeconds);
 
+  // An earlier invocation left the layer on the head: it goes back under its stage first (where
+  // it is, in the world), so that its slide to the working spot runs in the stage's coordinates.
+  if (_sculptableMesh && layerParentKnown_ &&
+      _sculptableMesh->GetTransform()->Parent() != layerParent_.Get()) {
+    _sculptableMesh->GetTransform()->SetParent(layerParent_.Get(), true);
+  }
   if (_sculptableMesh) {
     platform::Tweens::LocalMove(_sculptableMesh->GetTransform(), kEntryLocalPosition, kEntrySeconds)
         .SetEase(platform::Ease::Linear);

@@ -16,7 +16,8 @@
 // turns slightly with the finger on whichever tool is shown. When over, the layer and both tools
 // are hidden. A later invocation starts over: the pencil works again and may switch again, the
 // sponge waits hidden, and the entry routine restarts (one left running would unlock the pencil
-// early).
+// early); the layer first goes back under the parent it slid in from, where it is, so that its
+// slide again ends at the working spot rather than at those values on the head.
 #pragma once
 
 #include <memory>
@@ -86,6 +87,9 @@ class CreamStep : public StepBase {
   bool completed_ = false;
   // The entry routine of the latest invocation; a new invocation replaces it.
   platform::RoutineHandle entry_;
+  // The layer's parent before the first invocation put it on the head (none: the scene root).
+  platform::Handle<platform::Transform> layerParent_;
+  bool layerParentKnown_ = false;
 };
 
 }  // namespace game

@@ -71,7 +71,7 @@ platform::Routine FinalStep::FinalAnim() {
 }
 
 void FinalStep::OnClick(CommonButton* /*pButton*/) {
-  LevelManager::SetLevel(LevelManager::Level() + 1);
+  LevelManager::NextLevel();
   platform::LoadScene(kGameScene);
 }
 

@@ -5,8 +5,8 @@
 // (IsWin) or "angry" and 1.0 s; the photo into the face model's EndTexture, 1 s; then the popup
 // with both photos, 2.05 s (IsWin) or 2.25 s after the announcement. Every other announcement
 // hides the popup and stops a reveal under way; a repeated Final starts the reveal over. The
-// popup's next button raises the stored level by one and reloads "mainGame". The step never raises
-// GameStepComplete.
+// popup's next button raises the stored level by one (LevelManager::NextLevel, which stops at the
+// largest level) and reloads "mainGame". The step never raises GameStepComplete.
 #pragma once
 
 #include <memory>

@@ -13,8 +13,10 @@ void LongPressOrClickEventTrigger::OnPointerDown(platform::PointerEventData&) {
 
 // The event system sends the up before the click of the same release, so the press's long flag
 // stays set through the up (the click that follows must still see it) and is cleared by the next
-// down; ending the press stops the frame count instead.
+// down; ending the press stops the frame count instead. A release while the long press is still
+// counting its frames cancels it, and the press ends as a click.
 void LongPressOrClickEventTrigger::OnPointerUp(platform::PointerEventData&) {
+  if (isPointerDown && longPressTriggered && _fixInterval > 0) longPressTriggered = false;
   EndPress();
   if (OnPointUp) OnPointUp();
 }

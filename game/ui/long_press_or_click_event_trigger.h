@@ -4,8 +4,10 @@
 // game time (strictly longer) is long: from the frame it passes the threshold the press counts as
 // long and its click is swallowed, and OnLongPress is raised two frames later (the third frame
 // counted from the one that passed the threshold) if the pointer is still down and inside then.
-// Releasing or leaving the element before that cancels OnLongPress (and the click stays
-// swallowed); OnLongPress is raised at most once per press. A shorter press ends in OnClick.
+// A release in those frames cancels OnLongPress and the press ends in OnClick; leaving the
+// element before that cancels OnLongPress (and the click stays swallowed). So a press released
+// over the element raises exactly one of OnLongPress and OnClick, and OnLongPress at most once
+// per press. A shorter press ends in OnClick.
 // OnPointDown and OnPointUp report the pointer going down and coming up. Handlers are plain slots;
 // an empty one is skipped.
 //

@@ -27,6 +27,7 @@ void InputState::BeginFrame(const std::vector<InputEvent>& events, float deltaTi
   buttonsUp_.fill(false);
   keysDown_.fill(false);
   keysUp_.fill(false);
+  touchesBegan_.clear();
   // Touches that ended last frame go away; the rest are stationary until they move.
   std::erase_if(touches_, [](const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -79,6 +80,7 @@ void InputState::ApplyTouch(const InputEvent& event) {
   auto it = std::find_if(touches_.begin(), touches_.end(),
                          [&](const Touch& t) { return t.fingerId == event.fingerId; });
   if (event.type == InputEvent::Type::TouchDown) {
+    touchesBegan_.push_back(event.fingerId);
     if (it == touches_.end()) {
       touches_.push_back(Touch{event.fingerId, event.position, Vector2(0, 0), TouchPhase::Began});
     } else {
@@ -105,6 +107,10 @@ bool InputState::GetMouseButtonDown(int button) const {
 }
 bool InputState::GetMouseButtonUp(int button) const {
   return button >= 0 && button < kButtons && buttonsUp_[button];
+}
+
+bool InputState::TouchBeganThisFrame(int fingerId) const {
+  return std::find(touchesBegan_.begin(), touchesBegan_.end(), fingerId) != touchesBegan_.end();
 }
 
 Touch InputState::GetTouch(int index) const {

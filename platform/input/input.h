@@ -72,6 +72,9 @@ class InputState {
   int TouchCount() const { return static_cast<int>(touches_.size()); }
   Touch GetTouch(int index) const;
   const std::vector<Touch>& Touches() const { return touches_; }
+  // Whether this finger went down in this frame. A touch that went down and up within one frame
+  // (a quick tap in a slow frame) shows only its Ended phase; this tells it was also a press.
+  bool TouchBeganThisFrame(int fingerId) const;
 
   bool GetKey(KeyCode key) const;
   bool GetKeyDown(KeyCode key) const;
@@ -92,6 +95,7 @@ class InputState {
   std::array<bool, kButtons> buttonsUp_{};
   Vector2 mousePosition_{0, 0};
   std::vector<Touch> touches_;
+  std::vector<int> touchesBegan_;  // finger ids that went down this frame
   std::array<bool, kKeys> keys_{};
   std::array<bool, kKeys> keysDown_{};
   std::array<bool, kKeys> keysUp_{};

@@ -87,7 +87,14 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::DontDestroyOnLoad() {
-  if (transform_->Parent() != nullptr) transform_->SetParent(nullptr, true);
+  if (Transform* parent = transform_->Parent()) {
+    // Moving the child out changes what holds it (a canvas no longer draws it, a parent's
+    // layout no longer places it): say so, the caller most likely meant its root.
+    Log::Warning("GameObject->DontDestroyOnLoad: [" + Name() + "] is a child of [" +
+                 parent->GetGameObject()->Name() +
+                 "]; only root objects survive scene loads, so it is moved to the root");
+    transform_->SetParent(nullptr, true);
+  }
   survivesSceneLoad_ = true;
 }
 

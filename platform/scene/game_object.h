@@ -39,7 +39,8 @@ class GameObject : public Object {
   // Runs the hooks of the subtree whose active-in-hierarchy state changes (lifecycle.h).
   void SetActive(bool active);
 
-  // Survives scene loads. Only root objects can; a child is moved to the root first.
+  // Survives scene loads. Only root objects can; a child is moved to the root first, with a
+  // warning (it leaves its canvas and its parent's layout).
   void DontDestroyOnLoad();
   bool SurvivesSceneLoad() const { return survivesSceneLoad_; }
 

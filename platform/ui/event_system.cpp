@@ -123,8 +123,11 @@ void EventSystem::Process(const InputState& input, float unscaledTime) {
   if (touchFrame_) {
     std::vector<int> lifted;
     for (const Touch& touch : touches) {
-      bool pressed = touch.phase == TouchPhase::Began;
       bool released = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+      // Down and up within one frame: a press, then its release (one click), as with the mouse.
+      bool pressed =
+          touch.phase == TouchPhase::Began ||
+          (touch.phase == TouchPhase::Ended && input.TouchBeganThisFrame(touch.fingerId));
       ProcessPointer(Data(touch.fingerId), touch.position, pressed, released, true, unscaledTime);
       if (released) lifted.push_back(touch.fingerId);
     }

@@ -4,7 +4,9 @@
 // and raycasts each pointer against the raycast-target graphics of every root canvas, topmost
 // first (overlay over camera canvases, then sorting order, then hierarchy order). The frame is
 // driven by touches when there are any, each finger its own pointer; otherwise by the mouse
-// (left button, pointer id -1), which also hovers. For each pointer, in this order:
+// (left button, pointer id -1), which also hovers. A finger or button that goes down and up
+// within one frame is a press and then its release in that frame (so a quick tap clicks). For
+// each pointer, in this order:
 //   press:   enter (touches), down to the nearest down handler; the press goes to it, else to
 //            the nearest click handler; the drag handler is noted.
 //   release: up to the pressed object; click if the release is over the same click handler

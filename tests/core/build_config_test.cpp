@@ -47,8 +47,14 @@ class BuildConfigAssetTest : public ::testing::Test {
   platform::testing::TempFolder folder;
 };
 
-TEST_F(BuildConfigAssetTest, NoAssetGivesNull) {
+// The game ships the asset: without it there is no configuration, and the one error says which
+// asset was missing.
+TEST_F(BuildConfigAssetTest, NoAssetGivesNullAndAnErrorNamingIt) {
+  LogCapture log;
   EXPECT_EQ(BuildConfig::Instance(), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "[BuildConfig]"));
+  EXPECT_EQ(log.Entries().size(), 1u);
 }
 
 TEST_F(BuildConfigAssetTest, PasswordsComeFromTheEnvironmentOverTheAsset) {

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "platform/host/headless_host.h"
+#include "platform/routines/routine_scheduler.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/world.h"
 #include "platform/time/time.h"
 
 namespace core {
@@ -105,14 +107,39 @@ TEST(WaitUtilTest, StepsOfTheStateMachine) {
   EXPECT_EQ(calls, 2);
 }
 
-TEST(WaitUtilTest, WithoutAnActionTheRoutinesJustEnd) {
-  platform::Wait next;
-  for (auto body : {WaitUtil::WaitForTime(0), WaitUtil::WaitForFrame(0),
-                    WaitUtil::WaitUntil([] { return true; }),
-                    WaitUtil::WaitForYield(std::shared_ptr<platform::RoutineBody>())}) {
-    while (body->Step(next)) {
+// Without an action each routine, run by the scheduler as the game runs them, still waits its
+// full wait and then ends (nothing is left running), on the frame it would have acted on.
+TEST(WaitUtilTest, WithoutAnActionTheRoutinesWaitThenEnd) {
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<platform::RoutineBody>()> make;
+    int endsAfterFrames;  // 0: ends when started
+  };
+  const Case cases[] = {
+      {"WaitForTime 0.5", [] { return WaitUtil::WaitForTime(0.5f); }, 4},
+      {"WaitForRealTime 0.25", [] { return WaitUtil::WaitForRealTime(0.25f); }, 2},
+      {"WaitForFrame 0", [] { return WaitUtil::WaitForFrame(0); }, 0},
+      {"WaitForFrame 3", [] { return WaitUtil::WaitForFrame(3); }, 3},
+      {"WaitUntil true", [] { return WaitUtil::WaitUntil([] { return true; }); }, 1},
+      {"WaitWhile false", [] { return WaitUtil::WaitWhile([] { return false; }); }, 1},
+      // Nothing to wait for: it ends as soon as it starts.
+      {"WaitForYield no routine",
+       [] { return WaitUtil::WaitForYield(std::shared_ptr<platform::RoutineBody>()); }, 0},
+      {"WaitForYield 0.25 scaled s", [] { return WaitUtil::WaitForYield(ScaledPause(0.25)); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::HeadlessHost host(platform::HostSettings{.timeStep = 0.125f});
+    auto* runner = platform::GameObject::Create("runner")->AddComponent<Runner>();
+    const platform::RoutineHandle handle = runner->StartRoutine(c.make());
+    platform::RoutineScheduler& routines = platform::World::Current()->Routines();
+    int endedAfter = routines.IsRunning(handle) ? -1 : 0;
+    for (int frame = 1; frame <= 10 && endedAfter < 0; ++frame) {
+      host.Step();
+      if (!routines.IsRunning(handle)) endedAfter = frame;
     }
-    EXPECT_FALSE(body->Step(next));
+    EXPECT_EQ(endedAfter, c.endsAfterFrames);
+    EXPECT_EQ(routines.RunningCount(), 0);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/ads/ad_service.h"
@@ -131,6 +132,35 @@ TEST_F(AdsManagerTest, ADroppedRequestHearsNothingMore) {
   EXPECT_EQ(results, 0);
   EXPECT_EQ(states, 0);
   EXPECT_FALSE(platform::AdRewardedVideos::ReadyEvent.HasHandlers());
+}
+
+// The owner may drop its request inside the result callback, after a failed or an earned video:
+// the record is not touched after it is gone, and nothing of it keeps listening.
+TEST_F(AdsManagerTest, TheOwnerMayDropItsRequestInsideTheResult) {
+  for (bool loaded : {false, true}) {
+    SCOPED_TRACE(loaded ? "earned" : "failed");
+    AdService::Reset();
+    AdService::Initialize();
+    if (loaded) AdService::Advance(2);
+    std::vector<bool> results;
+    int states = 0;
+    std::unique_ptr<RVEvent> task;
+    task = AdsManager::SubmitShowRVTask(
+        "bonus",
+        [&](bool ok) {
+          results.push_back(ok);
+          task.reset();
+        },
+        [&](bool) { ++states; });
+    task->ShowRV();
+    AdService::Advance(AdService::Settings().rewardedSeconds);
+    EXPECT_EQ(results, std::vector<bool>{loaded});
+    EXPECT_EQ(task, nullptr);
+    EXPECT_FALSE(platform::AdRewardedVideos::ReadyEvent.HasHandlers());
+    const int heard = states;
+    AdService::Advance(10);  // the next video loads: no one hears it
+    EXPECT_EQ(states, heard);
+  }
 }
 
 TEST_F(AdsManagerTest, PromotionEventsOnlyWhenRegistered) {

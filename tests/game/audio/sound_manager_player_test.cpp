@@ -7,6 +7,7 @@
 #include "platform/audio/audio_engine.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
+#include "platform/resources/resources.h"
 #include "platform/scene/world.h"
 
 namespace game {
@@ -85,6 +86,35 @@ TEST_F(SoundManagerPlayerTest, ABusyClipSharesItsSourceAndAFreeRecordIsReused) {
   EXPECT_EQ(manager->PlaySound(kRazor, SoundType::SFX, false), first);
   EXPECT_EQ(RecordCount(SoundType::SFX), 3u);
   EXPECT_EQ(first->_audioClipPath, kRazor);
+}
+
+// Two quick taps leave two records naming the tap on one source. When the razor's buzz later
+// takes that source, a tap must not join it: the join would switch the loop off and swap the
+// clip, and the buzz would stop with the tap.
+TEST_F(SoundManagerPlayerTest, AOneShotJoinsOnlyASourceThatIsPlayingItsClipNow) {
+  SoundManagerClip* first = manager->PlaySound(kTap, SoundType::SFX, false);
+  SoundManagerClip* second = manager->PlaySound(kTap, SoundType::SFX, false);
+  ASSERT_EQ(second->_audiSource.Get(), first->_audiSource.Get());
+  StepUntilQuiet(SoundType::SFX);
+  SoundManagerClip* buzz = manager->PlaySound(kRazor, SoundType::SFX, true);
+  ASSERT_EQ(buzz, first);
+  AudioSource* razorSource = buzz->_audiSource.Get();
+  ASSERT_EQ(second->_audioClipPath, kTap);  // a stale name on the buzzing source
+
+  SoundManagerClip* tap = manager->PlaySound(kTap, SoundType::SFX, false);
+  EXPECT_NE(tap->_audiSource.Get(), razorSource);
+  EXPECT_TRUE(razorSource->Loop());
+  EXPECT_EQ(razorSource->Clip(), platform::Resources::Load<platform::AudioClip>(kRazor));
+  host.StepSeconds(1.5);  // past the end of the razor clip: the loop goes on
+  EXPECT_TRUE(razorSource->IsPlaying());
+  EXPECT_TRUE(manager->IsPlaying(kRazor, SoundType::SFX));
+
+  // A one-shot of the looping clip itself gets a source of its own too.
+  SoundManagerClip* razorShot = manager->PlaySound(kRazor, SoundType::SFX, false);
+  EXPECT_NE(razorShot->_audiSource.Get(), razorSource);
+  host.StepSeconds(1.5);
+  EXPECT_TRUE(razorSource->IsPlaying());
+  EXPECT_TRUE(razorSource->Loop());
 }
 
 TEST_F(SoundManagerPlayerTest, TwoDifferentEffectsAtOnceUseTwoSources) {

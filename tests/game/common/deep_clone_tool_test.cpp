@@ -6,7 +6,6 @@
 #include <cereal/types/string.hpp>
 #include <cereal/types/vector.hpp>
 
-#include "game/common/zip_util.h"
 #include "platform/core/log.h"
 
 namespace game {
@@ -78,12 +77,6 @@ TEST(DeepCloneToolTest, ASharedPointeeIsCopiedNotShared) {
   ASSERT_NE(copy->shared, nullptr);
   EXPECT_NE(copy->shared, original.shared);
   EXPECT_EQ(*copy->shared, *original.shared);
-}
-
-TEST(ZipUtilTest, DeclaredOperationsDoNothing) {
-  ZipUtil::Unzip("a.zip", "out");
-  ZipUtil::Zip("a.zip", {});
-  EXPECT_EQ(ZipUtil::ZipDirectoryContents("a.zip", "dir"), std::nullopt);
 }
 
 }  // namespace

@@ -71,6 +71,36 @@ TEST_F(LoadToolTest, EachStayOptionPlacesTheCopy) {
   ExpectNear(odd->GetTransform()->LocalPosition(), Vector3(0, 0, 0));
 }
 
+// A template that is itself a child: its world pose is not its local values. Local gives the
+// copy the template's local values, World its world pose, by either instantiation call.
+TEST_F(LoadToolTest, AChildTemplateGivesItsOwnLocalValuesWithLocal) {
+  Transform* holder = GameObject::Create("holder")->GetTransform();
+  holder->SetLocalPose(Vector3(5, 0, 0), platform::EulerToQuat(Vector3(0, 0, 90)),
+                       Vector3(3, 3, 3));
+  tmpl->GetTransform()->SetParent(holder, false);
+  const Vector3 templateWorld = tmpl->GetTransform()->Position();
+  ASSERT_GT(glm::length(templateWorld - Vector3(1, 2, 3)), 1.0f);
+  using Make = GameObject* (*)(const GameObject*, Transform*, Option);
+  const Make makers[] = {
+      [](const GameObject* t, Transform* p, Option o) { return LoadTool::Instantiate(t, p, o); },
+      [](const GameObject* t, Transform* p, Option o) {
+        return LoadTool::InstantiateOrCreate(t, p, o);
+      }};
+  for (Make make : makers) {
+    GameObject* local = make(tmpl, parent, Option::Local);
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->GetTransform()->Parent(), parent);
+    ExpectNear(local->GetTransform()->LocalPosition(), Vector3(1, 2, 3));
+    ExpectNear(local->GetTransform()->LocalScale(), Vector3(2, 2, 2));
+    EXPECT_LT(platform::QuatAngle(local->GetTransform()->LocalRotation(),
+                                  tmpl->GetTransform()->LocalRotation()),
+              0.01f);
+    GameObject* world = make(tmpl, parent, Option::World);
+    ExpectNear(world->GetTransform()->Position(), templateWorld);
+    ExpectNear(world->GetTransform()->LossyScale(), Vector3(6, 6, 6));
+  }
+}
+
 TEST_F(LoadToolTest, TypedInstantiateLeavesTheCopyWhenTheTemplateLacksTheType) {
   const size_t before = parent->ChildCount();
   EXPECT_NE(LoadTool::Instantiate<Marker>(tmpl, parent), nullptr);

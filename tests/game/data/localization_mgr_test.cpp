@@ -130,22 +130,52 @@ TEST_F(LocalizationTest, ReplacementTextIsNotSearchedAgainButItsEscapesBecomeLin
   LocalizationUtils::Unregister("B");
 }
 
-TEST_F(LocalizationTest, MissingTablesShowKeysAndLogNothing) {
+// No table for the language and no English table either: keys show, and one error says so
+// however many languages are asked for.
+TEST_F(LocalizationTest, WithoutTheLanguagesTableOrAnEnglishOneKeysShowAndOneErrorIsLogged) {
   App::SetSystemLanguage("Thai");
   LogCapture log;
   const auto manager = Create();
   EXPECT_EQ(manager->GetLocalization("hello"), "hello");
-  EXPECT_EQ(log.Entries().size(), 0u);
+  manager->ChangeLanguage(LanguageId::Korean);
+  manager->ChangeLanguage(LanguageId::English);
+  EXPECT_EQ(manager->GetLocalization("hello"), "hello");
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "LocalizationMgr->InitLocalizationData: NO table for [Thai] and NO "
+                           "[English] table in [" +
+                               (folder / "assets").string() + "]; texts show their keys"));
 }
 
-TEST_F(LocalizationTest, LanguageWithoutTableShowsTheEnglishOne) {
+// A language without a table shows the English one, with a warning naming both and the folder.
+TEST_F(LocalizationTest, ALanguageWithoutATableShowsTheEnglishOneWithAWarning) {
   WriteFile(folder / "assets" / "English.txt", "hello = Hello\n");
   App::SetSystemLanguage("Thai");
   LogCapture log;
   const auto manager = Create();
   EXPECT_EQ(manager->GetLocalization("hello"), "Hello");
   EXPECT_EQ(manager->GetLocalization("absent"), "absent");
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_EQ(log.Count(LogLevel::Info), 0);
+  ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                           "LocalizationMgr->InitLocalizationData: NO table for "
+                           "[Thai] in [" +
+                               (folder / "assets").string() + "], showing [English]"));
+}
+
+// A device language that is not known has no table by design: English shows, with an
+// information line only.
+TEST_F(LocalizationTest, AnUnknownDeviceLanguageShowsEnglishWithoutAWarning) {
+  WriteFile(folder / "assets" / "English.txt", "hello = Hello\n");
+  App::SetSystemLanguage("Klingon");
+  LogCapture log;
+  const auto manager = Create();
+  EXPECT_EQ(LanguageSettings::Language(), LanguageId::Unknown);
+  EXPECT_EQ(manager->GetLocalization("hello"), "Hello");
   EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "NO table for [Unknown]"));
 }
 
 TEST_F(LocalizationTest, UnknownDeviceLanguageIsUnknown) {

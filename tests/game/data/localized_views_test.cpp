@@ -1,4 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <functional>
 #include <string>
@@ -277,10 +283,19 @@ TEST_F(LocalizedViewTest, ADestroyedViewGetsNoFurtherUpdatesAndACopyHasItsOwnSub
   EXPECT_EQ(event.HandlerCount(), handlersBefore - 1);
 }
 
-TEST_F(LocalizedViewTest, AnEmptyKeyTouchesNothingAndOnlyTheStartSubscriptionMakesTheManager) {
-  if (core::InstanceContainer::Get<LocalizationMgr>() != nullptr) {
-    GTEST_SKIP() << "needs a process without a localization manager (ctest runs each case alone)";
-  }
+// --- The first views of a run ----------------------------------------------------------------
+//
+// The localization manager lives for the whole process, so what the first views of a run do is
+// seen only in a process that has none yet: each case below runs alone in a new process of this
+// test binary (started by LocalizedViewFreshRunTest with kFreshRun set), whatever ran before.
+
+constexpr const char* kFreshRun = "BROWSALON_LOCALIZED_VIEW_RUN";
+
+TEST_F(LocalizedViewTest,
+       DISABLED_AnEmptyKeyTouchesNothingAndOnlyTheStartSubscriptionMakesTheManager) {
+  if (std::getenv(kFreshRun) == nullptr)
+    GTEST_SKIP() << "runs only inside LocalizedViewFreshRunTest";
+  ASSERT_EQ(core::InstanceContainer::Get<LocalizationMgr>(), nullptr);
   GameObject* text = Element("text");
   platform::Text* plain = text->AddComponent<platform::Text>();
   plain->SetText("as placed");
@@ -305,14 +320,51 @@ TEST_F(LocalizedViewTest, AnEmptyKeyTouchesNothingAndOnlyTheStartSubscriptionMak
   EXPECT_EQ(ownImage->GetSprite(), nullptr);
 }
 
-TEST_F(LocalizedViewTest, TheFirstViewMakesTheManagerWithTheCurrentLanguagesTable) {
-  if (core::InstanceContainer::Get<LocalizationMgr>() != nullptr) {
-    GTEST_SKIP() << "needs a process without a localization manager (ctest runs each case alone)";
-  }
+TEST_F(LocalizedViewTest, DISABLED_TheFirstViewMakesTheManagerWithTheCurrentLanguagesTable) {
+  if (std::getenv(kFreshRun) == nullptr)
+    GTEST_SKIP() << "runs only inside LocalizedViewFreshRunTest";
+  ASSERT_EQ(core::InstanceContainer::Get<LocalizationMgr>(), nullptr);
   Text_Localization* title = Element("title")->AddComponent<Text_Localization>("title");
   title->GetGameObject()->SetActive(true);
   EXPECT_NE(core::InstanceContainer::Get<LocalizationMgr>(), nullptr);
   EXPECT_EQ(title->GetText(), "Ciao");
+}
+
+// Runs `testName` of this binary alone in a new process; true when it passed. Its output goes to
+// `log`.
+bool PassesInAFreshProcess(const std::string& testName, const std::filesystem::path& log) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv(kFreshRun, "1", 1);
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out >= 0) {
+      dup2(out, STDOUT_FILENO);
+      dup2(out, STDERR_FILENO);
+    }
+    const std::string filter = "--gtest_filter=" + testName;
+    execl("/proc/self/exe", "game_tests", "--gtest_also_run_disabled_tests", filter.c_str(),
+          nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(LocalizedViewFreshRunTest, TheFirstViewsOfARunMakeTheManager) {
+  platform::testing::TempFolder folder;
+  for (const char* name :
+       {"LocalizedViewTest.DISABLED_"
+        "AnEmptyKeyTouchesNothingAndOnlyTheStartSubscriptionMakesTheManager",
+        "LocalizedViewTest.DISABLED_TheFirstViewMakesTheManagerWithTheCurrentLanguagesTable"}) {
+    const std::filesystem::path log = folder.Path() / "run.txt";
+    const bool passed = PassesInAFreshProcess(name, log);
+    const std::string output = platform::ReadWholeFile(log).value_or("");
+    EXPECT_TRUE(passed) << name << ":\n" << output;
+    // It ran (a filter that matches nothing passes too), and was not skipped.
+    EXPECT_NE(output.find(std::string("[       OK ] ") + name), std::string::npos) << output;
+    EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
+  }
 }
 
 }  // namespace

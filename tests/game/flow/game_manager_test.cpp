@@ -20,6 +20,7 @@
 #include "platform/render/texture2d.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -184,6 +185,60 @@ TEST_F(GameManagerTest, ShowsTheStoredLevelAndItsRecordsTargetPicture) {
   EXPECT_NE(scene.face->face->DetailTexture, nullptr);
   EXPECT_EQ(scene.announced, std::vector<GameStep>{GameStep::Start});
 }
+
+// A stored level that is not a level (edited or damaged preferences) is set aside with a
+// warning, keeping the value under a key of its own, and the game plays level 1; the next level
+// stored is 2.
+struct BadStoredLevel {
+  const char* name;
+  const char* file;  // the preferences file as found
+  const char* kept;  // the value set aside, as text
+  const char* problem;
+  const char* asideKey;
+};
+
+class BadStoredLevelTest : public GameManagerTest,
+                           public ::testing::WithParamInterface<BadStoredLevel> {};
+
+TEST_P(BadStoredLevelTest, IsSetAsideAndLevelOnePlays) {
+  const BadStoredLevel& c = GetParam();
+  ASSERT_TRUE(platform::WriteFileAtomically(platform::PlayerPrefs::File(), c.file));
+  platform::PlayerPrefs::Reopen();
+  platform::LogCapture log;
+  FlowScene scene({kFullList});
+  host.Step();
+  EXPECT_EQ(scene.levelText->GetText(), "Level 1");
+  EXPECT_EQ(scene.manager->Level, 1);
+  EXPECT_FALSE(platform::PlayerPrefs::HasKey(LevelManager::LevelKey));
+  const bool number = std::string(c.problem) == "is below 1";
+  EXPECT_EQ(number ? std::to_string(platform::PlayerPrefs::GetInt(c.asideKey, 99))
+                   : platform::PlayerPrefs::GetString(c.asideKey),
+            c.kept);
+  // An earlier set-aside value is never overwritten.
+  if (std::string(c.asideKey) != "Level.corrupt") {
+    EXPECT_EQ(platform::PlayerPrefs::GetInt("Level.corrupt"), 3);
+  }
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Warning,
+                           "stored level [" + std::string(c.kept) + "] under [Level] in [" +
+                               platform::PlayerPrefs::File().string() + "] " + c.problem +
+                               "; kept under [" + c.asideKey + "], playing level 1"));
+  EXPECT_EQ(log.Count(platform::LogLevel::Warning), 1) << "reported once";
+  EXPECT_EQ(LevelManager::NextLevel(), 2);
+  EXPECT_EQ(LevelManager::Level(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadStoredLevelTest,
+    ::testing::Values(BadStoredLevel{"Zero", R"({"ints": {"Level": 0}})", "0", "is below 1",
+                                     "Level.corrupt"},
+                      BadStoredLevel{"NegativeBesideAnEarlierOne",
+                                     R"({"ints": {"Level": -5, "Level.corrupt": 3}})", "-5",
+                                     "is below 1", "Level.corrupt.1"},
+                      BadStoredLevel{"Smallest", R"({"ints": {"Level": -2147483648}})",
+                                     "-2147483648", "is below 1", "Level.corrupt"},
+                      BadStoredLevel{"Text", R"({"strings": {"Level": "seven"}})", "seven",
+                                     "is not an integer", "Level.corrupt"}),
+    [](const ::testing::TestParamInfo<BadStoredLevel>& info) { return info.param.name; });
 
 // --- Progress points ------------------------------------------------------------------------
 

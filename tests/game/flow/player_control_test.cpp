@@ -11,6 +11,7 @@
 #include "game/flow/step_base.h"
 #include "game/ui/ui_manager.h"
 #include "platform/core/log.h"
+#include "platform/host/engine.h"
 #include "platform/host/headless_host.h"
 #include "platform/math/random.h"
 #include "platform/paint/paintable_texture.h"
@@ -20,6 +21,7 @@
 #include "platform/scene/instantiate.h"
 #include "platform/scene/template.h"
 #include "platform/scene/world.h"
+#include "platform/tween/tween_manager.h"
 #include "tests/game/flow/face_fixture.h"
 #include "tests/platform/render/gl_test_support.h"
 
@@ -459,12 +461,22 @@ TEST_F(PlayerControlCaptureTest, TheBeforePhotoIsTakenAFifthOfASecondAfterStart)
   EXPECT_EQ(fx.face->EndTexture->Height(), 260);
 }
 
+// The "before" photo waits 0.2 s on a delayed call: a face model destroyed meanwhile (the scene
+// reloaded) takes it along, so no photo is taken of, or written into, a dead face model.
 TEST_F(PlayerControlCaptureTest, ThePendingPhotoDiesWithTheFaceModel) {
   FaceFixture fx;
   fx.face->InitRole(FaceFixture::Level(kFullList, 0.0f));
+  platform::TweenManager& tweens = platform::Engine::Current()->Tweens();
+  const int idle = tweens.ActiveCount();
   GameAction::GameStep.Raise(GameStep::Start);
+  ASSERT_EQ(tweens.ActiveCount(), idle + 1) << "the photo waits on one delayed call";
+  platform::LogCapture log;
   platform::Destroy(fx.root);
-  host.StepSeconds(0.5);  // nothing runs on the destroyed face model
+  host.Step(2);  // destroyed at the end of the first frame, its call dropped in the next
+  EXPECT_EQ(tweens.ActiveCount(), 0) << "a call is still pending for the dead face model";
+  // Without a camera a photo would report one: none is taken.
+  host.StepSeconds(0.5);
+  EXPECT_EQ(log.Entries().size(), 0u);
   EXPECT_EQ(PlayerControl::Instance(), nullptr);
 }
 

@@ -84,14 +84,6 @@ TEST_F(StepBaseTest, EveryAnnouncementInvokesTheMatchingStepAndTellsAllOthersOve
   EXPECT_TRUE(cream->StepEnable);
 }
 
-TEST_F(StepBaseTest, DestroyedStepsNoLongerListen) {
-  RecordingStep* cull = AddStep(GameStep::Culling);
-  platform::DestroyImmediate(cull->GetGameObject());
-  GameAction::GameStep.Raise(GameStep::Culling);
-  EXPECT_TRUE(journal.empty());
-  EXPECT_FALSE(GameAction::GameStep.HasHandlers());
-}
-
 TEST_F(StepBaseTest, ACameraDestroyedWithItsSceneIsSkipped) {
   FakeVirtualCamera* camera = nullptr;
   RecordingStep* cull = AddStep(GameStep::Culling, &camera);

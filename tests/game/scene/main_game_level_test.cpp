@@ -332,6 +332,21 @@ TEST_F(MainGameLevelTest, TwoLevelsInARowRunTheirListsAndStoreTheNextLevel) {
   ExpectNoErrors();
 }
 
+// Every button takes a tap whose press and release arrive within one frame (a quick tap during
+// a slow frame, or a mouse click): the pigment, the microblading next button and the result's
+// next button each answer it once, and the level plays through and stores the next one.
+TEST_F(MainGameLevelTest, QuickTapsWithinOneFrameWorkEveryButton) {
+  player.TapWithinOneFrame = true;
+  ASSERT_NO_FATAL_FAILURE(Load(1));
+  LevelRun run = PlayLevel();
+  ASSERT_GE(run.popupFrame, 0) << "level 1 did not reach its result; stuck: " << player.Stuck();
+  ASSERT_TRUE(PlayUntilReloaded()) << "the result's next button missed the tap";
+  EXPECT_EQ(LevelManager::Level(), 2);
+  CollectAnnouncements(run);
+  ExpectPlayedThrough(run, kFullLevel);
+  ExpectNoErrors();
+}
+
 // The short level's range marker shows exactly while its culling step runs.
 TEST_F(MainGameLevelTest, TheShortLevelShowsTheRangeMarkerOnlyWhileCulling) {
   ASSERT_NO_FATAL_FAILURE(Load(4));

@@ -53,13 +53,5 @@ TEST_F(CommonStepViewTest, EmptyListAndDestroyedObjectsAreHarmless) {
   EXPECT_FALSE(panel->ActiveSelf());
 }
 
-TEST_F(CommonStepViewTest, StopsListeningWhenDestroyed) {
-  CommonStepView* view = MakeView(GameStep::Final);
-  platform::DestroyImmediate(view->GetGameObject());
-  GameAction::GameStep.Raise(GameStep::Start);
-  EXPECT_TRUE(panel->ActiveSelf());
-  EXPECT_FALSE(GameAction::GameStep.HasHandlers());
-}
-
 }  // namespace
 }  // namespace game

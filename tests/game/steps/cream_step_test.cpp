@@ -44,6 +44,11 @@ constexpr float kLayerRaise = 0.5f;
 // Slowdown per world unit of a vertex's raise: the full slowdown for this layer's 0.01, so that
 // building and wiping take strokes rather than one touch.
 constexpr float kSculptDistSlowdown = 150.0f;
+// The most one drag frame moves the layer's progress near the marks with the brushes slowed:
+// the pencil completes a vertex or two at a time; the sponge's wide brush lifts a whole ring of
+// vertices of the grid at once.
+constexpr float kPencilStep = 0.02f;
+constexpr float kSpongeStep = 0.08f;
 
 // The step's virtual camera: only its enabled flag and its transform matter here.
 class CameraStandIn : public platform::Behaviour {
@@ -214,10 +219,19 @@ class CreamStepTest : public ::testing::Test {
     host.Step(1);
   }
 
+  // Ten times the slowdown: each drag frame moves the layer's progress by a small step, so that
+  // the frames around a mark show where it lies. The sponge's lift adds up over its many more
+  // frames and presses the layer deep in: its cast reaches as far.
+  void SlowTheBrushes() {
+    layer->sculptDistSlowdown = 10 * kSculptDistSlowdown;
+    layer->maxSculptDistSlowdown = 10 * layer->maxSculptDistSlowdown;
+    step->m_spongeTrigger->dir = 20.0f;
+  }
+
   // Plays the pencil phase to the switch; returns the progression of every drag frame before it.
   std::vector<float> PlayPencil() {
     std::vector<float> before;
-    for (int pass = 0; pass < 40 && !step->SwitchedToSponge(); ++pass) {
+    for (int pass = 0; pass < 400 && !step->SwitchedToSponge(); ++pass) {
       Scrub(pencil, 0.02f, 0.02f, 5, [&] {
         if (step->SwitchedToSponge()) return false;
         before.push_back(layer->GetProgression());
@@ -290,15 +304,20 @@ TEST_F(CreamStepTest, InvokePreparesTheLayerAndSlidesItInWithThePencilLockedAtFi
 }
 
 TEST_F(CreamStepTest, PencilStrokesBuildTheLayerUntilTheSpongeTakesOverAndTheBrowShows) {
+  SlowTheBrushes();
   platform::Transform* brow = face->FinalEyeBrows[0].Get();
   for (int i = 0; i < 4; ++i) brow->GetChild(i)->GetGameObject()->SetActive(false);
   Invoke();
   const std::vector<float> before = PlayPencil();
   ASSERT_TRUE(step->SwitchedToSponge());
   ASSERT_GT(before.size(), 20u);  // it took strokes, not a touch
-  for (float p : before) EXPECT_LT(p, CreamStep::kPencilDoneProgression);
-  EXPECT_GT(before.back(), before.front());
-  EXPECT_GE(layer->GetProgression(), CreamStep::kPencilDoneProgression);
+  // The switch comes at the game's tuning, 0.9 of the way (written here, not read from the step):
+  // every drag frame before it stood short of 0.9, the last one within a small step of it (so an
+  // earlier or a later switch would show), and the switching frame reached it.
+  constexpr float kPencilSwitch = 0.9f;
+  for (float p : before) EXPECT_LT(p, kPencilSwitch);
+  EXPECT_GT(before.back(), kPencilSwitch - kPencilStep);
+  EXPECT_GE(layer->GetProgression(), kPencilSwitch);
   EXPECT_FALSE(pencil->Enabled());
 
   // The pencil leaves (0.2 s); only then does the finished brow show and the sponge come in.
@@ -344,13 +363,14 @@ TEST_F(CreamStepTest, HoldingThePencilOnAfterTheSwitchSculptsNoMore) {
 }
 
 TEST_F(CreamStepTest, SpongeWipingFadesTheOverlayAndCompletesOnceAtItsMark) {
+  SlowTheBrushes();
   Invoke();
   PlayPencil();
   ASSERT_TRUE(step->SwitchedToSponge());
   host.StepSeconds(0.6);  // the sponge has come in
   face->ControlDetailAlpha(1.0f);
   std::vector<float> wiped;
-  for (int pass = 0; pass < 40 && completions.empty(); ++pass) {
+  for (int pass = 0; pass < 400 && completions.empty(); ++pass) {
     Scrub(sponge, 0.02f, 0.02f, 5, [&] {
       const float p = layer->GetSubProgression();
       if (completions.empty()) wiped.push_back(p);
@@ -360,11 +380,12 @@ TEST_F(CreamStepTest, SpongeWipingFadesTheOverlayAndCompletesOnceAtItsMark) {
   }
   ASSERT_EQ(completions, (std::vector<GameStep>{GameStep::Final}));
   ASSERT_GE(wiped.size(), 2u);
-  // Every frame before the one that completed stayed under the mark.
-  for (size_t i = 0; i + 1 < wiped.size(); ++i) {
-    EXPECT_LT(wiped[i], CreamStep::kSpongeDoneProgression);
-  }
-  EXPECT_GE(layer->GetSubProgression(), CreamStep::kSpongeDoneProgression);
+  // The step completes at the game's tuning, 0.54 of the wiping (written here): every frame
+  // before the one that completed stayed under it, the last within a small step of it.
+  constexpr float kSpongeDone = 0.54f;
+  for (size_t i = 0; i + 1 < wiped.size(); ++i) EXPECT_LT(wiped[i], kSpongeDone);
+  EXPECT_GT(wiped[wiped.size() - 2], kSpongeDone - kSpongeStep);
+  EXPECT_GE(layer->GetSubProgression(), kSpongeDone);
   EXPECT_EQ(OverlayAlpha(), 0.0f);
   // The manager announced Final at once: the layer and the tools are put away.
   EXPECT_EQ(manager->curStepIndex, 6);
@@ -393,6 +414,24 @@ TEST_F(CreamStepTest, ASecondInvocationStartsOverWithThePencil) {
   EXPECT_FALSE(pencil->Enable);
   host.StepSeconds(0.5);
   EXPECT_TRUE(pencil->Enable);
+}
+
+// The layer rides on the head after its slide; a later announcement of Cream (again at once, or
+// after another step) slides it to the same working spot, not to those local values on the head.
+// The head stands apart from the tools' stage, as in the scene, so that the two frames differ.
+TEST_F(CreamStepTest, EveryAnnouncementSlidesTheLayerToTheSameWorkingSpot) {
+  fixture->root->GetTransform()->SetPosition({0.12f, -0.05f, 0.2f});
+  const Vector3 spot = stage->TransformPoint(CreamStep::kEntryLocalPosition);
+  for (int invocation = 0; invocation < 3; ++invocation) {
+    SCOPED_TRACE(invocation);
+    if (invocation == 2) GameAction::GameStep.Raise(GameStep::Final);
+    Invoke();
+    EXPECT_EQ(layer->GetTransform()->Parent(), face->GetTransform());
+    const Vector3 world = layer->GetTransform()->Position();
+    EXPECT_NEAR(world.x, spot.x, 1e-4f);
+    EXPECT_NEAR(world.y, spot.y, 1e-4f);
+    EXPECT_NEAR(world.z, spot.z, 1e-4f);
+  }
 }
 
 TEST_F(CreamStepTest, PressesReleasesAndMissesChangeNothing) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "game/ui/common_button.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_engine.h"
+#include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/render/camera.h"
 #include "platform/storage/player_prefs.h"
@@ -229,6 +231,30 @@ TEST_F(FinalStepTest, TheNextButtonStoresTheNextLevelAndReloadsTheGameScene) {
   host.PointerUp(ScreenOfUI(scene.next));
   host.Step(1);
   EXPECT_EQ(LevelManager::Level(), 6);
+}
+
+// The largest level stays the largest: the press still reloads the scene, the stored number
+// does not wrap round to a negative one, and the warning says why it stayed.
+TEST_F(FinalStepTest, AtTheLargestLevelTheNextButtonKeepsItAndReloads) {
+  Load(true);
+  LevelManager::SetLevel(std::numeric_limits<int32_t>::max());
+  const int loads = host.Engine().Scenes().LoadCount();
+  PlayToFinal();
+  host.StepSeconds(2.1);
+  ASSERT_TRUE(scene.popup->ActiveSelf());
+  platform::LogCapture log;
+  const Vector2 at = ScreenOfUI(scene.next);
+  host.PointerDown(at);
+  host.Step(1);
+  host.PointerUp(at);
+  host.Step(1);
+  EXPECT_EQ(host.Engine().Scenes().LoadCount(), loads + 1);
+  EXPECT_EQ(LevelManager::Level(), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(platform::PlayerPrefs::GetInt(LevelManager::LevelKey),
+            std::numeric_limits<int32_t>::max());
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Warning,
+                           "LevelManager->NextLevel: level [2147483647] is the LAST one; it "
+                           "stays [2147483647]"));
 }
 
 }  // namespace

@@ -271,6 +271,50 @@ TEST_F(GuideLineTest, AQuickNextStrokeKeepsItsHandsWhenThePreviousRetreatWouldEn
   EXPECT_EQ(detail->GetPixel(1, 0), Color(1, 0, 0, 1));
 }
 
+// Taps on the tool while the hands demonstrate a stroke trace nothing, also the one whose press
+// is held across the offer of the next stroke: its drag and its release are not that stroke's,
+// and the tool goes back to the start point. The next stroke counts from a press made on it.
+TEST_F(GuideLineTest, TapsDuringTheDemonstrationDoNotCountAsTheNextStroke) {
+  GameAction::GameStep.Raise(GameStep::GuideLine);
+  Trace({10, 0}, 5);
+  // Quick taps through the demonstration (the next stroke is offered 2.3 s after the release),
+  // then a press held until the offer comes.
+  int taps = 0;
+  for (; taps < 60; ++taps) {
+    const Vector2 at = ScreenOf(ToolPosition());
+    host.PointerDown(at);
+    host.Step(1);
+    host.PointerUp(at);
+    host.Step(1);
+  }
+  ASSERT_EQ(control->DragLineIndex, 0) << "offered during the taps";
+  host.PointerDown(ScreenOf(ToolPosition()));
+  ASSERT_TRUE(host.StepUntil([&] { return control->DragLineIndex == 1; }, 120));
+  ASSERT_TRUE(tool->InDrag);
+  // Dragged on and released: the stroke just offered stays offered.
+  Vector2 at = ScreenOf(ToolPosition());
+  for (int i = 0; i < 4; ++i) {
+    at += Vector2(10, 0);
+    host.PointerMove(at);
+    host.Step(1);
+  }
+  ExpectNear(ControlPoint(1), real[1]->GetPoint(0)->Position());
+  host.PointerUp(at);
+  host.Step(1);
+  ExpectNear(ToolPosition(), real[1]->GetPoint(0)->Position());
+  host.StepSeconds(3.0);
+  EXPECT_EQ(control->DragLineIndex, 1);
+  EXPECT_TRUE(shown[1]->GetGameObject()->ActiveSelf());
+  EXPECT_TRUE(control->m_ControlLine->GetGameObject()->ActiveSelf());
+  EXPECT_EQ(detail->GetPixel(1, 0), Color(0, 0, 0, 0));
+
+  Trace({10, 0}, 5);
+  host.StepSeconds(2.3);
+  EXPECT_EQ(detail->GetPixel(1, 0), Color(1, 0, 0, 1));
+  EXPECT_EQ(control->DragLineIndex, 2);
+  EXPECT_TRUE(completions.empty());
+}
+
 TEST_F(GuideLineTest, AReleaseWhileTheStepIsOverIsIgnored) {
   GameAction::GameStep.Raise(GameStep::GuideLine);
   GameAction::GameStep.Raise(GameStep::Culling);

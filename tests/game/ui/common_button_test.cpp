@@ -139,6 +139,37 @@ TEST_F(ButtonTest, WithoutScaleItStillSoundsAndClicks) {
   EXPECT_EQ(clicks, 2);
 }
 
+// A press and its release within one frame (a quick tap during a slow frame) are one click on
+// every kind of button: one click event, one tap sound, one item choice, and the button back at
+// its rest scale.
+TEST_F(ButtonTest, APressAndReleaseWithinOneFrameIsOneClick) {
+  auto* plain = MakeButton<CommonButton>(Play::Click);
+  platform::GetRectTransform(plain->GetGameObject())->SetAnchoredPosition({-300.0f, 0.0f});
+  auto* select = MakeButton<CommonSelectButton>(Play::Click);
+  platform::GetRectTransform(select->GetGameObject())->SetAnchoredPosition({300.0f, 0.0f});
+  select->m_Index = 2;
+  int clicks = 0;
+  for (CommonButton* button : {plain, static_cast<CommonButton*>(select)}) {
+    button->OnClickEvent.Subscribe(button, [&](CommonButton*) { ++clicks; });
+  }
+  std::vector<int32_t> choices;
+  auto id =
+      GameAction::SelectItem.Subscribe([&](ItemType, int32_t index) { choices.push_back(index); });
+  for (const Vector2 at : {inside - Vector2(300.0f, 0.0f), inside + Vector2(300.0f, 0.0f)}) {
+    const size_t sounds = Plays();
+    host.PointerDown(at);
+    host.PointerUp(at);
+    host.Step();
+    EXPECT_EQ(Plays() - sounds, 1u);
+    host.StepSeconds(0.4);
+  }
+  EXPECT_FLOAT_EQ(ScaleOf(plain), 1.0f);
+  EXPECT_FLOAT_EQ(ScaleOf(select), 1.0f);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(choices, std::vector<int32_t>{2});
+  GameAction::SelectItem.Unsubscribe(id);
+}
+
 TEST_F(ButtonTest, SelectButtonRaisesItsClickBeforeTheItemChoice) {
   auto* button = MakeButton<CommonSelectButton>(Play::Click);
   button->m_type = ItemType::Knife;

@@ -96,15 +96,18 @@ TEST_F(LongPressTest, LongPressIsRaisedOnTheThirdFrameFromTheOnePastTheThreshold
   EXPECT_EQ(Frame(), (Log{"up", "click"}));
 }
 
-TEST_F(LongPressTest, ReleasingOrLeavingInTheTwoFramesAfterTheThresholdCancelsIt) {
+// A release in the two frames after the threshold (before the long press is due) cancels the
+// long press, and the press ends as a click: exactly one of the two. Leaving the element then
+// cancels both, as leaving does for any press.
+TEST_F(LongPressTest, ReleasingInTheTwoFramesAfterTheThresholdClicksLeavingDoesNothing) {
   struct Case {
     int framesPastThreshold;  // 1: the frame that passed it; 2: the one after
     bool leave;
     Log atRelease;
   };
   const Case cases[] = {
-      {1, false, {"up"}},
-      {2, false, {"up"}},
+      {1, false, {"up", "click"}},
+      {2, false, {"up", "click"}},
       {1, true, {}},
       {2, true, {}},
   };

@@ -42,6 +42,31 @@ TEST(SceneLoad, ReloadDestroysTheSceneKeepsSurvivorsAndRebuildsAtEndOfFrame) {
   EXPECT_EQ(World::Current()->Scene().Objects().size(), 2u);
 }
 
+// Only root objects survive a load: a child asked to is moved to the root, with a warning
+// naming it and its parent, since it leaves what held it (a canvas no longer draws it).
+TEST(SceneLoad, DontDestroyOnLoadOnAChildWarnsAndMovesItToTheRoot) {
+  HeadlessHost host;
+  host.Engine().Scenes().Register("mainGame", [] { GameObject::Create("level"); });
+  ASSERT_TRUE(host.LoadScene("mainGame"));
+  GameObject* holder = GameObject::Create("holder");
+  GameObject* child = GameObject::Create("strip", holder->GetTransform());
+  child->GetTransform()->SetPosition({1, 2, 3});
+  LogCapture capture;
+  child->DontDestroyOnLoad();
+  EXPECT_EQ(child->GetTransform()->Parent(), nullptr);
+  EXPECT_EQ(child->GetTransform()->Position(), Vector3(1, 2, 3));
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning,
+                               "GameObject->DontDestroyOnLoad: [strip] is a child of [holder]"));
+  Handle<GameObject> kept = child;
+  ASSERT_TRUE(LoadScene("mainGame"));
+  host.Step(1);
+  EXPECT_TRUE(kept);
+  // A root asks quietly.
+  capture.Clear();
+  GameObject::Create("root")->DontDestroyOnLoad();
+  EXPECT_EQ(capture.Entries().size(), 0u);
+}
+
 TEST(SceneLoad, UnknownSceneIsAnErrorAndTheCurrentSceneStays) {
   HeadlessHost host;
   host.Engine().Scenes().Register("mainGame", [] { GameObject::Create("level"); });

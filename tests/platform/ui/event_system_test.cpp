@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
 #include "platform/ui/canvas_group.h"
@@ -105,6 +107,53 @@ TEST_F(EventSystemTest, TapSendsEnterDownUpClickExitInOrder) {
   EXPECT_FALSE(EventSystem::Current().IsPointerOverGameObject(0));
 }
 
+// A press and its release within one frame (a quick tap during a slow frame) are one click,
+// whether a finger, the mouse, or both (a touch screen's finger drives the mouse too) made it;
+// each such tap is one click.
+TEST_F(EventSystemTest, APressAndReleaseWithinOneFrameIsOneClick) {
+  Image* button = ImageAt("button", {100, 100, 200, 100});
+  Recorder(button->GetTransform());
+  const Vector2 at{150, 150};
+  struct Case {
+    const char* source;
+    std::function<void()> tap;
+    Log expected;
+  };
+  const Case cases[] = {
+      {"finger",
+       [&] {
+         host.TouchDown(3, at);
+         host.TouchUp(3, at);
+       },
+       {"button:enter", "button:down", "button:up", "button:click", "button:exit"}},
+      {"mouse",
+       [&] {
+         // A mouse comes over the button (and hovers there) before it clicks.
+         host.Engine().QueueInput({InputEvent::Type::PointerMove, at});
+         host.Step();
+         host.Engine().QueueInput({InputEvent::Type::PointerDown, at});
+         host.Engine().QueueInput({InputEvent::Type::PointerUp, at});
+       },
+       {"button:down", "button:up", "button:click"}},
+      {"both",
+       [&] {
+         host.PointerDown(at);
+         host.PointerUp(at);
+       },
+       {"button:enter", "button:down", "button:up", "button:click", "button:exit"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    for (int tap = 0; tap < 2; ++tap) {
+      c.tap();
+      EXPECT_EQ(Frame(), c.expected) << "tap " << tap;
+      // The mouse stays over the button and hovers on: take it away for the next tap.
+      host.Engine().QueueInput({InputEvent::Type::PointerMove, {900, 900}});
+      host.Step();
+    }
+  }
+}
+
 TEST_F(EventSystemTest, ReleaseAwayFromThePressedObjectGivesUpButNoClick) {
   Image* button = ImageAt("button", {100, 100, 200, 100});
   Recorder(button->GetTransform());
@@ -134,9 +183,8 @@ TEST_F(EventSystemTest, HandlersAreFoundOnTheHitObjectOrItsNearestAncestor) {
   row->GetGameObject()->AddComponent<ClickOnly>(&log);
   Image* icon = ImageAt("icon", {10, 10, 100, 100}, row);
   host.PointerDown({50, 50});
-  host.PointerUp({50, 50});  // same frame: the touch is only seen ending, so test across frames
-  host.Step();
-  log.clear();
+  host.PointerUp({50, 50});  // within one frame: a click
+  EXPECT_EQ(Frame(), Log{"row:click"});
   host.PointerDown({50, 50});
   host.Step();
   host.PointerUp({50, 50});
