@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/ads/ads_manager.h"
+#include "game/ads/banner_background_controller.h"
 #include "game/data/localization_mgr.h"
 #include "game/flow/game_manager.h"
 #include "game/scene/hud_widgets.h"
@@ -15,6 +16,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/time/time.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace game {
@@ -57,6 +59,10 @@ void AdBreaks::Update() {
       OnAdShown.Raise("banner", Level());
     }
   }
+  if (bottomPanels) {
+    const int height = bannerShown_ ? BannerBackgroundController::backgroundLastHeight : 0;
+    bottomPanels->SetAnchoredPosition({0.0f, height > 0 ? static_cast<float>(height + 20) : 0.0f});
+  }
   // A level is finished when its result shows; every third one is followed by an interstitial.
   if (!counted_ && final && final->m_resultPopup && final->m_resultPopup->ActiveInHierarchy()) {
     counted_ = true;
@@ -95,9 +101,10 @@ void AdBreaks::OnClose(CommonButton*) {
   if (card) card->SetActive(false);
 }
 
-AdBreaks* BuildAdBreaks(platform::Transform* canvas) {
+AdBreaks* BuildAdBreaks(platform::Transform* canvas, platform::Transform* bottom) {
   GameObject* root = GameObject::CreateUI("AdBreaks", canvas);
   auto* breaks = root->AddComponent<AdBreaks>();
+  if (bottom != nullptr) breaks->bottomPanels = platform::GetRectTransform(bottom->GetGameObject());
   GameObject* card = hud::Stretch("Interstitial", root->GetTransform());
   hud::AddImage(card, "", platform::Color(0.16f, 0.13f, 0.2f, 0.97f));
   GameObject* title =

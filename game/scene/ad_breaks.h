@@ -3,7 +3,8 @@
 //   - an interstitial after every third level finished in this run (the first between levels 3
 //     and 4), when the result popup shows, never while a tool step runs: a full-screen card
 //     marked "Advertisement" with a five-second countdown, then its close button;
-//   - the banner during play, asked for once banners are ready.
+//   - the banner during play, asked for once banners are ready; the HUD's bottom panels then
+//     sit above the banner's background strip (BannerBackgroundController's height).
 // The settings' ads switch turns both off (the banner is hidden at once). Every ad shown is
 // announced on OnAdShown with its kind ("interstitial", "banner") and level.
 #pragma once
@@ -17,6 +18,7 @@
 
 namespace platform {
 class GameObject;
+class RectTransform;
 class Text;
 class Transform;
 }  // namespace platform
@@ -46,6 +48,9 @@ class AdBreaks : public platform::Behaviour {
   platform::Handle<platform::GameObject> card;
   platform::Handle<platform::Text> countdown;
   platform::Handle<CommonButton> closeButton;
+  // The HUD's bottom edge (the colour panel, the next button): raised above the banner's strip
+  // while a banner shows.
+  platform::Handle<platform::RectTransform> bottomPanels;
 
   bool CardShown() const;
   // The ads switch changed.
@@ -69,7 +74,8 @@ class AdBreaks : public platform::Behaviour {
   inline static platform::Handle<AdBreaks> instance_;
 };
 
-// Builds the interstitial card on the canvas (over everything built before it).
-AdBreaks* BuildAdBreaks(platform::Transform* canvas);
+// Builds the interstitial card on the canvas (over everything built before it); `bottom` is the
+// HUD's bottom edge.
+AdBreaks* BuildAdBreaks(platform::Transform* canvas, platform::Transform* bottom);
 
 }  // namespace game

@@ -296,7 +296,7 @@ HudParts BuildHud() {
   // The gallery opens from the result popup and covers it.
   parts.gallery = BuildGallery(parts.resultPopup->GetTransform()->Find("UIRoot"), root);
   // An interstitial covers the popup and the gallery.
-  parts.adBreaks = BuildAdBreaks(root);
+  parts.adBreaks = BuildAdBreaks(root, safeArea->GetTransform()->Find("Bottom"));
   // The settings go over everything else, the popup and the gallery included.
   parts.settings = BuildSettings(safeArea->GetTransform()->Find("Top"), root);
 
