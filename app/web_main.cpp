@@ -92,16 +92,6 @@ WebOptions ReadOptions() {
   return options;
 }
 
-template <class T>
-T* FindInScene() {
-  platform::World* world = platform::World::Current();
-  if (world == nullptr) return nullptr;
-  for (const auto& object : world->Scene().Objects()) {
-    if (auto* component = object->GetComponent<T>()) return component;
-  }
-  return nullptr;
-}
-
 class WebGame {
  public:
   explicit WebGame(WebOptions options) : options_(options), log_(true) {}
@@ -287,7 +277,7 @@ std::string WebGame::State() const {
   const platform::ScreenInfo& screen = self.Engine().Screen();
   const float ratio = platform::web::ReadViewport().pixelRatio;
   std::string guide = "null";
-  const game::GuideLineStep* step = FindInScene<game::GuideLineStep>();
+  const game::GuideLineStep* step = platform::World::FindFirst<game::GuideLineStep>();
   const game::GuideLineControl* control = step ? step->m_guideLineControl.Get() : nullptr;
   const platform::Camera* camera = platform::Camera::Main();
   if (control != nullptr && control->m_dragModel && camera != nullptr) {

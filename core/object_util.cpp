@@ -34,29 +34,14 @@ void ObjectUtil::RemoveComponent(Component* com, const ComponentType& type) {
   if (com != nullptr) RemoveComponent(com->GetGameObject(), type);
 }
 
-namespace {
-void Place(GameObject* copy, TransformUtil::StayOption stayOption) {
-  if (copy != nullptr && stayOption != TransformUtil::StayOption::Local &&
-      stayOption != TransformUtil::StayOption::World) {
-    TransformUtil::Reset(copy->GetTransform());
-  }
-}
-}  // namespace
-
 GameObject* ObjectUtil::Instantiate(const GameObject* tmpl, Transform* parent,
                                     StayOption stayOption) {
-  if (!platform::IsAlive(tmpl)) return nullptr;
-  GameObject* copy = platform::Instantiate(tmpl, parent, stayOption == StayOption::World);
-  Place(copy, stayOption);
-  return copy;
+  return Copy(tmpl, parent, stayOption);
 }
 
 GameObject* ObjectUtil::Instantiate(const platform::Template* tmpl, Transform* parent,
                                     StayOption stayOption) {
-  if (!platform::IsAlive(tmpl)) return nullptr;
-  GameObject* copy = platform::Instantiate(tmpl, parent, stayOption == StayOption::World);
-  Place(copy, stayOption);
-  return copy;
+  return Copy(tmpl, parent, stayOption);
 }
 
 GameObject* ObjectUtil::Instantiate(std::string_view path, Transform* parent,

@@ -87,12 +87,7 @@ class ObjectUtil {
   requires std::is_base_of_v<platform::Component, T>
   static T* Instantiate(const T* tmpl, platform::Transform* parent = nullptr,
                         StayOption stayOption = StayOption::Local) {
-    if (!platform::IsAlive(tmpl)) return nullptr;
-    T* copy = platform::Instantiate(tmpl, parent, stayOption == StayOption::World);
-    if (copy != nullptr && stayOption != StayOption::Local && stayOption != StayOption::World) {
-      TransformUtil::Reset(copy->GetTransform());
-    }
-    return copy;
+    return Copy(tmpl, parent, stayOption);
   }
   // The template's T is copied with its object; a template without a T copies nothing.
   template <class T>
@@ -148,6 +143,15 @@ class ObjectUtil {
 
  private:
   static void ReportAddFailed(const std::string& typeName);
+  // Every Instantiate: the copy made under `parent` in one engine operation, then placed.
+  template <class Source>
+  static auto Copy(const Source* tmpl, platform::Transform* parent, StayOption stayOption)
+      -> decltype(platform::Instantiate(tmpl, parent, false)) {
+    if (!platform::IsAlive(tmpl)) return nullptr;
+    auto* copy = platform::Instantiate(tmpl, parent, stayOption == StayOption::World);
+    if (copy != nullptr) TransformUtil::FinishPlacement(copy->GetTransform(), stayOption);
+    return copy;
+  }
 };
 
 // Forwarders taking the component first.

@@ -103,18 +103,13 @@ void TransformUtil::SetSelfAndChildLayer(Transform* trans, int layer) {
 
 void TransformUtil::SetParent(Transform* trans, Transform* parent, StayOption stayOption) {
   assert(trans != nullptr && "TransformUtil needs a transform");
-  switch (stayOption) {
-    case StayOption::Local:
-      trans->SetParent(parent, false);
-      return;
-    case StayOption::World:
-      trans->SetParent(parent, true);
-      return;
-    default:
-      trans->SetParent(parent, false);
-      Reset(trans);
-      return;
-  }
+  trans->SetParent(parent, stayOption == StayOption::World);
+  FinishPlacement(trans, stayOption);
+}
+
+void TransformUtil::FinishPlacement(Transform* trans, StayOption stayOption) {
+  assert(trans != nullptr && "TransformUtil needs a transform");
+  if (stayOption != StayOption::Local && stayOption != StayOption::World) Reset(trans);
 }
 
 void TransformUtil::Reset(Transform* trans) {

@@ -42,6 +42,10 @@ class TransformUtil {
 
   static void SetParent(platform::Transform* trans, platform::Transform* parent = nullptr,
                         StayOption stayOption = StayOption::Local);
+  // The rest of the placement once the object is under its parent (attached keeping its world
+  // pose for World, its local values otherwise): Reset for every value but Local and World.
+  // SetParent and the instantiating helpers (ObjectUtil, game's LoadTool) all place through it.
+  static void FinishPlacement(platform::Transform* trans, StayOption stayOption);
   // Local position (0, 0, 0), rotation identity, scale (1, 1, 1).
   static void Reset(platform::Transform* trans);
 };

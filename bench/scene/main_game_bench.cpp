@@ -2,7 +2,8 @@
 // the game's logic alone in each step with the step's tool in the finger (BM_GameFrameLogic/<step>,
 // beside BM_FrameBaselineVirtualCalls/1000), a whole frame drawn at 540x960 on the offscreen
 // context (BM_GameFrameRender), and the reload that the result popup's next button starts, from
-// the press to the first frame of the new level (BM_LevelReload).
+// the press to the first frame of the new level (BM_LevelReload), and a cold start: the scene
+// loaded with nothing generated yet, to its first drawn frame (BM_ColdStartFirstFrame).
 //
 // Only the frames measured are timed (manual time): the player's own thinking and the frames that
 // bring the scene to the state measured (playing up to the step, a colour choice, the next level)
@@ -35,6 +36,7 @@
 #include "platform/host/headless_host.h"
 #include "platform/render/graphics_device.h"
 #include "platform/render/render_pipeline.h"
+#include "platform/resources/resources.h"
 #include "platform/scene/object_store.h"
 #include "platform/scene/world.h"
 #include "platform/storage/player_prefs.h"
@@ -319,6 +321,26 @@ void BM_LevelReload(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LevelReload)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
+// A cold start of the game in a running process: every generated asset dropped, then the scene
+// loaded (which generates the head, its brows and hair, the tools, the textures and the looks
+// it uses) and its first frame run and drawn at 540x960. The process's own start and the GL
+// context come on top (browsalon --headless --frames 1 measures those).
+void BM_ColdStartFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    platform::Resources::UnloadAll();
+    const auto start = Clock::now();
+    PlayedGame game(true);
+    if (!game.Loaded()) {
+      state.SkipWithError("the mainGame scene did not load");
+      break;
+    }
+    game.SetRendering(true);
+    game.Advance();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+}
+BENCHMARK(BM_ColdStartFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace game

@@ -19,11 +19,11 @@ void ToolSound::Start() {
 }
 
 void ToolSound::OnDrag(int32_t state) {
-  if (state == 2) {
+  if (state == DragState::Release) {
     Silence();
     return;
   }
-  if (state != 1 || sounding_ || Clip.empty()) return;
+  if (state != DragState::Drag || sounding_ || Clip.empty()) return;
   sounding_ = true;
   if (SoundManagerPlayer* sounds = SoundManagerPlayer::Instance()) {
     sounds->PlaySound(Clip, SoundType::SFX, Loop);

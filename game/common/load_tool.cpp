@@ -1,5 +1,7 @@
 #include "game/common/load_tool.h"
 
+#include <type_traits>
+
 #include "platform/scene/instantiate.h"
 #include "platform/scene/transform.h"
 
@@ -49,34 +51,28 @@ void LoadTool::SetParent(GameObject* go, Transform* parent, TransStayOption stay
 
 void LoadTool::SetParent(Component* com, Transform* parent, TransStayOption stayOption) {
   if (com == nullptr) return;
-  Transform* trans = com->GetTransform();
+  core::TransformUtil::SetParent(com->GetTransform(), parent, CoreStayOption(stayOption));
+}
+
+core::TransformUtil::StayOption LoadTool::CoreStayOption(TransStayOption stayOption) {
+  using Core = core::TransformUtil::StayOption;
   switch (stayOption) {
     case TransStayOption::World:
-      trans->SetParent(parent, true);
-      return;
+      return Core::World;
     case TransStayOption::Local:
-      trans->SetParent(parent, false);
-      return;
+      return Core::Local;
     default:
-      trans->SetParent(parent, false);
-      trans->SetLocalPosition(platform::Vector3(0, 0, 0));
-      trans->SetLocalRotation(platform::Quaternion(1, 0, 0, 0));
-      trans->SetLocalScale(platform::Vector3(1, 1, 1));
-      return;
+      return Core::Reset;
   }
 }
 
 namespace {
 
-// The copy is made at the scene root at the template's world pose; with Local the template's
-// own local values (which differ from that pose for a child template) then become the copy's
-// local values under the new parent.
-void Attach(GameObject* copy, const GameObject& tmpl, Transform* parent,
-            LoadTool::TransStayOption stayOption) {
-  LoadTool::SetParent(copy, parent, stayOption);
-  if (stayOption != LoadTool::TransStayOption::Local) return;
+// With Local, a copy of a template object takes the template's own local values (which differ
+// from its world pose, where the copy was made, for a child template) under the new parent.
+void KeepLocalValues(GameObject& copy, const GameObject& tmpl) {
   const Transform* source = tmpl.GetTransform();
-  Transform* target = copy->GetTransform();
+  Transform* target = copy.GetTransform();
   target->SetLocalPosition(source->LocalPosition());
   target->SetLocalRotation(source->LocalRotation());
   target->SetLocalScale(source->LocalScale());
@@ -84,20 +80,33 @@ void Attach(GameObject* copy, const GameObject& tmpl, Transform* parent,
 
 }  // namespace
 
+template <class Source>
+GameObject* LoadTool::Copy(const Source* tmpl, Transform* parent, TransStayOption stayOption,
+                           bool orCreate) {
+  GameObject* result = nullptr;
+  const bool copied = platform::IsAlive(tmpl);
+  if (copied) {
+    result = platform::Instantiate(tmpl, nullptr, true);
+  } else if (orCreate) {
+    result = GameObject::Create();
+  }
+  SetParent(result, parent, stayOption);
+  if constexpr (std::is_same_v<Source, GameObject>) {
+    if (copied && result != nullptr && stayOption == TransStayOption::Local) {
+      KeepLocalValues(*result, *tmpl);
+    }
+  }
+  return result;
+}
+
 GameObject* LoadTool::Instantiate(const GameObject* tmpl, Transform* parent,
                                   TransStayOption stayOption) {
-  if (!platform::IsAlive(tmpl)) return nullptr;
-  GameObject* copy = platform::Instantiate(tmpl, nullptr, true);
-  if (copy != nullptr) Attach(copy, *tmpl, parent, stayOption);
-  return copy;
+  return Copy(tmpl, parent, stayOption, false);
 }
 
 GameObject* LoadTool::Instantiate(const platform::Template* tmpl, Transform* parent,
                                   TransStayOption stayOption) {
-  if (!platform::IsAlive(tmpl)) return nullptr;
-  GameObject* copy = platform::Instantiate(tmpl, nullptr, true);
-  SetParent(copy, parent, stayOption);
-  return copy;
+  return Copy(tmpl, parent, stayOption, false);
 }
 
 GameObject* LoadTool::Instantiate(std::string_view path, Transform* parent,
@@ -108,20 +117,12 @@ GameObject* LoadTool::Instantiate(std::string_view path, Transform* parent,
 
 GameObject* LoadTool::InstantiateOrCreate(const GameObject* tmpl, Transform* parent,
                                           TransStayOption stayOption) {
-  if (!platform::IsAlive(tmpl)) {
-    GameObject* created = GameObject::Create();
-    SetParent(created, parent, stayOption);
-    return created;
-  }
-  return Instantiate(tmpl, parent, stayOption);
+  return Copy(tmpl, parent, stayOption, true);
 }
 
 GameObject* LoadTool::InstantiateOrCreate(const platform::Template* tmpl, Transform* parent,
                                           TransStayOption stayOption) {
-  GameObject* result =
-      platform::IsAlive(tmpl) ? platform::Instantiate(tmpl, nullptr, true) : GameObject::Create();
-  SetParent(result, parent, stayOption);
-  return result;
+  return Copy(tmpl, parent, stayOption, true);
 }
 
 GameObject* LoadTool::InstantiateOrCreate(std::string_view path, Transform* parent,

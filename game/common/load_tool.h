@@ -19,6 +19,7 @@
 #include <type_traits>
 
 #include "core/component_type.h"
+#include "core/transform_util.h"
 #include "platform/core/log.h"
 #include "platform/core/type_name.h"
 #include "platform/resources/resources.h"
@@ -160,6 +161,14 @@ class LoadTool {
   }
 
  private:
+  // The placement of TransformUtil that a stay option asks for (Non and unknown values: Reset).
+  static core::TransformUtil::StayOption CoreStayOption(TransStayOption stayOption);
+  // Instantiate and InstantiateOrCreate: the copy made at the scene root with its world pose (or,
+  // with `orCreate`, a new empty object when the template is null or dead), then attached by
+  // the stay option; null when there is nothing to attach.
+  template <class Source>
+  static platform::GameObject* Copy(const Source* tmpl, platform::Transform* parent,
+                                    TransStayOption stayOption, bool orCreate);
   template <class T>
   static T* Add(platform::GameObject& go) {
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {

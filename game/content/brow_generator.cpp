@@ -70,6 +70,36 @@ BrowPoint BrowArc(float t, int side) {
   return {{side * x, y}, half};
 }
 
+bool MissingAtStart(BrowState state, int side, Vector2 xy) {
+  const float t = Saturate((std::abs(xy.x) - FaceLayout::kBrowInnerX) /
+                           (FaceLayout::kBrowOuterX - FaceLayout::kBrowInnerX));
+  const BrowPoint p = BrowArc(t, side);
+  const float s = (xy.y - p.center.y) / std::max(1e-5f, p.halfHeight);
+  switch (state) {
+    case BrowState::Sparse:
+    case BrowState::Bushy:
+      return false;
+    case BrowState::Uneven:
+      return side < 0 && (t > 0.58f || s > 0.45f);
+    case BrowState::OverPlucked:
+      return std::abs(s + 0.1f) > 0.42f || t > 0.86f;
+  }
+  return false;
+}
+
+float StrayHairScale(BrowState state) {
+  switch (state) {
+    case BrowState::Bushy:
+      return 1.75f;
+    case BrowState::OverPlucked:
+      return 0.8f;
+    case BrowState::Sparse:
+    case BrowState::Uneven:
+      return 1.0f;
+  }
+  return 1.0f;
+}
+
 std::unique_ptr<platform::Mesh> BuildStrandMesh(float length, float rootWidth, float bend,
                                                 const std::string& name) {
   MeshBuilder b;
@@ -90,7 +120,7 @@ std::unique_ptr<platform::Mesh> BuildStrandMesh(float length, float rootWidth, f
 
 std::unique_ptr<platform::Texture2D> BuildStrandTexture() {
   auto texture = PaintTexture(32, 128, "StrandTexture", [](float u, float v) {
-    const float across = 1 - SmoothStep(0.25f, 0.5f, std::abs(u - 0.5f));
+    const float across = 1 - SmoothStep(0.3f, 0.5f, std::abs(u - 0.5f));
     const float along = 1 - SmoothStep(0.72f, 1.0f, v);
     return Color(1, 1, 1, across * along);
   });

@@ -29,6 +29,19 @@ struct BrowPoint {
 // The brow at t (0 inner end .. 1 outer end) on `side` (-1 or +1).
 BrowPoint BrowArc(float t, int side);
 
+// How the customer's own brows look before the work: thin all over, overgrown with many long
+// stray hairs, fuller on one side than the other, or plucked to a thin line.
+enum class BrowState { Sparse, Bushy, Uneven, OverPlucked };
+
+// Whether a customer whose brows are in `state` lacks, when she arrives, the final strand whose
+// middle lies at head-local `xy` on `side` (on top of the level's share of hidden strands): the
+// over-plucked keep a thin line along the middle, the uneven lack the worked brow's tail and
+// upper edge. The final reveal shows every strand again.
+bool MissingAtStart(BrowState state, int side, Vector2 xy);
+// The size of the stray hairs for a state, relative to the generated ones: long and coarse on
+// bushy brows, short and fine on plucked ones.
+float StrayHairScale(BrowState state);
+
 // Strand counts of the generated brows.
 struct BrowCounts {
   static constexpr int kFinalPerBrow = 86;

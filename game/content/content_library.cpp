@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/content/brow_generator.h"
+#include "game/content/cape_generator.h"
 #include "game/content/cream_layer_generator.h"
 #include "game/content/face_surface_asset.h"
 #include "game/content/guide_line_generator.h"
@@ -174,6 +175,11 @@ std::unique_ptr<platform::Template> BuildHeadTemplate() {
   auto* hairRenderer = hair->AddComponent<platform::SkinnedMeshRenderer>();
   hairRenderer->SetSharedMesh(Get<platform::Mesh>("content/meshes/hair"));
   hairRenderer->SetMaterial(Get<platform::Material>(HairMaterialPath(1)));
+  // The salon cape over the shoulders, below the neck.
+  platform::GameObject* cape = platform::GameObject::Create(HeadNames::kCape, root->GetTransform());
+  cape->AddComponent<platform::MeshFilter>()->SetMesh(Get<platform::Mesh>("content/meshes/cape"));
+  cape->AddComponent<platform::MeshRenderer>()->SetMaterial(
+      Get<platform::Material>("materials/cape"));
   platform::Material* brow = Get<platform::Material>(BrowMaterialPath(1));
   const FaceSurface& skin = Skin();
   AddStrayHairs(*root, HeadNames::kCullingRight, -1, BrowCounts::kStrayWorked, skin, brow, 11);
@@ -215,6 +221,7 @@ void RegisterTextures() {
   Add<platform::Texture2D>("textures/eyes", "Texture2D",
                            [] { return BuildEyeTexture(Color(0.36f, 0.24f, 0.14f, 1)); });
   Add<platform::Texture2D>("textures/hair", "Texture2D", [] { return BuildHairTexture(); });
+  Add<platform::Texture2D>("textures/hair_curls", "Texture2D", [] { return BuildCurlTexture(); });
   Add<platform::Texture2D>("textures/strand", "Texture2D", [] { return BuildStrandTexture(); });
   Add<platform::Texture2D>("textures/soft_dot", "Texture2D", [] { return BuildSoftDotTexture(); });
   Add<platform::Texture2D>("textures/backdrop", "Texture2D", [] { return BuildBackdropTexture(); });
@@ -264,6 +271,9 @@ void RegisterMaterials() {
   Add<platform::Material>("materials/cream", "Material", [] {
     return LitMaterial("Cream", {0.98f, 0.95f, 0.9f, 1}, 0.45f);
   });
+  Add<platform::Material>("materials/cape", "Material", [] {
+    return LitMaterial("Cape", {0.52f, 0.70f, 0.72f, 1}, 0.38f);
+  });
   Add<platform::Material>("materials/glove", "Material", [] {
     return LitMaterial("Glove", {0.6f, 0.7f, 0.96f, 1}, 0.35f);
   });
@@ -303,17 +313,20 @@ void RegisterMaterials() {
 
 void RegisterMeshes() {
   Add<platform::Mesh>("content/meshes/head", "Mesh", [] { return BuildHeadMesh(); });
+  Add<platform::Mesh>("content/meshes/cape", "Mesh", [] { return BuildCapeMesh(); });
   Add<FaceSurfaceAsset>("content/head_surface", "FaceSurfaceAsset", [] {
     platform::Mesh* head = Get<platform::Mesh>("content/meshes/head");
     return head ? std::make_unique<FaceSurfaceAsset>(*head) : nullptr;
   });
-  Add<platform::Mesh>("content/meshes/hair", "Mesh", [] { return BuildHairMesh(); });
+  for (HairStyle style : {HairStyle::Bob, HairStyle::Long, HairStyle::Bun, HairStyle::Curls}) {
+    Add<platform::Mesh>(HairMeshPath(style), "Mesh", [style] { return BuildHairMesh(style); });
+  }
   Add<platform::Mesh>("content/meshes/cream_layer", "Mesh",
                       [] { return BuildCreamLayerMesh(Skin()); });
   for (int i = 0; i < BrowCounts::kStrandShapes; ++i) {
     Add<platform::Mesh>("content/meshes/strand_" + std::to_string(i), "Mesh", [i] {
       const float bend = (i % 2 == 0 ? 1.f : -1.f) * (0.0003f + 0.00025f * (i / 2));
-      return BuildStrandMesh(0.006f, 0.00062f + 0.00006f * (i % 3), bend, "Strand");
+      return BuildStrandMesh(0.006f, 0.00115f + 0.0001f * (i % 3), bend, "Strand");
     });
   }
   for (int i = 0; i < BrowCounts::kStrayShapes; ++i) {

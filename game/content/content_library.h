@@ -22,6 +22,7 @@ const std::vector<ContentEntry>& ContentCatalog();
 struct HeadNames {
   static constexpr const char* kBody = "Body";
   static constexpr const char* kHair = "Hair";
+  static constexpr const char* kCape = "Cape";
   static constexpr const char* kCullingRight = "CullingEyeBrow_R";  // the worked brow
   static constexpr const char* kCullingLeft = "CullingEyeBrow_L";
   static constexpr const char* kFinalRight = "FinalEyeBrow_R";

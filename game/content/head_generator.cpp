@@ -25,17 +25,24 @@ float Unwarp(float w) {
 float BaseRadius(float azimuth, float elevation) {
   const float sa = std::sin(azimuth), ca = std::cos(azimuth);
   const float se = std::sin(elevation), ce = std::cos(elevation);
-  const float jaw = SmoothStep(0.35f, 1.0f, -se);
-  const float ax = 0.078f * (1 - 0.26f * jaw);
+  // The jaw keeps the cheeks' width down to the mouth, then rounds in to a soft, defined chin.
+  const float jaw = std::pow(SmoothStep(0.38f, 1.0f, -se), 1.35f);
+  const float ax = 0.078f * (1 - 0.30f * jaw);
   const float az = ca > 0 ? 0.080f * (1 - 0.05f * jaw) : 0.094f * (1 - 0.25f * jaw);
   const float p = ca > 0 ? 2.7f : 2.2f;
   const float horizontal =
       std::pow(std::pow(std::abs(sa) / ax, p) + std::pow(std::abs(ca) / az, p), -1 / p);
   const float ay = se > 0 ? 0.118f : 0.109f;
-  const float head = 1 / std::sqrt((ce / horizontal) * (ce / horizontal) + (se / ay) * (se / ay));
-  // Neck: a cylinder of radius 0.046 behind the centre, down to y -0.26.
+  float head = 1 / std::sqrt((ce / horizontal) * (ce / horizontal) + (se / ay) * (se / ay));
+  // Ears: a flat shell standing out from each side between the brow and the nose's base, its
+  // rim rolled and its bowl hollow.
+  const float earAz = std::abs(azimuth) - 1.52f, earEl = elevation + 0.17f;
+  const float lobe = Gauss(earAz, earEl, 0.13f, 0.26f);
+  const float bowl = Gauss(earAz + 0.02f, earEl + 0.02f, 0.07f, 0.14f);
+  head += 0.014f * lobe - 0.0045f * bowl;
+  // Neck: a cylinder behind the centre, clearly narrower than the jaw, down to y -0.26.
   const Vector3 d(sa * ce, se, ca * ce);
-  const float zoff = -0.016f, rn = 0.052f;
+  const float zoff = -0.02f, rn = 0.043f;
   const float a = d.x * d.x + d.z * d.z, b = -2 * d.z * zoff, c = zoff * zoff - rn * rn;
   float neck = 0;
   if (se < 0 && a > 1e-6f) neck = (-b + std::sqrt(std::max(0.0f, b * b - 4 * a * c))) / (2 * a);
@@ -59,12 +66,13 @@ float FaceRelief(float x, float y) {
        SmoothStep(-0.062f, -0.048f, y);
   h += 0.0075f * Gauss(x, y + 0.046f, 0.0078f, 0.0068f);
   h += 0.0036f * Gauss(ax - 0.0108f, y + 0.049f, 0.0048f, 0.0038f);
-  h += 0.0050f * Gauss(ax - 0.039f, y + 0.041f, 0.019f, 0.017f);  // cheeks
+  h -= 0.0022f * Gauss(ax - 0.0062f, y + 0.0515f, 0.0023f, 0.0012f);  // nostrils
+  h += 0.0050f * Gauss(ax - 0.039f, y + 0.041f, 0.019f, 0.017f);      // cheeks
   // Mouth: two soft lips, a parting line and the groove under the lower lip.
-  h += 0.0036f * Gauss(x, y + 0.0645f, 0.0145f, 0.0038f) *
+  h += 0.0026f * Gauss(x, y + 0.0645f, 0.0145f, 0.0038f) *
        (1 + 0.25f * Gauss(ax - 0.005f, 0, 0.004f, 1));
-  h += 0.0044f * Gauss(x, y + 0.0740f, 0.0125f, 0.0042f);
-  h -= 0.0022f * Gauss(x, y - FaceLayout::kMouthY, 0.016f, 0.0011f);
+  h += 0.0034f * Gauss(x, y + 0.0740f, 0.0125f, 0.0046f);
+  h -= 0.0013f * Gauss(x, y - FaceLayout::kMouthY, 0.015f, 0.0009f);
   h -= 0.0016f * Gauss(x, y + 0.0835f, 0.011f, 0.0028f);
   h += 0.0045f * Gauss(x, y + 0.098f, 0.014f, 0.011f);   // chin
   h -= 0.0010f * Gauss(x, y + 0.057f, 0.0025f, 0.004f);  // philtrum
@@ -83,11 +91,11 @@ struct Expression {
 
 // The aperture of one eye, 0..1, for a point relative to the eye centre.
 float Aperture(float dx, float dy, const Expression& e, float& depthBias) {
-  const float halfWidth = 0.0118f;
+  const float halfWidth = FaceLayout::kEyeHalfWidth;
   const float s = Saturate(1 - (dx / halfWidth) * (dx / halfWidth));
   const float lean = 0.0012f * (dx / halfWidth);  // outer corners a little higher
-  const float top = 0.0068f * std::pow(s, 0.75f) + lean;
-  const float bottom = -0.0046f * std::pow(s, 0.9f) + lean * 0.5f;
+  const float top = FaceLayout::kEyeTop * std::pow(s, 0.75f) + lean;
+  const float bottom = FaceLayout::kEyeBottom * std::pow(s, 0.9f) + lean * 0.5f;
   const float meet = bottom + 0.28f * (top - bottom);
   const float t = top + (meet - top) * e.close;
   const float b = bottom + (meet - bottom) * std::max(e.close, e.lowerLid);
@@ -96,7 +104,7 @@ float Aperture(float dx, float dy, const Expression& e, float& depthBias) {
   // the open and closed shapes are blended.
   depthBias = 0.0006f + 0.0036f * Saturate((top - dy) / std::max(1e-4f, top - bottom));
   if (t <= b + 1e-5f || s <= 0) return 0;
-  return SmoothStep(-0.0003f, 0.0007f, d);
+  return SmoothStep(-0.0006f, 0.0010f, d);
 }
 
 Vector3 FacePoint(float azimuth, float elevation, const Expression& e, float eyeCenterZ) {
@@ -107,7 +115,8 @@ Vector3 FacePoint(float azimuth, float elevation, const Expression& e, float eye
   p.z += FaceRelief(p.x, p.y) * front;
   const float x = p.x, y = p.y, ax = std::abs(x), side = x < 0 ? -1.f : 1.f;
   // Eyes: lids hug the eyeball; inside the aperture the skin dives behind it.
-  for (int eye = -1; eye <= 1; eye += 2) {
+  // (Only on the face: the back of the skull passes the same x and y.)
+  for (int eye = -1; eye <= 1 && d.z > 0.3f; eye += 2) {
     const float dx = (x - eye * FaceLayout::kEyeX) * eye, dy = y - FaceLayout::kEyeY;
     const float r2 = dx * dx + dy * dy;
     const float lidR = FaceLayout::kEyeRadius + 0.0009f;
@@ -132,14 +141,17 @@ Vector3 FacePoint(float azimuth, float elevation, const Expression& e, float eye
   return p;
 }
 
-// Column and row angles: denser over the face, sparse at the back and the poles.
+// Column and row angles: denser over the face and again around the eyes (at +-eyeCenter, so
+// the lids' edges follow their curves), sparse at the back and the poles.
 std::vector<float> DenseAngles(int count, float from, float to, float center, float width,
-                               float boost) {
+                               float boost, float eyeCenter, float eyeWidth, float eyeBoost) {
   const int samples = 4096;
   std::vector<float> cumulative(samples + 1, 0);
   for (int i = 1; i <= samples; ++i) {
     const float a = from + (to - from) * (i - 0.5f) / samples;
-    const float rho = 1 + boost * std::exp(-((a - center) / width) * ((a - center) / width));
+    const float e = (std::abs(a) - eyeCenter) / eyeWidth;
+    const float rho = 1 + boost * std::exp(-((a - center) / width) * ((a - center) / width)) +
+                      eyeBoost * std::exp(-e * e);
     cumulative[i] = cumulative[i - 1] + rho;
   }
   std::vector<float> angles(count + 1);
@@ -156,7 +168,7 @@ std::vector<float> DenseAngles(int count, float from, float to, float center, fl
   return angles;
 }
 
-constexpr int kColumns = 144, kRows = 120;
+constexpr int kColumns = 152, kRows = 128;
 
 float EyeCenterZ() {
   const float az = std::asin(FaceLayout::kEyeX / 0.078f), el = std::asin(FaceLayout::kEyeY / 0.1f);
@@ -191,6 +203,58 @@ void AddEyeballs(MeshBuilder& builder, float eyeZ) {
   }
 }
 
+// The upper lashes of both eyes: a tapered dark ribbon along each upper lid's edge, curling up
+// and out when open; `close` moves them with the lid to where the lids meet, pointing down.
+// Roots and tips alternate, inner corner to outer; texture coordinates pick the eye texture's
+// dark corner.
+constexpr int kLashSegments = 28;
+
+std::vector<Vector3> LashPositions(float close, float eyeZ) {
+  std::vector<Vector3> points;
+  const float halfWidth = FaceLayout::kEyeHalfWidth;
+  const float lidR = FaceLayout::kEyeRadius + 0.0009f;
+  for (int eye = -1; eye <= 1; eye += 2) {
+    for (int k = 0; k <= kLashSegments; ++k) {
+      const float dx = halfWidth * (-0.9f + 1.88f * k / kLashSegments);
+      const float sx = Saturate(1 - (dx / halfWidth) * (dx / halfWidth));
+      const float lean = 0.0012f * (dx / halfWidth);
+      const float top = FaceLayout::kEyeTop * std::pow(sx, 0.75f) + lean;
+      const float bottom = FaceLayout::kEyeBottom * std::pow(sx, 0.9f) + lean * 0.5f;
+      const float meet = bottom + 0.28f * (top - bottom);
+      const float y = top + (meet - top) * close;
+      const float z = eyeZ + std::sqrt(std::max(0.0f, lidR * lidR - dx * dx - y * y)) + 0.0002f;
+      const float along = (dx / halfWidth + 1) * 0.5f;  // 0 inner corner, 1 outer
+      const float length = 0.0024f * (0.3f + 0.7f * std::sqrt(sx)) * (0.7f + 0.45f * along);
+      const Vector3 open = glm::normalize(Vector3(0.35f * along, 0.75f, 0.55f));
+      const Vector3 shut = glm::normalize(Vector3(0.25f * along, -0.45f, 0.9f));
+      Vector3 dir = glm::normalize(open + (shut - open) * close);
+      dir.x *= static_cast<float>(eye);
+      const Vector3 root(eye * (FaceLayout::kEyeX + dx), FaceLayout::kEyeY + y, z);
+      points.push_back(root);
+      points.push_back(root + dir * length);
+    }
+  }
+  return points;
+}
+
+void AddLashes(MeshBuilder& builder, float eyeZ) {
+  const std::vector<Vector3> points = LashPositions(0, eyeZ);
+  const int first = builder.VertexCount();
+  for (size_t i = 0; i < points.size(); ++i)
+    builder.AddVertex(points[i], {0, 0, 1}, {i % 2 == 0 ? 0.02f : 0.04f, 0.02f});
+  for (int eye = 0; eye < 2; ++eye) {
+    for (int k = 0; k < kLashSegments; ++k) {
+      const int root = first + 2 * (eye * (kLashSegments + 1) + k), tip = root + 1;
+      const int nextRoot = root + 2, nextTip = root + 3;
+      // Facing +z on both sides: the right eye's segments run toward -x.
+      if (eye == 1)
+        builder.AddQuad(root, nextRoot, nextTip, tip, 1);
+      else
+        builder.AddQuad(root, tip, nextTip, nextRoot, 1);
+    }
+  }
+}
+
 }  // namespace
 
 Vector2 HeadUvOfAngles(float azimuth, float elevation) {
@@ -213,8 +277,11 @@ Vector3 HeadSurfacePoint(float azimuth, float elevation) {
 
 std::unique_ptr<platform::Mesh> BuildHeadMesh() {
   const float eyeZ = EyeCenterZ();
-  const std::vector<float> az = DenseAngles(kColumns, -kPi, kPi, 0, 0.95f, 3.0f);
-  const std::vector<float> el = DenseAngles(kRows, -kPi / 2, kPi / 2, -0.2f, 0.6f, 2.4f);
+  const std::vector<float> az = DenseAngles(kColumns, -kPi, kPi, 0, 0.95f, 3.0f, 0.41f, 0.2f, 3.0f);
+  // (The eyes sit at elevation -0.13, on one side of the equator only: the mirror bump at +0.13
+  // lands on the brows, which gain from it too.)
+  const std::vector<float> el =
+      DenseAngles(kRows, -kPi / 2, kPi / 2, -0.2f, 0.6f, 2.4f, 0.13f, 0.07f, 3.0f);
   const Expression shapes[5] = {
       {},            // neutral
       {.close = 1},  // EyesClosed
@@ -241,6 +308,8 @@ std::unique_ptr<platform::Mesh> BuildHeadMesh() {
   }
   const int gridCount = builder.VertexCount();
   AddEyeballs(builder, eyeZ);
+  const int lashFirst = builder.VertexCount();
+  AddLashes(builder, eyeZ);
   auto mesh = builder.Build("HeadBody", 2);
   // Smooth normals over the grid; the back seam (under the hair) is welded by hand.
   mesh->RecalculateNormals();
@@ -280,6 +349,10 @@ std::unique_ptr<platform::Mesh> BuildHeadMesh() {
       if (glm::length(normals[i]) < 0.5f) normals[i] = neutralNormals[i];
     }
     std::vector<Vector3> dv(positions.size()), dn(positions.size());
+    // The lashes follow the upper lids.
+    const std::vector<Vector3> lashes = LashPositions(shapes[s].close, eyeZ);
+    for (size_t i = 0; i < lashes.size(); ++i)
+      dv[static_cast<size_t>(lashFirst) + i] = lashes[i] - mesh->Vertices()[lashFirst + i];
     for (int i = 0; i < gridCount; ++i) {
       dv[i] = positions[i] - mesh->Vertices()[i];
       dn[i] = normals[i] - neutralNormals[i];
@@ -400,8 +473,8 @@ std::unique_ptr<platform::Texture2D> PaintFace(
 float LipMask(float x, float y) {
   const float ax = std::abs(x);
   const float bow = 0.0011f * Gauss(ax - 0.0045f, 0, 0.0035f, 1) - 0.0007f * Gauss(x, 0, 0.002f, 1);
-  const float upper = EllipseInside(x, y + 0.0647f - bow * 0.5f, 0.0158f, 0.0043f + bow, 0.18f);
-  const float lower = EllipseInside(x, y + 0.0740f, 0.0132f, 0.0054f, 0.2f);
+  const float upper = EllipseInside(x, y + 0.0647f - bow * 0.5f, 0.0150f, 0.0040f + bow, 0.09f);
+  const float lower = EllipseInside(x, y + 0.0740f, 0.0126f, 0.0054f, 0.1f);
   return std::max(upper * SmoothStep(-0.0702f, -0.0688f, y),
                   lower * (1 - SmoothStep(-0.0695f, -0.0685f, y)));
 }
@@ -419,17 +492,49 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
     const float ax = std::abs(x);
     const float broad = FractalNoise(u * 9, v * 9, 2, seed) - 0.5f;
     const float fine = ValueNoise(u * 180, v * 180, seed + 17) - 0.5f;
-    const float k = 1 + broad * 0.05f + fine * 0.03f;
+    // Pores: a sparse scatter of tiny darker specks over the fine grain.
+    const float pore = SmoothStep(0.72f, 0.9f, ValueNoise(u * 420, v * 420, seed + 29));
+    const float k = 1 + broad * 0.05f + fine * 0.03f - pore * 0.035f;
     Color c(base.r * k, base.g * k, base.b * k, 1);
+    // The ears (about u 0.06..0.23 and 0.77..0.94, v 0.2..0.62): rosier, with a shaded bowl
+    // inside the rim.
+    if (std::abs(std::abs(u - 0.5f) - 0.355f) < 0.085f && v > 0.2f && v < 0.62f) {
+      float azimuth = 0, elevation = 0;
+      HeadAnglesOfUv({u, v}, azimuth, elevation);
+      const float earAz = std::abs(azimuth) - 1.52f, earEl = elevation + 0.17f;
+      c = Mix(c, blush, 0.35f * Gauss(earAz, earEl, 0.13f, 0.26f));
+      c = Mix(c, Color(0.7f, 0.52f, 0.52f, 1),
+              0.45f * Gauss(earAz + 0.02f, earEl + 0.02f, 0.06f, 0.12f));
+    }
     if (ax > 0.07f || y < -0.12f || y > 0.08f) return c;
     c = Mix(c, blush, 0.45f * Gauss(ax - 0.041f, y + 0.046f, 0.016f, 0.012f));
     c = Mix(c, blush, 0.25f * Gauss(x, y + 0.045f, 0.006f, 0.005f));
     c = Mix(c, blush, 0.10f * Gauss(x, y - 0.055f, 0.05f, 0.02f));
+    // The nose: its side walls a little shaded, its bridge and tip catching the light.
+    const float noseLength = SmoothStep(0.0f, -0.012f, y) * (1 - SmoothStep(-0.044f, -0.05f, y));
+    c = Mix(c, Color(0.78f, 0.66f, 0.66f, 1),
+            0.30f * noseLength * Gauss(ax - 0.0085f, 0, 0.0022f, 1));
+    c = Mix(c, Color(1, 0.97f, 0.95f, 1), 0.22f * noseLength * Gauss(x, 0, 0.0022f, 1));
+    c = Mix(c, Color(1, 0.95f, 0.93f, 1), 0.25f * Gauss(x + 0.001f, y + 0.044f, 0.003f, 0.0025f));
+    // A soft contact shadow along the top of the forehead, where the hairline falls.
+    c = Mix(c, Color(0.82f, 0.74f, 0.72f, 1), 0.35f * SmoothStep(0.045f, 0.07f, y));
     const Color lipColor =
         Mix(lips, Color(0.95f, 0.62f, 0.64f, 1), 0.5f * Gauss(x, y + 0.0755f, 0.006f, 0.0022f));
-    c = Mix(c, lipColor, LipMask(x, y) * 0.92f);
+    const float lip = LipMask(x, y);
+    // The upper lip faces down and reads a little deeper than the lower.
+    const float upperLip = SmoothStep(-0.0705f, -0.0675f, y);
+    c = Mix(c, Mix(lipColor, Color(0.72f, 0.38f, 0.42f, 1), 0.45f * upperLip), lip * 0.92f);
+    // A crisp vermilion border where the lip meets the skin, and a soft sheen on the lower lip.
+    c = Mix(c, Color(0.66f, 0.36f, 0.40f, 1), 0.35f * Saturate(4 * lip * (1 - lip)));
+    c = Mix(c, Color(1.0f, 0.86f, 0.86f, 1),
+            0.45f * lip * Gauss(x + 0.002f, y + 0.0762f, 0.0045f, 0.0014f));
+    // Nostrils: shaded hollows under the nose's wings.
+    c = Mix(c, Color(0.45f, 0.26f, 0.26f, 1),
+            0.75f * Gauss(ax - 0.0062f, y + 0.0518f, 0.0017f, 0.0009f));
+    c = Mix(c, Color(0.8f, 0.6f, 0.6f, 1),
+            0.25f * Gauss(ax - 0.0095f, y + 0.0495f, 0.0035f, 0.003f));
     c = Mix(c, Color(0.42f, 0.2f, 0.22f, 1),
-            0.8f * Gauss(x, y - FaceLayout::kMouthY, 0.0145f, 0.0005f) *
+            0.6f * Gauss(x, y - FaceLayout::kMouthY, 0.0145f, 0.00038f) *
                 SmoothStep(0.019f, 0.012f, ax));
     for (int eye = -1; eye <= 1; eye += 2) {
       const float dx = (x - eye * FaceLayout::kEyeX) * eye, dy = y - FaceLayout::kEyeY;
@@ -438,18 +543,20 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
       c = Mix(c, lid,
               0.55f * (1 - SmoothStep(FaceLayout::kEyeRadius - 0.001f,
                                       FaceLayout::kEyeRadius + 0.003f, r)));
-      const float halfWidth = 0.0118f;
+      const float halfWidth = FaceLayout::kEyeHalfWidth;
       const float s = Saturate(1 - (dx / halfWidth) * (dx / halfWidth));
       const float lean = 0.0012f * (dx / halfWidth);
-      const float top = 0.0068f * std::pow(s, 0.75f) + lean;
-      const float bottom = -0.0046f * std::pow(s, 0.9f) + lean * 0.5f;
+      const float top = FaceLayout::kEyeTop * std::pow(s, 0.75f) + lean;
+      const float bottom = FaceLayout::kEyeBottom * std::pow(s, 0.9f) + lean * 0.5f;
       const float meet = bottom + 0.28f * (top - bottom);
       const float inside = SmoothStep(-halfWidth - 0.0022f, -halfWidth + 0.001f, dx) *
                            (1 - SmoothStep(halfWidth, halfWidth + 0.0032f, dx));
       const float wing = 1 + 0.8f * SmoothStep(0.2f * halfWidth, halfWidth, dx);
       const float upperLine = Gauss(dy - top - 0.0004f, 0, 0.0005f * wing, 1) * inside;
       const float meetLine = Gauss(dy - meet, 0, 0.00045f * wing, 1) * inside * (s > 0 ? 1.f : 0.f);
-      c = Mix(c, lash, Saturate(0.75f * upperLine + 0.95f * meetLine));
+      // The open lid's line is soft eyeliner (the lashes themselves are geometry that closes
+      // with the lid); the crease where the closed lids meet stays painted.
+      c = Mix(c, lash, Saturate(0.3f * upperLine + 0.7f * meetLine));
     }
     return c;
   });
@@ -476,6 +583,8 @@ std::unique_ptr<platform::Texture2D> BuildMakeUpTexture() {
 std::unique_ptr<platform::Texture2D> BuildEyeTexture(const Color& iris) {
   return PaintTexture(256, 256, "EyeTexture", [&](float u, float v) {
     const float dx = u - 0.5f, dy = v - 0.5f, q = std::sqrt(dx * dx + dy * dy);
+    // Outside the eyeball's disk (its back pole is at q 0.5): the lashes' colour.
+    if (q > 0.56f) return Color(0.07f, 0.045f, 0.045f, 1);
     const float angle = std::atan2(dy, dx);
     Color sclera = Mix(Color(0.97f, 0.96f, 0.94f, 1), Color(0.9f, 0.82f, 0.8f, 1),
                        SmoothStep(0.12f, 0.35f, q));

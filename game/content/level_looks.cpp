@@ -24,15 +24,148 @@ const LevelLook& Look(int level) {
 }  // namespace
 
 const std::array<LevelLook, kLevelLookCount>& LevelLooks() {
+  using H = HairStyle;
+  using B = BrowState;
+  // Brow colours sit near one of the pigments (Chestnut, Auburn, Ebony, Plum), so the panel
+  // always holds a colour that suits the customer. The customers of the short levels (shaving
+  // only) have bushy brows, so the shave alone changes them at a glance.
   static const std::array<LevelLook, kLevelLookCount> looks = {{
-      {"Lily", {0.97f, 0.84f, 0.76f, 1}, {0.93f, 0.82f, 0.60f, 1}, {0.55f, 0.42f, 0.30f, 1}, 0.5f},
-      {"Rose", {0.96f, 0.79f, 0.67f, 1}, {0.62f, 0.25f, 0.12f, 1}, {0.38f, 0.18f, 0.09f, 1}, 0.45f},
-      {"Mei", {0.90f, 0.72f, 0.56f, 1}, {0.14f, 0.10f, 0.09f, 1}, {0.18f, 0.12f, 0.09f, 1}, 0.55f},
-      {"Sofia", {0.78f, 0.57f, 0.41f, 1}, {0.36f, 0.21f, 0.11f, 1}, {0.24f, 0.14f, 0.08f, 1}, 0.4f},
-      {"Amara", {0.56f, 0.37f, 0.25f, 1}, {0.07f, 0.06f, 0.06f, 1}, {0.08f, 0.06f, 0.05f, 1}, 0.5f},
-      {"Nia", {0.37f, 0.23f, 0.15f, 1}, {0.86f, 0.52f, 0.66f, 1}, {0.07f, 0.05f, 0.045f, 1}, 0.6f},
+      {"Lily",
+       {0.97f, 0.84f, 0.76f, 1},
+       {0.93f, 0.82f, 0.60f, 1},
+       {0.55f, 0.42f, 0.30f, 1},
+       0.5f,
+       H::Bob,
+       B::Sparse},
+      {"Rose",
+       {0.96f, 0.79f, 0.67f, 1},
+       {0.62f, 0.25f, 0.12f, 1},
+       {0.38f, 0.18f, 0.09f, 1},
+       0.45f,
+       H::Long,
+       B::Uneven},
+      {"Mei",
+       {0.90f, 0.72f, 0.56f, 1},
+       {0.14f, 0.10f, 0.09f, 1},
+       {0.18f, 0.12f, 0.09f, 1},
+       0.55f,
+       H::Bun,
+       B::OverPlucked},
+      {"Sofia",
+       {0.78f, 0.57f, 0.41f, 1},
+       {0.36f, 0.21f, 0.11f, 1},
+       {0.24f, 0.14f, 0.08f, 1},
+       0.4f,
+       H::Curls,
+       B::Bushy},
+      {"Amara",
+       {0.56f, 0.37f, 0.25f, 1},
+       {0.07f, 0.06f, 0.06f, 1},
+       {0.08f, 0.06f, 0.05f, 1},
+       0.5f,
+       H::Curls,
+       B::Sparse},
+      {"Nia",
+       {0.37f, 0.23f, 0.15f, 1},
+       {0.86f, 0.52f, 0.66f, 1},
+       {0.07f, 0.05f, 0.045f, 1},
+       0.6f,
+       H::Bun,
+       B::OverPlucked},
+      {"Ingrid",
+       {0.99f, 0.89f, 0.84f, 1},
+       {0.80f, 0.45f, 0.22f, 1},
+       {0.50f, 0.24f, 0.12f, 1},
+       0.4f,
+       H::Long,
+       B::OverPlucked},
+      {"Zara",
+       {0.31f, 0.19f, 0.12f, 1},
+       {0.05f, 0.04f, 0.04f, 1},
+       {0.05f, 0.04f, 0.035f, 1},
+       0.45f,
+       H::Long,
+       B::Uneven},
+      {"Kaya",
+       {0.70f, 0.50f, 0.36f, 1},
+       {0.22f, 0.13f, 0.08f, 1},
+       {0.17f, 0.10f, 0.06f, 1},
+       0.4f,
+       H::Bob,
+       B::Bushy},
+      {"Ebele",
+       {0.25f, 0.155f, 0.10f, 1},
+       {0.10f, 0.07f, 0.06f, 1},
+       {0.16f, 0.10f, 0.07f, 1},
+       0.4f,
+       H::Bob,
+       B::Sparse},
+      {"Hana",
+       {0.94f, 0.80f, 0.70f, 1},
+       {0.26f, 0.17f, 0.12f, 1},
+       {0.22f, 0.14f, 0.10f, 1},
+       0.45f,
+       H::Bun,
+       B::Uneven},
+      {"Lucia",
+       {0.84f, 0.66f, 0.50f, 1},
+       {0.36f, 0.16f, 0.34f, 1},
+       {0.30f, 0.12f, 0.30f, 1},
+       0.6f,
+       H::Curls,
+       B::Bushy},
   }};
   return looks;
+}
+
+const char* ToText(HairStyle style) {
+  switch (style) {
+    case HairStyle::Bob:
+      return "bob";
+    case HairStyle::Long:
+      return "long";
+    case HairStyle::Bun:
+      return "bun";
+    case HairStyle::Curls:
+      return "curls";
+  }
+  return "bob";
+}
+
+const char* ToText(BrowState state) {
+  switch (state) {
+    case BrowState::Sparse:
+      return "sparse";
+    case BrowState::Bushy:
+      return "bushy";
+    case BrowState::Uneven:
+      return "uneven";
+    case BrowState::OverPlucked:
+      return "over-plucked";
+  }
+  return "sparse";
+}
+
+int CustomerOfPath(const std::string& path) {
+  if (path.size() < 3 || path[path.size() - 3] != '_') return 0;
+  const char tens = path[path.size() - 2], ones = path[path.size() - 1];
+  if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return 0;
+  const int n = (tens - '0') * 10 + (ones - '0');
+  return n >= 1 && n <= kLevelLookCount ? n : 0;
+}
+
+std::string HairMeshPath(HairStyle style) {
+  switch (style) {
+    case HairStyle::Bob:
+      return "content/meshes/hair";
+    case HairStyle::Long:
+      return "content/meshes/hair_long";
+    case HairStyle::Bun:
+      return "content/meshes/hair_bun";
+    case HairStyle::Curls:
+      return "content/meshes/hair_curls";
+  }
+  return "content/meshes/hair";
 }
 
 std::string SkinMaterialPath(int level) {
@@ -70,8 +203,11 @@ std::unique_ptr<platform::Material> BuildHairMaterial(int level) {
   auto material = std::make_unique<platform::Material>(platform::Shader::Find("BrowSalon/Lit"),
                                                        Numbered("Hair_", level));
   material->SetMainColor(look.hairColor);
-  material->SetMainTexture(platform::Resources::Load<platform::Texture2D>("textures/hair").Get());
-  material->SetFloat("_Glossiness", 0.32f);
+  const bool curls = look.hairStyle == HairStyle::Curls;
+  material->SetMainTexture(platform::Resources::Load<platform::Texture2D>(
+                               curls ? "textures/hair_curls" : "textures/hair")
+                               .Get());
+  material->SetFloat("_Glossiness", curls ? 0.22f : 0.34f);
   return material;
 }
 

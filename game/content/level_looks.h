@@ -1,8 +1,9 @@
-// The customers' looks: six levels from very light to deep skin, each with its own hair and
-// brow colour, a suggested share of brow strands hidden at the start, and a target picture; and
-// the five pigments of the microblading colour panel with their names.
+// The customers' looks: twelve customers from very light to deep skin, each with her own hair
+// colour and style, brow colour and starting brow state, a suggested share of brow strands hidden
+// at the start, and a target picture; and the five pigments of the microblading colour panel with
+// their names.
 //
-// Per level n (1..6) the materials "materials/skin_0n" (skin shader, tone in _Color, the shared
+// Per customer n (1..12) the materials "materials/skin_0n" (skin shader, tone in _Color, the shared
 // skin texture and make-up layer), "materials/hair_0n" and "materials/brow_0n" (eyebrow strand
 // shader, _Color at the root and "_SColor" toward the tip), and the sprite "sprites/target_0n".
 #pragma once
@@ -11,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "game/content/brow_generator.h"
+#include "game/content/hair_generator.h"
 #include "game/content/mesh_builder.h"
 
 namespace platform {
@@ -26,10 +29,20 @@ struct LevelLook {
   Color hairColor;
   Color browColor;
   float eyebrowRatio;  // share of final strands hidden when the level starts
+  HairStyle hairStyle;
+  BrowState browState;
 };
 
-inline constexpr int kLevelLookCount = 6;
+inline constexpr int kLevelLookCount = 12;
 const std::array<LevelLook, kLevelLookCount>& LevelLooks();
+const char* ToText(HairStyle style);
+const char* ToText(BrowState state);
+
+// The customer (1..kLevelLookCount) a material or sprite path of this file names by its two-digit
+// suffix ("materials/hair_07" is customer 7); 0 for any other path.
+int CustomerOfPath(const std::string& path);
+// The hair mesh of a style: "content/meshes/hair" (the bob), "..._long", "..._bun", "..._curls".
+std::string HairMeshPath(HairStyle style);
 
 std::string SkinMaterialPath(int level);
 std::string HairMaterialPath(int level);

@@ -32,7 +32,9 @@ inline float SmoothStep(float a, float b, float x) {
   return t * t * (3 - 2 * t);
 }
 inline float Gauss(float x, float y, float sx, float sy) {
-  return std::exp(-0.5f * ((x * x) / (sx * sx) + (y * y) / (sy * sy)));
+  const float q = 0.5f * ((x * x) / (sx * sx) + (y * y) / (sy * sy));
+  // Far out the bell is nothing; skipping exp there also skips its slow underflow path.
+  return q > 30.0f ? 0.0f : std::exp(-q);
 }
 inline Color Mix(const Color& a, const Color& b, float t) {
   return Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,

@@ -147,7 +147,22 @@ std::unique_ptr<platform::Texture2D> BuildBackdropTexture() {
     // Soft vertical panels of a salon wall.
     const float panel = 0.5f + 0.5f * std::cos((u - 0.5f) * 6.2831853f * 3);
     c = Mix(c, Color(0.9f, 0.76f, 0.82f, 1), 0.08f * SmoothStep(0.6f, 1.0f, panel));
-    return c;
+    // Out of focus behind her: a round mirror's pale rim and glow, a counter's edge with its
+    // shadow, and a few warm lights, so the wall reads as a room some way back.
+    // (The camera sees about u 0.36..0.64 and v 0.31..0.69 of it in portrait, more on wide
+    // screens.)
+    const float mirror = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.58f) * (v - 0.58f) * 0.5f);
+    c = Mix(c, Color(1.0f, 0.98f, 0.97f, 1), 0.35f * (1 - SmoothStep(0.11f, 0.135f, mirror)));
+    c = Mix(c, Color(0.82f, 0.66f, 0.58f, 1), 0.45f * Gauss(mirror - 0.142f, 0, 0.008f, 1));
+    c = Mix(c, Color(0.78f, 0.62f, 0.67f, 1), 0.4f * SmoothStep(0.36f, 0.33f, v));
+    c = Mix(c, Color(1.0f, 0.95f, 0.92f, 1), 0.55f * Gauss(v - 0.36f, 0, 0.004f, 1));
+    for (const float x : {0.2f, 0.33f, 0.67f, 0.8f}) {
+      c = Mix(c, Color(1.0f, 0.92f, 0.76f, 1), 0.45f * Gauss(u - x, v - 0.68f, 0.018f, 0.016f));
+    }
+    // A gentle vignette toward the edges.
+    const float edge = std::max(std::abs(u - 0.5f), std::abs(v - 0.55f) * 0.8f);
+    const float k = 1 - 0.12f * SmoothStep(0.3f, 0.55f, edge);
+    return Color(c.r * k, c.g * k, c.b * k, 1);
   });
   texture->SetWrapMode(platform::TextureWrapMode::Clamp);
   return texture;

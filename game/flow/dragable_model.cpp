@@ -16,10 +16,6 @@ using platform::Vector3;
 
 namespace {
 
-constexpr int32_t kPress = 0;
-constexpr int32_t kDrag = 1;
-constexpr int32_t kRelease = 2;
-
 // The snap ray starts one unit behind the tool's plane and reaches one unit beyond it.
 constexpr float kRepairReach = 2.0f;
 
@@ -79,7 +75,7 @@ void DragableModel::OnPointerPressed() {
   } else {
     CanHandle = true;
   }
-  Raise(kPress);
+  Raise(DragState::Press);
 }
 
 void DragableModel::OnPointerDragged() {
@@ -96,7 +92,7 @@ void DragableModel::OnPointerDragged() {
       transform->SetPosition(hit->point + repairOffset);
     }
   }
-  if (CanHandle) Raise(kDrag);
+  if (CanHandle) Raise(DragState::Drag);
 }
 
 void DragableModel::OnPointerReleased() {
@@ -108,7 +104,7 @@ void DragableModel::OnPointerReleased() {
     platform::Tweens::KillTarget(GetTransform());
     if (UIManager* ui = UIManager::Instance()) ui->HideTool();
   }
-  Raise(kRelease);
+  Raise(DragState::Release);
 }
 
 }  // namespace game

@@ -1,13 +1,13 @@
 // A tool the player drags over the face: it follows the finger in a plane of constant depth,
 // optionally rides on a surface, optionally must be held for DelayTime before it works, and
-// reports the drag on OnDrag as a stream of states:
+// reports the drag on OnDrag as a stream of DragState values (plain integers on the event):
 //
-//   0 press    once, when the pointer goes down on the tool's collider, for a tool without delay
-//              (a delayed tool reports no 0: it cannot handle at its press);
-//   1 drag     every frame while the pressing pointer stays down, after the tool was moved for
-//              that frame, while CanHandle holds (a delayed tool: from the first drag frame after
-//              the hold timer ran out), also when the pointer does not move;
-//   2 release  once, when that pointer goes up, whatever CanHandle is.
+//   Press (0)    once, when the pointer goes down on the tool's collider, for a tool without
+//                delay (a delayed tool reports no Press: it cannot handle at its press);
+//   Drag (1)     every frame while the pressing pointer stays down, after the tool was moved for
+//                that frame, while CanHandle holds (a delayed tool: from the first drag frame
+//                after the hold timer ran out), also when the pointer does not move;
+//   Release (2)  once, when that pointer goes up, whatever CanHandle is.
 //
 // The component must sit on the object whose collider the pointer presses (collider pointer
 // hooks). The depth plane is z = the tool's world z at the press; the grip offset (tool minus
@@ -27,13 +27,21 @@
 
 namespace game {
 
+// The drag states raised on DragableModel::OnDrag. The event carries them as plain integers (the
+// values are the protocol); handlers compare against these names.
+struct DragState {
+  static constexpr int32_t Press = 0;
+  static constexpr int32_t Drag = 1;
+  static constexpr int32_t Release = 2;
+};
+
 class DragableModel : public platform::Behaviour {
  public:
   static constexpr float DelayTime = 0.6f;
 
   std::unique_ptr<platform::Component> Clone() const override { return CloneAs(*this); }
 
-  // The drag state event; handlers run in subscription order.
+  // The drag state event (a DragState value); handlers run in subscription order.
   platform::Event<int32_t> OnDrag;
   // World z of the tool at the press.
   float _recordZPos = 0.0f;

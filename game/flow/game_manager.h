@@ -1,8 +1,8 @@
 // Runs one level: at scene start it reads the level record for the stored level number, dresses
 // the face model, shows "Level {n}", the target picture and one progress point per middle step,
-// and announces the list's first entry; the second follows 2 s later, and from then on every
-// GameAction::GameStepComplete announces the next entry at once (its argument is ignored, so a
-// level may leave steps out).
+// and announces the list's first entry; the second follows kSecondStepDelay later, and from then
+// on every GameAction::GameStepComplete announces the next entry at once (its argument is
+// ignored, so a level may leave steps out).
 //
 // Announcements never nest. A step that completes inside its own invocation asks for the next
 // entry while the current one is still being raised; that request waits until every listener

@@ -4,11 +4,12 @@
 // listens to GameAction::GameStep; a second one destroys itself and does nothing more.
 //
 // Per level: InitRole dresses the head (instanced skin, hair and eyebrow materials, a fresh
-// transparent 512x512 overlay for the traced guide lines) before the first announcement. The
-// Start announcement thins the final brows by the level's ratio and takes the "before" photo
-// 0.2 s later; Culling, Microblading and Cream switch the body collider on and rebake it to the
-// body's current pose; GuideLine and Final leave it off. The cream step swaps the painted strokes
-// for the finished brow (ShowFinalEyebrow); the final step takes the "after" photo.
+// transparent overlay of kDetailTextureSize square for the traced guide lines) before the first
+// announcement. The Start announcement thins the final brows by the level's ratio and takes the
+// "before" photo kStartPhotoDelay later; Culling, Microblading and Cream switch the body collider
+// on and rebake it to the body's current pose; GuideLine and Final leave it off. The cream step
+// swaps the painted strokes for the finished brow (ShowFinalEyebrow); the final step takes the
+// "after" photo.
 //
 // Ownership: the overlay texture, the two photos, the shared eyebrow material and the collider's
 // baked mesh belong to this component and die with it (a copy made by instantiation starts
@@ -102,15 +103,15 @@ class PlayerControl : public platform::Behaviour {
   // and the painted stroke layers "_Detail01" and "_Normal01" cleared.
   void ShowFinalEyebrow();
 
-  // Replaces `pTex` with a centred ~1:1.3 portrait crop of the main camera's view.
+  // Replaces `pTex` with a centred portrait crop (kPhotoAspect) of the main camera's view.
   void TakePhoto(std::unique_ptr<platform::Texture2D>& pTex);
   // The crop TakePhoto reads on a width x height screen: full width on tall screens, full
   // height on wide ones.
   static platform::Rect PhotoRect(int width, int height);
 
-  // Eases the head toward yaw 180 + offset x clamp01(1.2 x pointer x / screen width) while the
-  // tool is held, else toward 180, by a tenth of the way per call. Any tool type with a bool
-  // InDrag (the draggable tools) will do; null counts as not held.
+  // Eases the head toward yaw kFacingYaw + offset x clamp01(1.2 x pointer x / screen width)
+  // while the tool is held, else toward kFacingYaw, by kRotateFactor of the way per call. Any tool
+  // type with a bool InDrag (the draggable tools) will do; null counts as not held.
   template <class Tool>
   void DoRotate(const Tool* pTarget, float offset) {
     DoRotate(pTarget != nullptr && pTarget->InDrag, offset);

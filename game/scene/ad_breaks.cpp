@@ -64,7 +64,8 @@ void AdBreaks::Update() {
     bottomPanels->SetAnchoredPosition({0.0f, height > 0 ? static_cast<float>(height + 20) : 0.0f});
   }
   // A level is finished when its result shows; every third one is followed by an interstitial.
-  if (!counted_ && final && final->m_resultPopup && final->m_resultPopup->ActiveInHierarchy()) {
+  if (!counted_ && finalStep && finalStep->m_resultPopup &&
+      finalStep->m_resultPopup->ActiveInHierarchy()) {
     counted_ = true;
     ++finishedLevels_;
     if (finishedLevels_ % kLevelsPerInterstitial == 0 && PlayerSettings::AdsOn())

@@ -44,7 +44,7 @@ class AdBreaks : public platform::Behaviour {
   static void ResetRun() { finishedLevels_ = 0; }
 
   // Set by BuildAdBreaks.
-  platform::Handle<FinalStep> final;
+  platform::Handle<FinalStep> finalStep;
   platform::Handle<platform::GameObject> card;
   platform::Handle<platform::Text> countdown;
   platform::Handle<CommonButton> closeButton;

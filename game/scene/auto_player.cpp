@@ -28,7 +28,6 @@
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/scene/game_object.h"
-#include "platform/scene/object_store.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
 
@@ -40,14 +39,14 @@ using platform::Vector2;
 using platform::Vector3;
 
 // How long the player waits after an announcement before it reaches for the tool: the camera
-// blend (0.5 s) and the tools' slides are over by then.
+// blend (CameraBrain's BlendTime) and the tools' slides are over by then.
 constexpr double kSettleSeconds = 0.7;
 // Pointer speeds, in pixels per frame on a 960-pixel-high screen (scaled with the screen).
 constexpr float kTraceSpeed = 9.0f;
 constexpr float kSweepSpeed = 22.0f;
 constexpr float kStrokeSpeed = 7.0f;
 constexpr float kScrubSpeed = 16.0f;
-// The knife's hold delay is 0.6 s; the player holds a little longer.
+// The knife's hold delay is DragableModel::DelayTime; the player holds a little longer.
 constexpr double kKnifeHoldSeconds = 0.7;
 constexpr int kKnifeStrokes = 5;
 // A hair the razor has chased this long without cutting is given up.
@@ -57,16 +56,6 @@ constexpr float kSwipeReach = 0.006f;
 
 bool IsActive(const GameObject* object) {
   return object != nullptr && object->ActiveInHierarchy();
-}
-
-template <class T>
-platform::Handle<T> FindInScene() {
-  platform::World* world = platform::World::Current();
-  if (world == nullptr) return {};
-  for (const auto& object : world->Scene().Objects()) {
-    if (T* found = object->GetComponent<T>()) return found;
-  }
-  return {};
 }
 
 Vector2 ScreenOf(Vector3 world) {
@@ -146,11 +135,11 @@ void AutoPlayer::FindScene() {
   if (scene_.manager && scene_.manager.Get() == GameManager::instance()) return;
   scene_ = Scene{};
   scene_.manager = GameManager::instance();
-  scene_.guide = FindInScene<GuideLineStep>();
-  scene_.cull = FindInScene<CullStep>();
-  scene_.blade = FindInScene<MicrobladingStep>();
-  scene_.cream = FindInScene<CreamStep>();
-  scene_.final = FindInScene<FinalStep>();
+  scene_.guide = platform::World::FindFirst<GuideLineStep>();
+  scene_.cull = platform::World::FindFirst<CullStep>();
+  scene_.blade = platform::World::FindFirst<MicrobladingStep>();
+  scene_.cream = platform::World::FindFirst<CreamStep>();
+  scene_.finalStep = platform::World::FindFirst<FinalStep>();
   announced_ = -1;
   down_ = false;
   clickPending_ = false;
@@ -459,7 +448,7 @@ void AutoPlayer::PlayCream() {
 }
 
 void AutoPlayer::PlayFinal() {
-  FinalStep* step = scene_.final.Get();
+  FinalStep* step = scene_.finalStep.Get();
   if (step == nullptr || !step->pNextButton) return;
   GameObject* popup = step->m_resultPopup.Get();
   if (!IsActive(popup)) {

@@ -74,7 +74,7 @@ class AutoPlayer {
     platform::Handle<CullStep> cull;
     platform::Handle<MicrobladingStep> blade;
     platform::Handle<CreamStep> cream;
-    platform::Handle<FinalStep> final;
+    platform::Handle<FinalStep> finalStep;
   };
 
   void FindScene();

@@ -8,7 +8,8 @@
 namespace game {
 
 void GalleryRecorder::Update() {
-  if (saved_ || !final || !final->m_resultPopup || !final->m_resultPopup->ActiveInHierarchy())
+  if (saved_ || !finalStep || !finalStep->m_resultPopup ||
+      !finalStep->m_resultPopup->ActiveInHierarchy())
     return;
   const PlayerControl* face = PlayerControl::Instance();
   const GameManager* manager = GameManager::instance();

@@ -14,7 +14,7 @@ class GalleryRecorder : public platform::Behaviour {
  public:
   std::unique_ptr<platform::Component> Clone() const override { return CloneAs(*this); }
 
-  platform::Handle<FinalStep> final;
+  platform::Handle<FinalStep> finalStep;
   bool Saved() const { return saved_; }
 
  protected:

@@ -7,24 +7,10 @@
 #include "game/steps/final_step.h"
 #include "platform/render/texture2d.h"
 #include "platform/scene/game_object.h"
-#include "platform/scene/object_store.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
 
 namespace game {
-namespace {
-
-FinalStep* FindFinalStep() {
-  platform::World* world = platform::World::Current();
-  if (world == nullptr) return nullptr;
-  for (const auto& object : world->Scene().Objects()) {
-    if (auto* step = object->GetComponent<FinalStep>()) return step;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 LevelWatcher::LevelWatcher(const platform::SceneManager& scenes)
     : scenes_(scenes), seenLoads_(scenes.LoadCount()) {
   announcements_ = GameAction::GameStep.Subscribe([this](GameStep step) {
@@ -39,9 +25,9 @@ LevelWatcher::~LevelWatcher() {
 }
 
 void LevelWatcher::Update() {
-  FinalStep* final = photosReported_ ? nullptr : finalStep_.Get();
+  FinalStep* step = photosReported_ ? nullptr : finalStep_.Get();
   const PlayerControl* face = PlayerControl::Instance();
-  if (final != nullptr && final->m_resultPopup && final->m_resultPopup->ActiveInHierarchy() &&
+  if (step != nullptr && step->m_resultPopup && step->m_resultPopup->ActiveInHierarchy() &&
       face != nullptr && face->StartTexture && face->EndTexture) {
     photosReported_ = true;
     if (OnPhotosReady) OnPhotosReady(*face->StartTexture, *face->EndTexture);
@@ -61,7 +47,7 @@ void LevelWatcher::FollowScene() {
   if (begun_ && OnLevelFinished) OnLevelFinished();
   begun_ = true;
   photosReported_ = false;
-  finalStep_ = FindFinalStep();
+  finalStep_ = platform::World::FindFirst<FinalStep>();
   if (OnLevelBegun) OnLevelBegun(LevelManager::Level());
 }
 

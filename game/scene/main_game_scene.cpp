@@ -13,6 +13,7 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/player_control.h"
 #include "game/scene/ad_breaks.h"
+#include "game/scene/customer_look.h"
 #include "game/scene/gallery_recorder.h"
 #include "game/scene/main_game_hud.h"
 #include "game/scene/settings_panel.h"
@@ -218,6 +219,14 @@ PlayerControl* BuildFace() {
   for (const char* name : {content::HeadNames::kFinalRight, content::HeadNames::kFinalLeft}) {
     if (Transform* root = Child(head, name)) face->FinalEyeBrows.emplace_back(root);
   }
+  // Added after the face model, so it hears the start announcement after the face has dressed
+  // the head with the level's materials.
+  auto* look = head->AddComponent<CustomerLook>();
+  look->Hair = face->m_Hair;
+  look->StrayRoots = {Child(head, content::HeadNames::kCullingRight),
+                      Child(head, content::HeadNames::kCullingLeft)};
+  look->FinalRoots = {Child(head, content::HeadNames::kFinalRight),
+                      Child(head, content::HeadNames::kFinalLeft)};
   return face;
 }
 
@@ -408,15 +417,15 @@ void MainGameScene::Build() {
   cream->m_spongeTrigger = sponge.cast;
   if (hud.creamHint) hud.creamHint->AddComponent<CreamHint>()->Step = cream;
 
-  auto* final = MakeStep<FinalStep>(stepsRoot, cameraRoot);
-  final->m_resultPopup = hud.resultPopup;
-  final->m_beforeImage = hud.beforeImage;
-  final->m_afterImage = hud.afterImage;
-  final->pNextButton = hud.resultNextButton;
-  final->IsWin = true;
-  GameObject::Create("GalleryRecorder")->AddComponent<GalleryRecorder>()->final = final;
+  auto* finalStep = MakeStep<FinalStep>(stepsRoot, cameraRoot);
+  finalStep->m_resultPopup = hud.resultPopup;
+  finalStep->m_beforeImage = hud.beforeImage;
+  finalStep->m_afterImage = hud.afterImage;
+  finalStep->pNextButton = hud.resultNextButton;
+  finalStep->IsWin = true;
+  GameObject::Create("GalleryRecorder")->AddComponent<GalleryRecorder>()->finalStep = finalStep;
   if (hud.adBreaks) {
-    hud.adBreaks->final = final;
+    hud.adBreaks->finalStep = finalStep;
     Handle<AdBreaks> breaks = hud.adBreaks;
     if (hud.settings) {
       hud.settings->OnAdsChanged = [breaks](bool on) {

@@ -69,17 +69,17 @@ void GuideLineControl::OnDrag(int32_t mState) {
   if (staleDrag_) {
     // The press began before this stroke was offered: its drag frames and its release are not
     // this stroke's. The tool goes back to the start point for the next, real press.
-    if (mState == 2) {
+    if (mState == DragState::Release) {
       staleDrag_ = false;
       if (m_dragModel) PutToolOnStart();
     }
     return;
   }
-  if (mState == 1) {
+  if (mState == DragState::Drag) {
     if (platform::Transform* p1 = m_ControlLine ? m_ControlLine->GetPoint(1) : nullptr) {
       p1->SetPosition(m_dragModel->GetTransform()->Position());
     }
-  } else if (mState == 2) {
+  } else if (mState == DragState::Release) {
     // Every stroke has been traced: nothing is left to complete.
     if (!Templet_Real || DragLineIndex >= Templet_Real->LineCount()) return;
     if (Templet_Noraml) {

@@ -4,7 +4,8 @@
 // blinks, the control line sits on the stroke's start point and the tool is put there. While the
 // tool is dragged, the control line's second point follows it; at the release the lines hide,
 // the hands demonstrate the stroke, the stroke's mark texture is blended into the face model's
-// detail texture (about 1.8 s after the release) and 0.5 s later the next stroke is offered.
+// detail texture when the demonstration's routine ends, and kNextStrokeWait (in the .cpp) later
+// the next stroke is offered.
 // After the last stroke the tool hides and GameStepComplete(Culling) is raised once.
 //
 // A stroke is traced only by a press made after it was offered: a release that comes while a

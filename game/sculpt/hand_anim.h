@@ -1,10 +1,12 @@
 // The two-hand demonstration of a finished stroke.
 //
 // ShowHandAnim spreads the hands from the middle of the line's first two points to its ends
-// (1 s, waits 1.2 s), presses them in by 0.003 along the object's local z (0.4 s, waits 0.6 s),
-// then starts their retreat 0.5 back along local z and ends at once; the object deactivates
-// itself when the retreat is over. The hands are children of this object. A new demonstration
-// cancels the retreat of the previous one, so a quick next stroke is never hidden half-way.
+// (kSpreadSeconds, then waits out kSpreadWait), presses them in by kPressDepth along the object's
+// local z (kPressSeconds, then waits out kPressWait), then starts their retreat kRetreatDepth
+// back along local z (kRetreatSeconds) and ends at once; the object deactivates itself when the
+// retreat is over. The constants are in hand_anim.cpp. The hands are children of this object. A new
+// demonstration cancels the retreat of the previous one, so a quick next stroke is never hidden
+// half-way.
 #pragma once
 
 #include <memory>

@@ -78,7 +78,7 @@ void LineView::StopBlink() {
 }
 
 platform::Routine LineView::Blink() {
-  const platform::Wait wait = platform::WaitForSeconds(0.4);
+  const platform::Wait wait = platform::WaitForSeconds(kBlinkSeconds);
   co_await platform::WaitForEndOfFrame();
   while (true) {
     if (_renderer) _renderer->SetEnabled(true);

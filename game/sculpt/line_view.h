@@ -2,7 +2,8 @@
 //
 // Needs a LineRenderer on the same object. Every frame the renderer's points are set to the
 // children's world positions and m_Length to the polyline's length (0 for fewer than two
-// points). The blink shows the line 0.4 s and hides it 0.4 s, over and over, until StopBlink;
+// points). The blink shows the line kBlinkSeconds and hides it kBlinkSeconds, over and over,
+// until StopBlink;
 // the renderer keeps the state it had when the blink stopped. Deactivating the object stops the
 // blink too, and a later PlayBlink starts it afresh.
 #pragma once
@@ -17,6 +18,7 @@ namespace game {
 
 class LineView : public platform::Behaviour {
  public:
+  static constexpr double kBlinkSeconds = 0.4;
   std::unique_ptr<platform::Component> Clone() const override { return CloneAs(*this); }
 
   platform::Handle<platform::Material> m_Material;

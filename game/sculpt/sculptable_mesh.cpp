@@ -295,26 +295,29 @@ std::string SculptableMesh::BrushProblem(const char* operation, Vector3 brushWor
 
 void SculptableMesh::MeasureBrushDistances(const platform::Camera& camera,
                                            Vector3 brushWorldPosition) {
-  const platform::Matrix4x4 VP = VPSpace::ComputeWorldToVPMatrix(&camera);
-  const VPProjector VPL(VP * GetTransform()->LocalToWorldMatrix());
-  const Vector2 b = VPSpace::FastToViewport(brushWorldPosition, VP);
+  const platform::Matrix4x4 worldToVP = VPSpace::ComputeWorldToVPMatrix(&camera);
+  // The working positions are in the mesh's local space: project them in one step.
+  const VPProjector localToVP(worldToVP * GetTransform()->LocalToWorldMatrix());
+  const Vector2 b = VPSpace::FastToViewport(brushWorldPosition, worldToVP);
   const Vector2 ratio = VPSpace::GetRatioVec();
   const size_t n = vertices.size();
   brushDistances_.resize(n);
   const Vector3* position = vertices.data();
   float* squared = brushDistances_.data();
   for (size_t i = 0; i < n; ++i) {
-    const Vector2 p = VPL(position[i]);
+    const Vector2 p = localToVP(position[i]);
     const float ex = (p.x - b.x) * ratio.x, ey = (p.y - b.y) * ratio.y;
     squared[i] = ex * ex + ey * ey;
   }
 }
 
-float SculptableMesh::ModifyMesh(Vector3 brushWorldPosition, float brushSizeViewport,
-                                 float brushStrength, bool updateMeshCollider) {
+template <class Changed>
+float SculptableMesh::Brush(const char* operation, std::vector<float>& brushed,
+                            Vector3 brushWorldPosition, float brushSizeViewport,
+                            float brushStrength, Changed changed) {
   platform::Camera* camera = nullptr;
   if (std::string problem =
-          BrushProblem("ModifyMesh", brushWorldPosition, brushSizeViewport, brushStrength, camera);
+          BrushProblem(operation, brushWorldPosition, brushSizeViewport, brushStrength, camera);
       !problem.empty()) {
     platform::Log::Error("SculptableMesh: " + ObjectName() + " " + problem);
     return 0.0f;
@@ -327,14 +330,7 @@ float SculptableMesh::ModifyMesh(Vector3 brushWorldPosition, float brushSizeView
   const float maxSlowdown = maxSculptDistSlowdown, slowdownPerUnit = sculptDistSlowdown;
   const float* squared = brushDistances_.data();
   const float* distances = worldDistances.data();
-  float* weight = weights.data();
-  Vector3* position = vertices.data();
-  Vector3* normal = normals.data();
-  Vector4* tangent = tangents.data();
-  const Vector3 *startPosition = startVertices.data(), *positionOffset = endVerticesOffsets.data();
-  const Vector3 *startNormal = startNormals.data(), *normalOffset = endNormalsOffsets.data();
-  const Vector4 *startTangent = startTangents.data(), *tangentOffset = endTangentsOffsets.data();
-  Color32* colour = colors32.data();
+  float* weight = brushed.data();
   float total = 0.0f;
   const size_t n = vertices.size();
   for (size_t i = 0; i < n; ++i) {
@@ -347,65 +343,63 @@ float SculptableMesh::ModifyMesh(Vector3 brushWorldPosition, float brushSizeView
         platform::Mathf::Clamp01(old + falloff * brushStrength / (slowdown + 0.0001f));
     weight[i] = now;
     if (now != old) {
-      // The blend rule, spelled out in the hot loop.
-      position[i] = AddOffset(startPosition[i], positionOffset[i], now);
-      normal[i] = AddOffset(startNormal[i], normalOffset[i], now);
-      tangent[i] = AddOffset(startTangent[i], tangentOffset[i], now);
-      // The colours of the other vertices already show their unchanged weights.
-      const uint8_t g = Grey(now);
-      colour[i] = Color32(g, g, g, g);
+      changed(i, now);
       total += std::fabs(old - now);
     }
   }
+  return total;
+}
+
+void SculptableMesh::ShowBrushChange(bool updateMeshCollider) {
+  mesh->SetColors32(colors32);
+  if (platform::MeshCollider* collider = meshCollider.Get(); collider && updateMeshCollider) {
+    collider->SetSharedMesh(mesh.get());
+  }
+  if (OnMeshModified) OnMeshModified();
+}
+
+float SculptableMesh::ModifyMesh(Vector3 brushWorldPosition, float brushSizeViewport,
+                                 float brushStrength, bool updateMeshCollider) {
+  // The arrays in locals, for the same reason as the brush's own.
+  Vector3* position = vertices.data();
+  Vector3* normal = normals.data();
+  Vector4* tangent = tangents.data();
+  const Vector3 *startPosition = startVertices.data(), *positionOffset = endVerticesOffsets.data();
+  const Vector3 *startNormal = startNormals.data(), *normalOffset = endNormalsOffsets.data();
+  const Vector4 *startTangent = startTangents.data(), *tangentOffset = endTangentsOffsets.data();
+  Color32* colour = colors32.data();
+  const float total = Brush("ModifyMesh", weights, brushWorldPosition, brushSizeViewport,
+                            brushStrength, [=](size_t i, float now) {
+                              // The blend rule, spelled out in the hot loop.
+                              position[i] = AddOffset(startPosition[i], positionOffset[i], now);
+                              normal[i] = AddOffset(startNormal[i], normalOffset[i], now);
+                              tangent[i] = AddOffset(startTangent[i], tangentOffset[i], now);
+                              // The colours of the other vertices already show their
+                              // unchanged weights.
+                              const uint8_t g = Grey(now);
+                              colour[i] = Color32(g, g, g, g);
+                            });
   if (total > 0.0f) {
     WriteShape();
-    mesh->SetColors32(colors32);
-    if (platform::MeshCollider* collider = meshCollider.Get(); collider && updateMeshCollider) {
-      collider->SetSharedMesh(mesh.get());
-    }
-    if (OnMeshModified) OnMeshModified();
+    ShowBrushChange(updateMeshCollider);
   }
   return total;
 }
 
 float SculptableMesh::SubsideMesh(Vector3 brushWorldPosition, float brushSizeViewport,
                                   float brushStrength, bool updateMeshCollider) {
-  platform::Camera* camera = nullptr;
-  if (std::string problem =
-          BrushProblem("SubsideMesh", brushWorldPosition, brushSizeViewport, brushStrength, camera);
-      !problem.empty()) {
-    platform::Log::Error("SculptableMesh: " + ObjectName() + " " + problem);
-    return 0.0f;
-  }
-  MeasureBrushDistances(*camera, brushWorldPosition);
-  const float r2 = brushSizeViewport * brushSizeViewport;
-  const float inverseR2 = 1.0f / r2;
-  float total = 0.0f;
-  const size_t n = vertices.size();
-  for (size_t i = 0; i < n; ++i) {
-    const float q = brushDistances_[i];
-    if (!(q < r2)) continue;
-    const float falloff = 1.0f - platform::Mathf::Clamp01(q * inverseR2);
-    const float slowdown = std::min(maxSculptDistSlowdown, worldDistances[i] * sculptDistSlowdown);
-    const float old = subSideWeights[i];
-    const float now =
-        platform::Mathf::Clamp01(old + falloff * brushStrength / (slowdown + 0.0001f));
-    subSideWeights[i] = now;
-    if (now != old) {
-      // The lift is the new weight itself, so repeated passes add up until the weight is 1.
-      vertices[i].y += now;
-      total += std::fabs(old - now);
-    }
-  }
+  Vector3* position = vertices.data();
+  const float total = Brush("SubsideMesh", subSideWeights, brushWorldPosition, brushSizeViewport,
+                            brushStrength, [=](size_t i, float now) {
+                              // The lift is the new weight itself, so repeated passes add up
+                              // until the weight is 1.
+                              position[i].y += now;
+                            });
   if (total > 0.0f) {
     mesh->SetVertices(vertices);
     // The main weights did not change, so neither did the colours; they are written again with
     // the positions, as after every change.
-    mesh->SetColors32(colors32);
-    if (platform::MeshCollider* collider = meshCollider.Get(); collider && updateMeshCollider) {
-      collider->SetSharedMesh(mesh.get());
-    }
-    if (OnMeshModified) OnMeshModified();
+    ShowBrushChange(updateMeshCollider);
   }
   return total;
 }

@@ -152,6 +152,16 @@ class SculptableMesh : public platform::Behaviour {
   std::string ObjectName() const;
   // Fills brushDistances_ for the working positions and the brush seen through `camera`.
   void MeasureBrushDistances(const platform::Camera& camera, platform::Vector3 brushWorldPosition);
+  // The rule both brushes share. Checks the call (an error naming `operation`, and 0, when it
+  // cannot run); then every vertex within the brush radius gains its falloff times the strength
+  // over its slowdown on `brushed`, limited to 0..1, and `changed(i, now)` runs for each vertex
+  // whose weight changed. Returns the summed change.
+  template <class Changed>
+  float Brush(const char* operation, std::vector<float>& brushed,
+              platform::Vector3 brushWorldPosition, float brushSizeViewport, float brushStrength,
+              Changed changed);
+  // After a brush changed a weight: the colours, the collider when asked, then OnMeshModified.
+  void ShowBrushChange(bool updateMeshCollider);
 
   void ComputeVerticesOffsets(const std::vector<platform::Vector3>& startVerts,
                               const std::vector<platform::Vector3>& endVerts,

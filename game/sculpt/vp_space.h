@@ -2,8 +2,9 @@
 // are equal in both axes on any device. Brush radii of the sculptable mesh are measured in it.
 //
 // A point in front of the camera maps to (0, 0) at the screen centre, y from -1 (bottom) to +1
-// (top), x from -k (left) to +k (right), with k = (2436 / 1125) / (H / W). Scaling a difference
-// of two such points by GetRatioVec() gives distances in units of H * 1125 / 2436 / 2 pixels.
+// (top), x from -k (left) to +k (right), with k = (referenceScreenHeight / referenceScreenWidth)
+// / (H / W). Scaling a difference of two such points by GetRatioVec() gives distances in units
+// of H * referenceScreenWidth / referenceScreenHeight / 2 pixels.
 // Points in the camera's plane give non-finite coordinates and points behind it come out
 // mirrored; callers treat non-finite points as outside any brush.
 #pragma once

@@ -97,7 +97,8 @@ void CreamStep::Update() {
 }
 
 void CreamStep::OnDragPencil(int32_t pState) {
-  if (pState != 1 || !StepEnable || switched_ || !m_HitPoint || !_sculptableMesh) return;
+  if (pState != DragState::Drag || !StepEnable || switched_ || !m_HitPoint || !_sculptableMesh)
+    return;
   platform::RaycastHit hit;
   if (!m_HitPoint->CastCollider(hit)) return;
   _sculptableMesh->ModifyMesh(hit.point, m_brushSize, kPencilStrength, true);
@@ -126,7 +127,9 @@ void CreamStep::SwitchToSponge() {
 }
 
 void CreamStep::OnDragSponge(int32_t pState) {
-  if (pState != 1 || !StepEnable || completed_ || !m_spongeTrigger || !_sculptableMesh) return;
+  if (pState != DragState::Drag || !StepEnable || completed_ || !m_spongeTrigger ||
+      !_sculptableMesh)
+    return;
   platform::RaycastHit hit;
   if (!m_spongeTrigger->CastCollider(hit)) return;
   _sculptableMesh->SubsideMesh(hit.point, kSpongeBrushSize, kSpongeStrength, true);

@@ -2,22 +2,25 @@
 // down with the sponge.
 //
 // When invoked the layer and the pencil appear, the layer is prepared (once; later invocations
-// keep its shape) and the entry routine runs: the pencil stays locked for 2 s, then the layer and
-// the pencil slide to their working spot while the pencil turns to (-160, 0, 0) and the step's
-// camera slides to local x 0.03 (0.8 s, linear); 0.9 s later the pencil unlocks and the layer is
-// re-parented under the face model, keeping its world pose, so that it turns with the head.
+// keep its shape) and the entry routine runs: the pencil stays locked for kLockSeconds, then the
+// layer and the pencil slide to kEntryLocalPosition while the pencil turns to kPencilLocalEuler
+// and the step's camera slides to local x kCameraLocalX (kEntrySeconds, linear); kSettleSeconds
+// later the pencil unlocks and the layer is re-parented under the face model, keeping its world
+// pose, so that it turns with the head.
 //
-// Each pencil drag frame whose tip cast hits sculpts the layer under it; at progression 0.9 the
-// pencil is switched off and leaves (0.2 s), the finished eyebrow replaces the painted strokes
-// and the sponge comes in from local x 1 to 0.0535 (0.3 s). Each sponge drag frame that hits
+// Each pencil drag frame whose tip cast hits sculpts the layer under it; at progression
+// kPencilDoneProgression the pencil is switched off and leaves (kPencilLeaveSeconds), the
+// finished eyebrow replaces the painted strokes and the sponge comes in from local x
+// kOffScreenLocalX to kSpongeLocalX (kSpongeEnterSeconds). Each sponge drag frame that hits
 // wipes the layer, fades the guide-line overlay (alpha 1 - clamp01(2p) for wiping progress p) and,
-// at p 0.54, raises GameStepComplete(Final) once per invocation when someone listens. Presses,
-// releases and casts that hit nothing change nothing. While the step is the active one the head
-// turns slightly with the finger on whichever tool is shown. When over, the layer and both tools
-// are hidden. A later invocation starts over: the pencil works again and may switch again, the
-// sponge waits hidden, and the entry routine restarts (one left running would unlock the pencil
-// early); the layer first goes back under the parent it slid in from, where it is, so that its
-// slide again ends at the working spot rather than at those values on the head.
+// at p kSpongeDoneProgression, raises GameStepComplete(Final) once per invocation when someone
+// listens. Presses, releases and casts that hit nothing change nothing. While the step is the
+// active one the head turns by up to kHeadTurnDegrees with the finger on whichever tool is shown.
+// When over, the layer and both tools are hidden. A later invocation starts over: the pencil works
+// again and may switch again, the sponge waits hidden, and the entry routine restarts (one left
+// running would unlock the pencil early); the layer first goes back under the parent it slid in
+// from, where it is, so that its slide again ends at the working spot rather than at those
+// values on the head.
 #pragma once
 
 #include <memory>

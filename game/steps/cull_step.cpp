@@ -65,7 +65,7 @@ void CullStep::Update() {
 void CullStep::OnDrag(int32_t pState) {
   // The razor is shown only by this step, but a drag reaching here after completion (the same
   // frame's handlers) must not complete twice.
-  if (pState != 1 || !StepEnable || !m_castTrigger) return;
+  if (pState != DragState::Drag || !StepEnable || !m_castTrigger) return;
   platform::RaycastHit hit;
   if (!m_castTrigger->CastCollider(hit) || !hit.collider) return;
   platform::GameObject* hitObject = hit.collider->GetGameObject();

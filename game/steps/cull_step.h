@@ -2,8 +2,9 @@
 //
 // When invoked the customer closes her eyes, short levels (three entries or fewer) show the
 // range marker, every hair of the face model's first stray-hair root gets a box collider, and
-// the razor slides in from world x 1. Each drag frame removes the one object the razor's cast
-// reports (deactivating it, with a puff where it was); once at most five hairs of the root are
+// the razor slides in from world x kRazorStartX to kRazorLocalPosition (kRazorSlideSeconds). Each
+// drag frame removes the one object the razor's cast reports (deactivating it, with a puff where
+// it was, destroyed kPuffSeconds later); once at most kHairsLeftToComplete hairs of the root are
 // left, every stray-hair root disappears and GameStepComplete(Microblading) is raised. While the
 // step is the active one the head turns slightly with the finger.
 #pragma once

@@ -1,12 +1,13 @@
 // The final step: the customer opens her eyes, the make-up shows, she reacts, the "after" photo
 // is taken and the result popup shows the "before" and "after" photos side by side.
 //
-// When invoked it runs FinalAnim: "eye_open" and the make-up layer, 0.25 s; "happy" and 0.8 s
-// (IsWin) or "angry" and 1.0 s; the photo into the face model's EndTexture, 1 s; then the popup
-// with both photos, 2.05 s (IsWin) or 2.25 s after the announcement. Every other announcement
-// hides the popup and stops a reveal under way; a repeated Final starts the reveal over. The
-// popup's next button raises the stored level by one (LevelManager::NextLevel, which stops at the
-// largest level) and reloads "mainGame". The step never raises GameStepComplete.
+// When invoked it runs FinalAnim: "eye_open" and the make-up layer, kEyesOpenSeconds; "happy"
+// and kHappySeconds (IsWin) or "angry" and kAngrySeconds; the photo into the face model's
+// EndTexture, kPhotoSeconds; then the popup with both photos, the sum of the three after the
+// announcement. Every other announcement hides the popup and stops a reveal under way; a
+// repeated Final starts the reveal over. The popup's next button raises the stored level by one
+// (LevelManager::NextLevel, which stops at the largest level) and reloads kGameScene. The step
+// never raises GameStepComplete.
 #pragma once
 
 #include <memory>

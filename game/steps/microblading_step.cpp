@@ -82,14 +82,14 @@ void MicrobladingStep::OnSelect(ItemType itemType, int32_t pIndex) {
 void MicrobladingStep::OnKnifeDrag(int32_t state) {
   if (!m_Knife) return;
   platform::Transform* knife = m_Knife->GetTransform();
-  if (state == 2) {
+  if (state == DragState::Release) {
     triggerAnim = false;
     if (m_hitPoint) m_hitPoint->SetActive(false);
     platform::Tweens::LocalMove(knife, kKnifeRestPosition, kReleaseSlideSeconds)
         .SetEase(platform::Ease::Linear);
     return;
   }
-  if (state != 1) return;
+  if (state != DragState::Drag) return;
   if (!triggerAnim) {
     triggerAnim = true;
     if (PlayerControl* face = PlayerControl::Instance()) face->Play("pain");

@@ -1,16 +1,17 @@
 // The microblading step: the player picks a pigment from the colour panel, then draws hair
 // strokes on the brow with the knife.
 //
-// When invoked the colour panel shows, the knife waits at world x 1 and the hit point under it
-// is off. A pick (GameAction::SelectItem of kind Knife, heard for the whole scene) colours the
-// knife's pigment material, the face's final brow, the guide-line overlay and the stroke painter,
-// slides the panel to local y -400 and the knife to its rest position (0.4 s each, linear), and
-// 3 s later pops the next button up (each pick schedules its own pop-up; one that falls after
-// the step is over leaves the button hidden). While the knife is dragged the hit point (carrying
-// the painter that lays the strokes into the face's paintable textures) is on; the customer winces
+// When invoked the colour panel shows, the knife waits at world x kKnifeParkX and the hit point
+// under it is off. A pick (GameAction::SelectItem of kind Knife, heard for the whole scene)
+// colours the knife's pigment material, the face's final brow, the guide-line overlay and the
+// stroke painter, slides the panel to local y kPanelHiddenY and the knife to kKnifeRestPosition
+// (kPickSlideSeconds each, linear), and kNextButtonDelaySeconds later pops the next button up
+// over kNextButtonPopSeconds (each pick schedules its own pop-up; one that falls after the step
+// is over leaves the button hidden). While the knife is dragged the hit point (carrying the
+// painter that lays the strokes into the face's paintable textures) is on; the customer winces
 // on the first drag frame of every stroke and the knife's head tilts by half the stroke's angle
 // from screen-up. On release the hit point goes off and the knife returns to its rest position
-// (0.2 s). The next button raises GameStepComplete(Cream).
+// (kReleaseSlideSeconds). The next button raises GameStepComplete(Cream).
 #pragma once
 
 #include <memory>

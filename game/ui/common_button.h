@@ -1,11 +1,11 @@
 // A sound button that grows while pressed and raises OnClickEvent on each click.
 //
 // Pointer down tweens the object's local scale to m_OriginalScale * m_PressScale, pointer up
-// back to m_OriginalScale, each over 0.15 s of real time (the game's time scale does not slow
-// it). Each change first cancels the running press tween without completing it, so the last
-// pointer change wins and a quick release tweens back from the scale reached. The rest scale is
-// the configured m_OriginalScale, not the object's scale at start. With useScale off the button
-// never changes scale and still sounds and clicks.
+// back to m_OriginalScale, each over kPressSeconds (common_button.cpp) of real time (the game's
+// time scale does not slow it). Each change first cancels the running press tween without
+// completing it, so the last pointer change wins and a quick release tweens back from the scale
+// reached. The rest scale is the configured m_OriginalScale, not the object's scale at start. With
+// useScale off the button never changes scale and still sounds and clicks.
 #pragma once
 
 #include <climits>

@@ -5,7 +5,8 @@
 // first is alive, destroys itself and does nothing more. A registration whose component was
 // destroyed with its scene counts as none, so the next scene's UIManager registers.
 //
-// ShowTool(tool, offset) fills ToolProgress from 0 to 1 over 0.6 seconds through a value tween
+// ShowTool(tool, offset) fills ToolProgress from 0 to 1 over kFillSeconds (ui_manager.cpp; the
+// tools' hold time) through a value tween
 // whose target is the tool's scene object, so cancelling the tweens of that object
 // (Tweens::KillTarget(toolObject)) also stops the fill. Every late frame the indicator's root is
 // placed on the canvas under the tool's screen point (main camera), plus m_offset in world

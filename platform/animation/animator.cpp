@@ -81,36 +81,31 @@ void Animator::Enter(LayerRun& run, const AnimatorStateDefinition* state, float 
 }
 
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
-  const int resolved = ResolveLayer(stateName, layer);
-  if (resolved < 0 || resolved >= static_cast<int>(layers_.size())) {
-    Log::Warning(Format("Animator->Play: no state [{0}] on layer [{1}] of [{2}]", stateName, layer,
-                        GetGameObject() != nullptr ? GetGameObject()->Name() : std::string()));
-    return;
-  }
-  LayerRun& run = layers_[resolved];
-  const AnimatorStateDefinition* state = controller_->FindState(resolved, stateName);
-  if (normalizedTime == kKeepTime) {
-    if (run.state != state) Enter(run, state, 0.0f);
-    return;
-  }
-  const float seconds = std::isfinite(normalizedTime) ? normalizedTime * StateLength(state) : 0.0f;
-  Enter(run, state, seconds);
+  PlayAt("Play", stateName, layer, normalizedTime, true);
 }
 
 void Animator::PlayInFixedTime(std::string_view stateName, int layer, float fixedTime) {
+  PlayAt("PlayInFixedTime", stateName, layer, fixedTime, false);
+}
+
+void Animator::PlayAt(const char* operation, std::string_view stateName, int layer, float time,
+                      bool normalized) {
   const int resolved = ResolveLayer(stateName, layer);
   if (resolved < 0 || resolved >= static_cast<int>(layers_.size())) {
-    Log::Warning(Format("Animator->Play: no state [{0}] on layer [{1}] of [{2}]", stateName, layer,
+    Log::Warning(Format("Animator->{0}: no state [{1}] on layer [{2}] of [{3}]", operation,
+                        stateName, layer,
                         GetGameObject() != nullptr ? GetGameObject()->Name() : std::string()));
     return;
   }
   LayerRun& run = layers_[resolved];
   const AnimatorStateDefinition* state = controller_->FindState(resolved, stateName);
-  if (fixedTime == kKeepTime) {
+  if (time == kKeepTime) {
     if (run.state != state) Enter(run, state, 0.0f);
     return;
   }
-  Enter(run, state, std::isfinite(fixedTime) ? fixedTime : 0.0f);
+  float seconds = 0.0f;
+  if (std::isfinite(time)) seconds = normalized ? time * StateLength(state) : time;
+  Enter(run, state, seconds);
 }
 
 void Animator::Advance(float deltaTime) {

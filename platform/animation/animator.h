@@ -9,7 +9,8 @@
 // which starts at the time left over; switching is immediate, without a cross-fade), and poses
 // the hierarchy: layers in order, a later layer's channels overwriting an earlier one's. A looping
 // clip wraps, another holds its last frame. Each frame, Update calls Advance(scaled frame time).
-// An unknown state name leaves the layer as it is, with a warning naming the state and layer.
+// An unknown state name leaves the layer as it is, with a warning naming the call (Play or
+// PlayInFixedTime), the state and the layer.
 // The animator refers into its controller's layers: change a controller's layers only before
 // handing it to animators. A destroyed controller stops the animator (no pose, empty state info).
 #pragma once
@@ -97,6 +98,10 @@ class Animator : public Behaviour {
   };
   static float Time();
   int ResolveLayer(std::string_view stateName, int layer) const;
+  // Play and PlayInFixedTime: `time` is normalised or in seconds; an unknown state is a warning
+  // naming `operation`.
+  void PlayAt(const char* operation, std::string_view stateName, int layer, float time,
+              bool normalized);
   void Enter(LayerRun& run, const AnimatorStateDefinition* state, float seconds);
   void Pose();
 

@@ -2,8 +2,9 @@
 // exposed parameters that drive group volumes at run time.
 //
 // A group's gain is the product of its own volume and every ancestor's (so "Master" scales
-// "Master/SFX"). Volumes are clamped to -80..+20 dB; -80 dB is silence. Changes reach sounds
-// that are playing at the audio engine's next step (its per-frame update, or the next play).
+// "Master/SFX"). Volumes are clamped to kMinVolumeDb..kMaxVolumeDb; kMinVolumeDb is silence.
+// Changes reach sounds that are playing at the audio engine's next step (its per-frame update, or
+// the next play).
 //
 // Data asset "AudioMixer" (audio_resources.h registers it), for example assets/AudioMixer.json:
 //   {"type": "AudioMixer",
@@ -28,7 +29,7 @@ namespace platform {
 inline constexpr float kMinVolumeDb = -80.0f;
 inline constexpr float kMaxVolumeDb = 20.0f;
 
-// Linear gain of `decibels`: 0 at or below -80 dB, 1 at 0 dB, about 0.5 at -6 dB.
+// Linear gain of `decibels`: 0 at or below kMinVolumeDb, 1 at 0 dB, about 0.5 at -6 dB.
 float DecibelsToGain(float decibels);
 
 class AudioMixerGroup : public Object {
@@ -69,7 +70,7 @@ class AudioMixer : public DataAsset {
   AudioMixerGroup* FindGroup(std::string_view path) const;
 
   // Exposed parameters, in decibels. Unknown names (and a NaN value) return false and change
-  // nothing; values beyond -80..+20 dB are clamped.
+  // nothing; values beyond kMinVolumeDb..kMaxVolumeDb are clamped.
   bool SetFloat(std::string_view name, float value);
   bool GetFloat(std::string_view name, float& value) const;
   // Back to the parameter's default.

@@ -10,9 +10,7 @@
 namespace platform {
 
 void BoxCollider::SetCenter(Vector3 center) {
-  center_ = center;
-  ShapeChanged();
-  ShapeSet();
+  SetShapeSetting(center_, center);
 }
 
 void BoxCollider::SetSize(Vector3 size) {
@@ -20,9 +18,7 @@ void BoxCollider::SetSize(Vector3 size) {
     RefuseLength("BoxCollider", "size", ToText(size));
     return;
   }
-  size_ = size;
-  ShapeChanged();
-  ShapeSet();
+  SetShapeSetting(size_, size);
 }
 
 void BoxCollider::FitTo(Mesh&, Vector3 min, Vector3 max) {

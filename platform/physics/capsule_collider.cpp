@@ -9,30 +9,12 @@
 
 namespace platform {
 
-void CapsuleCollider::SetCenter(Vector3 center) {
-  center_ = center;
-  ShapeChanged();
-  ShapeSet();
-}
-
-void CapsuleCollider::SetRadius(float radius) {
-  if (!UsableLength(radius)) {
-    RefuseLength("CapsuleCollider", "radius", ToText(radius));
-    return;
-  }
-  radius_ = radius;
-  ShapeChanged();
-  ShapeSet();
-}
-
 void CapsuleCollider::SetHeight(float height) {
   if (!UsableLength(height)) {
     RefuseLength("CapsuleCollider", "height", ToText(height));
     return;
   }
-  height_ = height;
-  ShapeChanged();
-  ShapeSet();
+  SetShapeSetting(height_, height);
 }
 
 void CapsuleCollider::SetDirection(int direction) {
@@ -41,9 +23,7 @@ void CapsuleCollider::SetDirection(int direction) {
                       direction, ObjectName(), direction_));
     return;
   }
-  direction_ = direction;
-  ShapeChanged();
-  ShapeSet();
+  SetShapeSetting(direction_, direction);
 }
 
 void CapsuleCollider::FitTo(Mesh&, Vector3 min, Vector3 max) {

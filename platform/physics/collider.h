@@ -67,6 +67,13 @@ class Collider : public Component {
   void ShapeChanged() { ++shapeVersion_; }
   // Subclasses call this when the shape is set explicitly: no fitting at wake-up.
   void ShapeSet() { fitPending_ = false; }
+  // An explicit shape setting of a subclass: stores `value`, then ShapeChanged and ShapeSet.
+  template <class T>
+  void SetShapeSetting(T& setting, T value) {
+    setting = value;
+    ShapeChanged();
+    ShapeSet();
+  }
   // Fits the shape to the object's mesh (see above); `min`..`max` are the mesh's local bounds.
   virtual void FitTo(Mesh& mesh, Vector3 min, Vector3 max) = 0;
   // The physics world this collider is in, or null.

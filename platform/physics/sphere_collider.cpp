@@ -1,29 +1,10 @@
 #include "platform/physics/sphere_collider.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "platform/core/format.h"
-#include "platform/core/log.h"
 #include "platform/scene/game_object.h"
 
 namespace platform {
-
-void SphereCollider::SetCenter(Vector3 center) {
-  center_ = center;
-  ShapeChanged();
-  ShapeSet();
-}
-
-void SphereCollider::SetRadius(float radius) {
-  if (!UsableLength(radius)) {
-    RefuseLength("SphereCollider", "radius", ToText(radius));
-    return;
-  }
-  radius_ = radius;
-  ShapeChanged();
-  ShapeSet();
-}
 
 void SphereCollider::FitTo(Mesh&, Vector3 min, Vector3 max) {
   Vector3 extents = (max - min) * 0.5f;

@@ -34,7 +34,7 @@ void Graphics::Blit(Texture* source, RenderTexture* dest) {
   if (auto* rt = dynamic_cast<RenderTexture*>(source)) {
     if (!rt->BindForReading()) return;
   } else {
-    unsigned texture = source->GlTexture();
+    unsigned texture = source->BindForSampling();
     if (texture == 0) return;
     glGenFramebuffers(1, &readFbo);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);

@@ -133,4 +133,13 @@ bool GraphicsDevice::CheckErrors(const char* where) {
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:swrast_dri.so\n";
 }
+
+// The sanitizer runtime's tracking of dynamically loaded libraries' thread-local blocks guesses
+// a block's bounds from a glibc header it assumes when the block starts 16 bytes into a page;
+// a block of Mesa's driver allocated there gets bogus bounds, and the leak check at exit then
+// crashes scanning them (which allocation lands there shifts with any change to the program).
+// Without that tracking the check scans static thread-local storage only, which holds ours.
+extern "C" const char* __asan_default_options() {
+  return "intercept_tls_get_addr=0";
+}
 #endif

@@ -138,8 +138,8 @@ class Mesh : public Object {
   GlName vao_, vbo_, ibo_;
   bool gpuDirty_ = true;
   bool reported_ = false;
-  unsigned missing_ = 0;
-  uint64_t version_ = 0;  // bit per vertex attribute location the mesh has no array for
+  unsigned missing_ = 0;  // bit per vertex attribute location the mesh has no array for
+  uint64_t version_ = 0;
   std::vector<int> subMeshFirst_;
 };
 

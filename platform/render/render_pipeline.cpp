@@ -78,7 +78,7 @@ void SetMaterialUniforms(Shader& shader, const Material& material) {
                       : RenderPipeline::BumpTexture();
       }
       glActiveTexture(GL_TEXTURE0 + unit);
-      if (texture->GlTexture() == 0) glBindTexture(GL_TEXTURE_2D, 0);
+      if (texture->BindForSampling() == 0) glBindTexture(GL_TEXTURE_2D, 0);
       glUniform1i(location, unit);
       ++unit;
       continue;

@@ -202,7 +202,7 @@ bool RenderTexture::BindActiveForRead(int& width, int& height) {
   return true;
 }
 
-unsigned RenderTexture::GlTexture() {
+unsigned RenderTexture::BindForSampling() {
   if (!GraphicsDevice::IsStarted() || !CreateStorage()) return 0;
   Resolve();
   unsigned texture = colorTexture_.Current();

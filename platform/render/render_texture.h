@@ -48,7 +48,7 @@ class RenderTexture : public Texture {
   // Resolves and binds the single-sampled framebuffer for reading.
   bool BindForReading();
 
-  unsigned GlTexture() override;
+  unsigned BindForSampling() override;
 
  private:
   RenderTexture(std::string name, int width, int height, int depthBits, int antiAliasing);

@@ -23,8 +23,9 @@ class Texture : public Object {
   FilterMode Filter() const { return filterMode_; }
   void SetFilterMode(FilterMode mode);
 
-  // The GL texture for sampling, made current (pending uploads done); 0 without a context.
-  virtual unsigned GlTexture() = 0;
+  // Binds the GL texture to GL_TEXTURE_2D of the active texture unit, pending uploads and
+  // sampler settings done first, and returns its name; 0 (nothing bound) without a context.
+  virtual unsigned BindForSampling() = 0;
 
  protected:
   // Applies the wrap and filter modes to the bound GL_TEXTURE_2D.

@@ -122,8 +122,9 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
                (c00.a * w00 + c10.a * w10 + c01.a * w01 + c11.a * w11) * k);
 }
 
-std::vector<Color> Texture2D::GetPixels() const {
-  std::vector<Color> colors;
+template <class C>
+std::vector<C> Texture2D::ReadAllPixels() const {
+  std::vector<C> colors;
   colors.reserve(static_cast<size_t>(width_) * height_);
   const int bpp = BytesPerPixel(format_);
   for (size_t i = 0; i < pixels_.size(); i += bpp) {
@@ -132,21 +133,21 @@ std::vector<Color> Texture2D::GetPixels() const {
   return colors;
 }
 
-std::vector<Color32> Texture2D::GetPixels32() const {
-  std::vector<Color32> colors;
-  colors.reserve(static_cast<size_t>(width_) * height_);
-  const int bpp = BytesPerPixel(format_);
-  for (size_t i = 0; i < pixels_.size(); i += bpp) {
-    colors.push_back(DecodePixel(format_, pixels_.data() + i));
-  }
-  return colors;
+std::vector<Color> Texture2D::GetPixels() const {
+  return ReadAllPixels<Color>();
 }
 
-bool Texture2D::SetPixels(std::span<const Color> colors) {
+std::vector<Color32> Texture2D::GetPixels32() const {
+  return ReadAllPixels<Color32>();
+}
+
+template <class C>
+bool Texture2D::WriteAllPixels(const char* operation, std::span<const C> colors) {
   const size_t expected = static_cast<size_t>(width_) * height_;
   if (colors.size() != expected) {
-    Log::Error("Texture2D [" + Name() + "]: SetPixels got " + std::to_string(colors.size()) +
-               " colours for " + std::to_string(expected) + " pixels");
+    Log::Error("Texture2D [" + Name() + "]: " + operation + " got " +
+               std::to_string(colors.size()) + " colours for " + std::to_string(expected) +
+               " pixels");
     return false;
   }
   const int bpp = BytesPerPixel(format_);
@@ -156,25 +157,22 @@ bool Texture2D::SetPixels(std::span<const Color> colors) {
   return true;
 }
 
+bool Texture2D::SetPixels(std::span<const Color> colors) {
+  return WriteAllPixels("SetPixels", colors);
+}
+
 bool Texture2D::SetPixels32(std::span<const Color32> colors) {
-  const size_t expected = static_cast<size_t>(width_) * height_;
-  if (colors.size() != expected) {
-    Log::Error("Texture2D [" + Name() + "]: SetPixels32 got " + std::to_string(colors.size()) +
-               " colours for " + std::to_string(expected) + " pixels");
-    return false;
-  }
-  const int bpp = BytesPerPixel(format_);
-  for (size_t i = 0; i < expected; ++i) EncodePixel(format_, colors[i], pixels_.data() + i * bpp);
-  return true;
+  return WriteAllPixels("SetPixels32", colors);
 }
 
 void Texture2D::Apply(bool updateMipmaps) {
   uploadPending_ = true;
   gpuHasMips_ = mipChain_ && updateMipmaps;
-  if (GraphicsDevice::IsStarted()) GlTexture();
+  // The upload happens in the bind, which leaves the texture bound to the active unit.
+  if (GraphicsDevice::IsStarted()) BindForSampling();
 }
 
-unsigned Texture2D::GlTexture() {
+unsigned Texture2D::BindForSampling() {
   if (!GraphicsDevice::IsStarted()) return 0;
   unsigned name = texture_.Current();
   if (name == 0) {

@@ -67,7 +67,7 @@ class Texture2D : public Texture {
   // setting; false and an error naming this texture if the bytes are not a valid image.
   bool LoadImage(std::span<const uint8_t> bytes);
 
-  unsigned GlTexture() override;
+  unsigned BindForSampling() override;
 
  private:
   Texture2D(std::string name, int width, int height, TextureFormat format, bool mipChain);
@@ -75,6 +75,12 @@ class Texture2D : public Texture {
     return (static_cast<size_t>(y) * width_ + x) * BytesPerPixel(format_);
   }
   int WrapCoord(int value, int size) const;
+  // GetPixels and GetPixels32: every pixel decoded into C (Color or Color32).
+  template <class C>
+  std::vector<C> ReadAllPixels() const;
+  // SetPixels and SetPixels32: the count check (its error names `operation`), then every pixel.
+  template <class C>
+  bool WriteAllPixels(const char* operation, std::span<const C> colors);
 
   TextureFormat format_;
   bool mipChain_;

@@ -6,6 +6,7 @@
 
 #include "platform/core/object.h"
 #include "platform/routines/routine_scheduler.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/object_store.h"
 #include "platform/time/frame_clock.h"
 
@@ -28,6 +29,19 @@ class World {
   static void SetCurrent(World* world);
 
   ObjectStore& Scene() { return scene_; }
+
+  // The first T on an object of the current world's scene, in the order the objects were made,
+  // active or not; null without a current world or without a T. It walks every object: look a
+  // component up once and keep a handle rather than searching every frame.
+  template <class T>
+  static T* FindFirst() {
+    World* world = Current();
+    if (world == nullptr) return nullptr;
+    for (const auto& object : world->scene_.Objects()) {
+      if (T* found = object->GetComponent<T>()) return found;
+    }
+    return nullptr;
+  }
   RoutineScheduler& Routines() { return routines_; }
   const FrameClock& Clock() const { return clock_; }
 

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
 
 #include "game/content/brow_generator.h"
 #include "game/content/content_library.h"
@@ -12,6 +15,8 @@
 #include "game/content/face_surface_asset.h"
 #include "game/content/guide_line_generator.h"
 #include "game/content/level_looks.h"
+#include "game/flow/level_data.h"
+#include "game/scene/customer_look.h"
 #include "game/scene/main_game_scene.h"
 #include "game/sculpt/collider_cast_trigger.h"
 #include "platform/animation/animation_clip.h"
@@ -33,6 +38,7 @@
 #include "platform/scene/instantiate.h"
 #include "platform/scene/template.h"
 #include "platform/scene/transform.h"
+#include "platform/scene/world.h"
 
 namespace game::content {
 namespace {
@@ -314,28 +320,169 @@ TEST_F(ContentLibraryTest, GuideLinesHaveStrokesAndOneSoftMarkEach) {
   }
 }
 
-TEST_F(ContentLibraryTest, LevelsHaveDistinctLooksFromVeryLightToDeep) {
-  const auto& looks = LevelLooks();
-  for (size_t i = 1; i < looks.size(); ++i) {
-    const float a = looks[i - 1].skinTone.r + looks[i - 1].skinTone.g + looks[i - 1].skinTone.b;
-    const float b = looks[i].skinTone.r + looks[i].skinTone.g + looks[i].skinTone.b;
-    EXPECT_LT(b, a) << i;  // each darker than the one before
+// Edges of a sub-mesh's triangles, with vertices welded by position (the grids repeat their seam
+// and pole vertices); degenerate triangles are skipped. The mesh is closed where every edge
+// borders exactly two triangles.
+int OpenEdges(const platform::Mesh& mesh, int subMesh, bool skipLashes = false) {
+  std::map<std::tuple<int, int, int>, int> welded;
+  auto id = [&](int vertex) {
+    const Vector3 p = mesh.Vertices()[static_cast<size_t>(vertex)] * 1e6f;
+    const auto key = std::make_tuple(static_cast<int>(std::lround(p.x / 2)),
+                                     static_cast<int>(std::lround(p.y / 2)),
+                                     static_cast<int>(std::lround(p.z / 2)));
+    return welded.emplace(key, static_cast<int>(welded.size())).first->second;
+  };
+  std::map<std::pair<int, int>, int> edges;
+  const std::vector<int>& tris = mesh.GetTriangles(subMesh);
+  for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+    // The lashes are open cards on the eyes' sub-mesh, in the eye texture's corner.
+    const platform::Vector2 uv = mesh.Uv()[static_cast<size_t>(tris[t])];
+    if (skipLashes && uv.x < 0.06f && uv.y < 0.06f) continue;
+    const int a = id(tris[t]), b = id(tris[t + 1]), c = id(tris[t + 2]);
+    if (a == b || b == c || a == c) continue;
+    for (auto [u, v] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}})
+      ++edges[{std::min(u, v), std::max(u, v)}];
   }
-  for (int level = 1; level <= kLevelLookCount; ++level) {
+  int open = 0;
+  for (const auto& [edge, count] : edges) open += count == 2 ? 0 : 1;
+  return open;
+}
+
+// Perceived lightness of a tone (OKLab's L, from linear-light sRGB).
+float Lightness(const platform::Color& c) {
+  auto linear = [](float v) {
+    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+  };
+  const float r = linear(c.r), g = linear(c.g), b = linear(c.b);
+  const float l = std::cbrt(0.4122214708f * r + 0.5363325363f * g + 0.0514459929f * b);
+  const float m = std::cbrt(0.2119034982f * r + 0.6806995451f * g + 0.1073969566f * b);
+  const float s = std::cbrt(0.0883024619f * r + 0.2817188376f * g + 0.6299787005f * b);
+  return 0.2104542553f * l + 0.7936177850f * m - 0.0040720894f * s;
+}
+
+TEST_F(ContentLibraryTest, TwelveCustomersDifferFromVeryLightToDeep) {
+  const auto& looks = LevelLooks();
+  ASSERT_GE(looks.size(), 12u);
+  std::set<HairStyle> styles;
+  std::set<BrowState> states;
+  int deep = 0;
+  float lightest = 0;
+  for (size_t i = 0; i < looks.size(); ++i) {
+    const LevelLook& a = looks[i];
+    SCOPED_TRACE(a.customer);
+    styles.insert(a.hairStyle);
+    states.insert(a.browState);
+    lightest = std::max(lightest, Lightness(a.skinTone));
+    deep += Lightness(a.skinTone) < 0.45f ? 1 : 0;
+    for (size_t j = 0; j < i; ++j) {
+      const LevelLook& b = looks[j];
+      const bool sameTone = std::abs(Lightness(a.skinTone) - Lightness(b.skinTone)) < 0.01f;
+      EXPECT_FALSE(sameTone && a.hairStyle == b.hairStyle && a.browState == b.browState)
+          << "shares skin tone, hair style and brow state with " << b.customer;
+    }
+    const int level = static_cast<int>(i) + 1;
     platform::Material* skin = Resources::Load<platform::Material>(SkinMaterialPath(level)).Get();
     ASSERT_NE(skin, nullptr);
     EXPECT_EQ(skin->GetShader()->Name(), "BrowSalon/Skin");
     EXPECT_NE(skin->GetTexture("_MainTex"), nullptr);
     platform::Material* brow = Resources::Load<platform::Material>(BrowMaterialPath(level)).Get();
+    ASSERT_NE(brow, nullptr);
     EXPECT_EQ(brow->GetShader()->Name(), "BrowSalon/EyebrowStrand");
+    EXPECT_NE(Resources::Load<platform::Material>(HairMaterialPath(level)).Get(), nullptr);
     EXPECT_NE(Resources::Load<platform::Sprite>(TargetSpritePath(level)).Get(), nullptr);
+    EXPECT_EQ(CustomerOfPath(HairMaterialPath(level)), level);
+    // The panel holds a pigment near her own brow colour (OKLab lightness within 0.2).
+    float nearest = 1;
+    for (const Pigment& pigment : Pigments())
+      nearest = std::min(nearest, std::abs(Lightness(pigment.color) - Lightness(a.browColor)));
+    EXPECT_LT(nearest, 0.2f);
   }
+  EXPECT_GT(lightest, 0.88f) << "no very light skin";
+  EXPECT_GE(deep, 3) << "fewer than three deep skin tones";
+  EXPECT_EQ(styles.size(), 4u) << "bob, long, bun and curls";
+  EXPECT_EQ(states.size(), 4u) << "sparse, bushy, uneven and over-plucked";
+  EXPECT_EQ(CustomerOfPath("materials/hair_13"), 0);
+  EXPECT_EQ(CustomerOfPath("materials/hair"), 0);
   for (int i = 1; i <= kPigmentCount; ++i) {
     EXPECT_NE(Resources::Load<platform::Sprite>("sprites/pigment_" + std::to_string(i)).Get(),
               nullptr);
   }
   EXPECT_EQ(Pigments()[3].color.r, 0.0f);
   EXPECT_STREQ(Pigments()[3].name, "Ebony");
+}
+
+// Every level record dresses the head as its customer: her hair style's closed shell, a closed
+// skin and closed eyes, the four expressions and the face's states, the cape, and her brows as
+// her state leaves them (the over-plucked and uneven lack strands, the bushy carry long hairs).
+TEST_F(ContentLibraryTest, EveryCustomersHeadIsClosedAnimatedAndDressedForHerState) {
+  LevelConfig::Register();
+  const platform::Handle<LevelConfig> config = LevelConfig::Load();
+  ASSERT_TRUE(config);
+  ASSERT_GE(config->LevelDatas.size(), 12u);
+  platform::Mesh* body = Resources::Load<platform::Mesh>("content/meshes/head").Get();
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(OpenEdges(*body, 0), 0) << "the skin has holes";
+  EXPECT_EQ(OpenEdges(*body, 1, true), 0) << "the eyeballs have holes";
+  for (size_t i = 0; i < config->LevelDatas.size(); ++i) {
+    const LevelData& record = config->LevelDatas[i];
+    const int customer = CustomerOfPath(record.HairMaterial.Path());
+    SCOPED_TRACE("record " + std::to_string(i) + " " + record.HairMaterial.Path());
+    ASSERT_GT(customer, 0);
+    EXPECT_EQ(CustomerOfPath(record.EyebrowMaterial.Path()), customer);
+    EXPECT_EQ(CustomerOfPath(record.SkinMaterial.Path()), customer);
+    const LevelLook& look = LevelLooks()[static_cast<size_t>(customer - 1)];
+    platform::GameObject* head = platform::Instantiate(Load("content/head"));
+    ASSERT_NE(head, nullptr);
+    auto* look_ = head->AddComponent<CustomerLook>();
+    auto child = [&](const char* name) { return head->GetTransform()->Find(name); };
+    look_->Hair =
+        child(HeadNames::kHair)->GetGameObject()->GetComponent<platform::SkinnedMeshRenderer>();
+    look_->StrayRoots = {child(HeadNames::kCullingRight), child(HeadNames::kCullingLeft)};
+    look_->FinalRoots = {child(HeadNames::kFinalRight), child(HeadNames::kFinalLeft)};
+    look_->Apply(record);
+    const platform::Mesh* hair = look_->Hair->SharedMesh();
+    ASSERT_NE(hair, nullptr);
+    EXPECT_EQ(hair, Resources::Load<platform::Mesh>(HairMeshPath(look.hairStyle)).Get());
+    EXPECT_EQ(OpenEdges(*hair, 0), 0) << ToText(look.hairStyle) << " hair has holes";
+    auto* renderer =
+        child(HeadNames::kBody)->GetGameObject()->GetComponent<platform::SkinnedMeshRenderer>();
+    for (const char* shape : {"EyesClosed", "Pain", "Angry", "Happy"})
+      EXPECT_GE(renderer->SharedMesh()->GetBlendShapeIndex(shape), 0) << shape;
+    auto* animator = head->GetComponent<platform::Animator>();
+    ASSERT_NE(animator, nullptr);
+    for (const char* state :
+         {"idle", "eye_open", "eye_close", "eyes_shut", "pain", "angry", "happy"})
+      EXPECT_NE(animator->RuntimeAnimatorController()->FindState(0, state), nullptr) << state;
+    ASSERT_NE(child(HeadNames::kCape), nullptr);
+    // The brows as she arrives.
+    auto shown = [&](const char* root) {
+      int count = 0;
+      platform::Transform* t = child(root);
+      for (int k = 0; k < t->ChildCount(); ++k)
+        count += t->GetChild(k)->GetGameObject()->ActiveSelf();
+      return count;
+    };
+    const int worked = shown(HeadNames::kFinalRight), other = shown(HeadNames::kFinalLeft);
+    switch (look.browState) {
+      case BrowState::Sparse:
+      case BrowState::Bushy:
+        EXPECT_EQ(worked, BrowCounts::kFinalPerBrow);
+        EXPECT_EQ(other, BrowCounts::kFinalPerBrow);
+        break;
+      case BrowState::Uneven:
+        EXPECT_LT(worked, other * 3 / 4) << "the two brows look alike";
+        break;
+      case BrowState::OverPlucked:
+        EXPECT_LT(worked, BrowCounts::kFinalPerBrow * 2 / 3);
+        EXPECT_LT(other, BrowCounts::kFinalPerBrow * 2 / 3);
+        break;
+    }
+    const float strayScale = child(HeadNames::kCullingRight)->GetChild(0)->LocalScale().x;
+    if (look.browState == BrowState::Bushy) {
+      EXPECT_GT(strayScale, 1.2f);
+    }
+    platform::DestroyImmediate(head);
+  }
 }
 
 // The face's states drive the body's shapes, and the transitions leave the face in a sensible

@@ -45,8 +45,8 @@ TEST_F(GalleryStoreTest, KeepsTheNewestSixtyPairs) {
   EXPECT_EQ(levels.back(), 3);
   for (int gone : {1, 2}) {
     for (bool isAfter : {false, true}) {
-      EXPECT_FALSE(fs::exists(
-          TextureAssetUtils::GetTexturePath(GalleryStore::PhotoName(gone, isAfter))));
+      EXPECT_FALSE(
+          fs::exists(TextureAssetUtils::GetTexturePath(GalleryStore::PhotoName(gone, isAfter))));
     }
   }
   // Played again, a level replaces its pair and becomes the newest.

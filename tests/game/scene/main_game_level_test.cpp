@@ -69,16 +69,6 @@ std::string Describe(const std::vector<GameStep>& steps) {
   return text;
 }
 
-template <class T>
-T* FindInScene() {
-  platform::World* world = platform::World::Current();
-  if (world == nullptr) return nullptr;
-  for (const auto& object : world->Scene().Objects()) {
-    if (T* found = object->GetComponent<T>()) return found;
-  }
-  return nullptr;
-}
-
 bool IsActive(const Handle<platform::GameObject>& object) {
   return object && object->ActiveInHierarchy();
 }
@@ -184,17 +174,17 @@ class MainGameLevelTest : public platform::testing::GlTest {
       run.progressPoints = manager->levelProgress.size();
       if (manager->StepList != nullptr) run.stepCount = manager->StepList->size();
     }
-    FinalStep* final = FindInScene<FinalStep>();
-    if (final == nullptr) return run;
-    run.isWin = final->IsWin;
-    if (!PlayUntil([&] { return IsActive(final->m_resultPopup); }, kLevelFrames)) return run;
+    FinalStep* finalStep = platform::World::FindFirst<FinalStep>();
+    if (finalStep == nullptr) return run;
+    run.isWin = finalStep->IsWin;
+    if (!PlayUntil([&] { return IsActive(finalStep->m_resultPopup); }, kLevelFrames)) return run;
     run.popupFrame = frame_ - 1;
     const PlayerControl* face = PlayerControl::Instance();
     const platform::Texture2D* before = face != nullptr ? face->StartTexture.get() : nullptr;
     const platform::Texture2D* after = face != nullptr ? face->EndTexture.get() : nullptr;
-    run.photosShown = before != nullptr && after != nullptr && final->m_beforeImage &&
-                      final->m_afterImage && final->m_beforeImage->GetTexture() == before &&
-                      final->m_afterImage->GetTexture() == after;
+    run.photosShown = before != nullptr && after != nullptr && finalStep->m_beforeImage &&
+                      finalStep->m_afterImage && finalStep->m_beforeImage->GetTexture() == before &&
+                      finalStep->m_afterImage->GetTexture() == after;
     run.photosDiffer =
         before != nullptr && after != nullptr && before->RawData() != after->RawData();
     return run;
@@ -350,7 +340,7 @@ TEST_F(MainGameLevelTest, QuickTapsWithinOneFrameWorkEveryButton) {
 // The short level's range marker shows exactly while its culling step runs.
 TEST_F(MainGameLevelTest, TheShortLevelShowsTheRangeMarkerOnlyWhileCulling) {
   ASSERT_NO_FATAL_FAILURE(Load(4));
-  CullStep* cull = FindInScene<CullStep>();
+  CullStep* cull = platform::World::FindFirst<CullStep>();
   ASSERT_NE(cull, nullptr);
   ASSERT_TRUE(cull->m_rangeDec);
   const Handle<platform::GameObject> marker = cull->m_rangeDec;

@@ -23,6 +23,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/world.h"
 #include "tests/game/flow/face_fixture.h"
+#include "tests/game/steps/tool_step_fixture.h"
 
 namespace game {
 namespace {
@@ -56,14 +57,10 @@ class CameraStandIn : public platform::Behaviour {
   std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
 };
 
-class CreamStepTest : public ::testing::Test {
+class CreamStepTest : public testing::ToolStepTest {
  protected:
-  platform::HeadlessHost host{{.width = 540, .height = 960}};
-  std::unique_ptr<testing::FaceFixture> fixture;
-  PlayerControl* face = nullptr;
   std::vector<GameStep> steps{GameStep::Start,        GameStep::GuideLine, GameStep::Culling,
                               GameStep::Microblading, GameStep::Cream,     GameStep::Final};
-  GameManager* manager = nullptr;
   CreamStep* step = nullptr;
   SculptableMesh* layer = nullptr;
   DragableModel* pencil = nullptr;
@@ -71,23 +68,12 @@ class CreamStepTest : public ::testing::Test {
   platform::Transform* stage = nullptr;
   platform::Transform* virtualCamera = nullptr;
   std::unique_ptr<platform::Mesh> layerMesh;
-  std::vector<GameStep> completions;
-  platform::SubscriptionId completeId = 0;
 
   void SetUp() override {
-    GameObject* eye = GameObject::Create("camera");
-    eye->GetTransform()->SetPosition({0, 0, -1});
-    eye->AddComponent<platform::Camera>()->SetMainTagged(true);
-
     // The manager answers completions only; the tests announce Cream as it would.
-    manager = GameObject::Create("manager")->AddComponent<GameManager>();
-    manager->SetEnabled(false);
-    manager->StepList = &steps;
-    manager->curStepIndex = 5;
+    MakeStage(&steps, 5);
     // The head faces the camera (yaw 180), as the tools' stage does: the scene's local values
     // are in that frame.
-    fixture = std::make_unique<testing::FaceFixture>(9, 0);
-    face = fixture->face;
     fixture->root->GetTransform()->SetLocalEulerAngles({0, 180, 0});
     stage = GameObject::Create("tools")->GetTransform();
     stage->SetLocalEulerAngles({0, 180, 0});
@@ -111,12 +97,8 @@ class CreamStepTest : public ::testing::Test {
     step->TriggerCamera = cameraObject->AddComponent<CameraStandIn>();
     step->TriggerCamera->SetEnabled(false);
 
-    completeId =
-        GameAction::GameStepComplete.Subscribe([this](GameStep s) { completions.push_back(s); });
-    host.Step(1);
+    StartRecording();
   }
-
-  void TearDown() override { GameAction::GameStepComplete.Unsubscribe(completeId); }
 
   // A square sheet of kGrid x kGrid vertices facing the camera, whose blend shape raises it
   // toward the camera, with a mesh collider; hidden and above its working spot.
@@ -174,11 +156,6 @@ class CreamStepTest : public ::testing::Test {
     cast->m_layerMask = 1u << kLayerLayer;
     cast->dir = 0.3f;
     return tool;
-  }
-
-  Vector2 ScreenOf(Vector3 world) const {
-    Vector3 s = platform::Camera::Main()->WorldToScreenPoint(world);
-    return {s.x, s.y};
   }
 
   float OverlayAlpha() const {
@@ -437,30 +414,21 @@ TEST_F(CreamStepTest, EveryAnnouncementSlidesTheLayerToTheSameWorkingSpot) {
 TEST_F(CreamStepTest, PressesReleasesAndMissesChangeNothing) {
   Invoke();
   platform::Transform* tip = pencil->GetTransform();
-  pencil->OnDrag.Raise(0);
-  pencil->OnDrag.Raise(2);
+  pencil->OnDrag.Raise(DragState::Press);
+  pencil->OnDrag.Raise(DragState::Release);
   EXPECT_EQ(layer->GetProgression(), 0.0f);
   const Vector3 over = tip->Position();
   tip->SetPosition(over + Vector3(0.2f, 0, 0));  // beside the layer: the cast finds nothing
-  pencil->OnDrag.Raise(1);
+  pencil->OnDrag.Raise(DragState::Drag);
   EXPECT_EQ(layer->GetProgression(), 0.0f);
   tip->SetPosition(over);
-  pencil->OnDrag.Raise(1);
+  pencil->OnDrag.Raise(DragState::Drag);
   EXPECT_GT(layer->GetProgression(), 0.0f);
 }
 
 TEST_F(CreamStepTest, TheHeadTurnsWithTheFingerOnTheShownTool) {
-  platform::Transform* head = fixture->root->GetTransform();
   Invoke();
-  const Vector3 at = pencil->GetTransform()->Position();
-  host.PointerDown(ScreenOf(at));
-  host.Step(1);
-  host.PointerMove({540, ScreenOf(at).y});  // the right edge: the full 6 degrees
-  host.StepSeconds(1.5);
-  EXPECT_NEAR(head->LocalEulerAngles().y, 186.0f, 0.1f);
-  host.PointerUp({540, ScreenOf(at).y});
-  host.StepSeconds(1.5);
-  EXPECT_NEAR(head->LocalEulerAngles().y, 180.0f, 0.1f);
+  ExpectTheHeadToTurnWithTheFinger(pencil->GetTransform()->Position());
 }
 
 }  // namespace

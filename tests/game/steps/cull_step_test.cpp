@@ -20,7 +20,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/scene/object_store.h"
 #include "platform/scene/world.h"
-#include "tests/game/flow/face_fixture.h"
+#include "tests/game/steps/tool_step_fixture.h"
 
 namespace game {
 namespace {
@@ -32,34 +32,17 @@ using platform::Vector3;
 constexpr int kHairLayer = 8;
 constexpr float kHairSpacing = 0.01f;
 
-class CullStepTest : public ::testing::Test {
+class CullStepTest : public testing::ToolStepTest {
  protected:
-  platform::HeadlessHost host{{.width = 540, .height = 960}};
-  std::unique_ptr<testing::FaceFixture> fixture;
-  PlayerControl* face = nullptr;
   std::vector<GameStep> steps{GameStep::Start, GameStep::GuideLine, GameStep::Culling,
                               GameStep::Microblading, GameStep::Final};
-  GameManager* manager = nullptr;
   CullStep* step = nullptr;
   DragableModel* razor = nullptr;
   platform::Transform* root = nullptr;
   platform::Transform* secondRoot = nullptr;
-  std::vector<GameStep> completions;
-  platform::SubscriptionId completeId = 0;
 
   void SetUp() override {
-    GameObject* eye = GameObject::Create("camera");
-    eye->GetTransform()->SetPosition({0, 0, -1});
-    eye->AddComponent<platform::Camera>()->SetMainTagged(true);
-
-    // The manager answers completions; it is kept from running a level of its own, and the
-    // tests announce Culling themselves as the manager would.
-    manager = GameObject::Create("manager")->AddComponent<GameManager>();
-    manager->SetEnabled(false);
-    manager->StepList = &steps;
-    manager->curStepIndex = 3;
-    fixture = std::make_unique<testing::FaceFixture>(9, 0);
-    face = fixture->face;
+    MakeStage(&steps, 3);
     // The head's body collider is on during culling; keep it out of the pointer's way so that
     // presses reach the razor (the scene puts the razor in front of the face).
     fixture->root->GetTransform()->SetPosition({10, 0, 0});
@@ -88,12 +71,8 @@ class CullStepTest : public ::testing::Test {
     step->Effect = puff->GetComponent<platform::ParticleSystem>();
     step->m_rangeDec = range;
 
-    completeId =
-        GameAction::GameStepComplete.Subscribe([this](GameStep s) { completions.push_back(s); });
-    host.Step(1);
+    StartRecording();
   }
-
-  void TearDown() override { GameAction::GameStepComplete.Unsubscribe(completeId); }
 
   // `count` hairs in a row along x from the razor's resting point, just in front of its blade.
   void AddHairs(int count) {
@@ -104,11 +83,6 @@ class CullStepTest : public ::testing::Test {
                                         Vector3(kHairSpacing * static_cast<float>(i + 1), 0, 0.1f));
       hair->GetTransform()->SetLocalScale({0.004f, 0.004f, 0.004f});
     }
-  }
-
-  Vector2 ScreenOf(Vector3 world) const {
-    Vector3 s = platform::Camera::Main()->WorldToScreenPoint(world);
-    return {s.x, s.y};
   }
 
   // Puff copies in the scene (the template itself stays inactive).
@@ -223,10 +197,10 @@ TEST_F(CullStepTest, ReleasingTheRazorOverAHairDoesNothing) {
   AddHairs(6);
   Invoke();
   razor->GetTransform()->SetPosition(CullStep::kRazorLocalPosition + Vector3(kHairSpacing, 0, 0));
-  razor->OnDrag.Raise(2);
-  razor->OnDrag.Raise(0);
+  razor->OnDrag.Raise(DragState::Release);
+  razor->OnDrag.Raise(DragState::Press);
   EXPECT_EQ(CullStep::GetActiveChildren(root), 6);
-  razor->OnDrag.Raise(1);
+  razor->OnDrag.Raise(DragState::Drag);
   EXPECT_EQ(CullStep::GetActiveChildren(root), 5);
   EXPECT_EQ(completions.size(), 1u);
 }
@@ -235,15 +209,7 @@ TEST_F(CullStepTest, TheHeadTurnsWithTheFingerOnlyWhileTheStepIsActive) {
   AddHairs(6);
   platform::Transform* head = fixture->root->GetTransform();
   Invoke();
-  Vector3 at = razor->GetTransform()->Position();
-  host.PointerDown(ScreenOf(at));
-  host.Step(1);
-  host.PointerMove({540, ScreenOf(at).y});  // the right edge: the full 6 degrees
-  host.StepSeconds(1.5);
-  EXPECT_NEAR(head->LocalEulerAngles().y, 186.0f, 0.1f);
-  host.PointerUp({540, ScreenOf(at).y});
-  host.StepSeconds(1.5);
-  EXPECT_NEAR(head->LocalEulerAngles().y, 180.0f, 0.1f);
+  ExpectTheHeadToTurnWithTheFinger(razor->GetTransform()->Position());
 
   GameAction::GameStep.Raise(GameStep::Final);
   head->SetLocalEulerAngles({0, 90, 0});

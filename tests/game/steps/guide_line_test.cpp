@@ -252,7 +252,7 @@ TEST_F(GuideLineTest, ThreeStrokesCompleteTheStepOnceAndHideTheTool) {
   // A stray release after the last stroke (the tool shown again by someone else) completes
   // nothing more.
   tool->GetGameObject()->SetActive(true);
-  tool->OnDrag.Raise(2);
+  tool->OnDrag.Raise(DragState::Release);
   host.StepSeconds(3.0);
   EXPECT_EQ(control->DragLineIndex, kStrokes);
   EXPECT_EQ(completions.size(), 1u);
@@ -318,7 +318,7 @@ TEST_F(GuideLineTest, TapsDuringTheDemonstrationDoNotCountAsTheNextStroke) {
 TEST_F(GuideLineTest, AReleaseWhileTheStepIsOverIsIgnored) {
   GameAction::GameStep.Raise(GameStep::GuideLine);
   GameAction::GameStep.Raise(GameStep::Culling);
-  tool->OnDrag.Raise(2);
+  tool->OnDrag.Raise(DragState::Release);
   host.StepSeconds(3.0);
   EXPECT_EQ(control->DragLineIndex, 0);
   EXPECT_TRUE(completions.empty());

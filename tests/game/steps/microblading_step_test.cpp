@@ -30,7 +30,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "tests/game/flow/face_fixture.h"
+#include "tests/game/steps/tool_step_fixture.h"
 
 namespace game {
 namespace {
@@ -50,12 +50,9 @@ constexpr Vector3 kRest = MicrobladingStep::kKnifeRestPosition;
 // along +z) at the scene root, so its local rest position is its world one; a paintable skin
 // quad just behind the knife's rest position; an overlay canvas with the colour panel (five
 // pigment buttons in a row) and the next button below it.
-class MicrobladingStepTest : public ::testing::Test {
+class MicrobladingStepTest : public testing::ToolStepTest {
  protected:
-  platform::HeadlessHost host{{.width = 540, .height = 960}};
   platform::AudioEngine audio{{.output = platform::AudioOutput::Silent}};
-  std::unique_ptr<testing::FaceFixture> fixture;
-  PlayerControl* face = nullptr;
   std::unique_ptr<platform::Mesh> skinMesh = platform::Primitives::Quad(kSkinSize, kSkinSize);
   std::unique_ptr<platform::Material> skinMaterial =
       std::make_unique<platform::Material>(platform::Shader::Find("BrowSalon/Unlit"), "skin");
@@ -70,17 +67,11 @@ class MicrobladingStepTest : public ::testing::Test {
   std::vector<CommonSelectButton*> pigments;
   CommonButton* next = nullptr;
   MicrobladingStep* step = nullptr;
-  std::vector<GameStep> completions;
   std::vector<int32_t> selections;
-  platform::SubscriptionId completeId = 0, selectId = 0;
+  platform::SubscriptionId selectId = 0;
 
   void SetUp() override {
-    GameObject* eye = GameObject::Create("camera");
-    eye->GetTransform()->SetPosition({0, 0, -1});
-    eye->AddComponent<platform::Camera>()->SetMainTagged(true);
-
-    fixture = std::make_unique<testing::FaceFixture>(9, 0);
-    face = fixture->face;
+    MakeStage();
     // Keep the head's body collider out of the pointer's way.
     fixture->root->GetTransform()->SetPosition({10, 0, 0});
 
@@ -128,15 +119,13 @@ class MicrobladingStepTest : public ::testing::Test {
     step->m_nextButton = next;
     step->m_painter = painter;
 
-    completeId =
-        GameAction::GameStepComplete.Subscribe([this](GameStep s) { completions.push_back(s); });
     selectId = GameAction::SelectItem.Subscribe(
         [this](ItemType, int32_t index) { selections.push_back(index); });
-    host.Step(1);
+    StartRecording();
   }
 
   void TearDown() override {
-    GameAction::GameStepComplete.Unsubscribe(completeId);
+    ToolStepTest::TearDown();
     GameAction::SelectItem.Unsubscribe(selectId);
   }
 
@@ -156,10 +145,6 @@ class MicrobladingStepTest : public ::testing::Test {
   static Vector2 ScreenOfUI(const platform::Component* ui) {
     Vector3 p = ui->GetTransform()->Position();
     return {p.x, p.y};
-  }
-  static Vector2 ScreenOf(Vector3 world) {
-    Vector3 s = platform::Camera::Main()->WorldToScreenPoint(world);
-    return {s.x, s.y};
   }
   void Tap(Vector2 at) {
     host.PointerDown(at);
@@ -370,15 +355,7 @@ TEST_F(MicrobladingStepTest, EveryNewStrokeWincesOnItsFirstDragFrame) {
 TEST_F(MicrobladingStepTest, TheHeadTurnsWithTheFingerWhileTheKnifeIsHeld) {
   platform::Transform* faceRoot = fixture->root->GetTransform();
   InvokeAndPick(1);
-  const Vector2 at = ScreenOf(knife->GetTransform()->Position());
-  host.PointerDown(at);
-  host.Step(1);
-  host.PointerMove({540, at.y});  // the right edge: the full 6 degrees
-  host.StepSeconds(1.5);
-  EXPECT_NEAR(faceRoot->LocalEulerAngles().y, 186.0f, 0.1f);
-  host.PointerUp({540, at.y});
-  host.StepSeconds(1.5);
-  EXPECT_NEAR(faceRoot->LocalEulerAngles().y, 180.0f, 0.1f);
+  ExpectTheHeadToTurnWithTheFinger(knife->GetTransform()->Position());
 
   GameAction::GameStep.Raise(GameStep::Cream);
   faceRoot->SetLocalEulerAngles({0, 90, 0});

@@ -180,6 +180,9 @@ TEST_F(AnimatorTest, LaterLayersOverwriteEarlierOnesAndUnknownStatesWarn) {
   animator->Play("dance", 0, 0.0f);
   EXPECT_TRUE(
       log.Contains(LogLevel::Warning, "Animator->Play: no state [dance] on layer [0] of [head]"));
+  animator->PlayInFixedTime("dance", 0, 0.0f);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                           "Animator->PlayInFixedTime: no state [dance] on layer [0] of [head]"));
   EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("idle"));
   EXPECT_EQ(controller.AnimationClips(),
             (std::vector<const AnimationClip*>{&blink, &smile, &wide}));

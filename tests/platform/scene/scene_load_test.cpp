@@ -79,5 +79,23 @@ TEST(SceneLoad, UnknownSceneIsAnErrorAndTheCurrentSceneStays) {
   EXPECT_EQ(World::Current()->Scene().Objects().size(), 1u);
 }
 
+// The lookup walks the scene in creation order, inactive objects and children included, and a
+// destroyed object's component is no longer found.
+TEST(SceneLoad, FindFirstGivesTheEarliestMadeComponentOfItsType) {
+  struct Marker : Behaviour {};
+  EXPECT_EQ(World::FindFirst<Counter>(), nullptr);  // no world yet
+  HeadlessHost host;
+  GameObject* parent = GameObject::Create("parent");
+  parent->AddComponent<Marker>();
+  GameObject* child = GameObject::Create("child", parent->GetTransform());
+  Counter* first = child->AddComponent<Counter>();
+  Counter* second = GameObject::Create("second")->AddComponent<Counter>();
+  parent->SetActive(false);
+  EXPECT_EQ(World::FindFirst<Counter>(), first);
+  DestroyImmediate(child);
+  EXPECT_EQ(World::FindFirst<Counter>(), second);
+  EXPECT_EQ(World::FindFirst<HookRecorder>(), nullptr);
+}
+
 }  // namespace
 }  // namespace platform
