@@ -47,34 +47,6 @@ bool PhotoOnDisk(int level, bool after) {
       TextureAssetUtils::GetTexturePath(GalleryStore::PhotoName(level, after)), error);
 }
 
-// Loads the cells' thumbnails (their after photos) one after the other and hands each to the
-// panel as it arrives; a load that ends without a picture is handed over as none. A newer grid
-// (another generation) ends it.
-platform::Routine LoadThumbnails(Handle<GalleryPanel> panel, std::vector<int> levels,
-                                 int generation) {
-  for (size_t i = 0; i < levels.size(); ++i) {
-    const int level = levels[i];
-    co_await TextureAssetUtils::LoadTextrue(
-        GalleryStore::PhotoName(level, true),
-        [panel, level, generation](std::unique_ptr<platform::Texture2D> texture) {
-          if (panel) panel->ShowThumbnail(level, generation, std::move(texture));
-        });
-    if (!panel || !panel->ThumbnailDone(level, generation)) co_return;
-  }
-}
-
-platform::Routine LoadDetail(Handle<GalleryPanel> panel, int level) {
-  for (int after = 0; after < 2; ++after) {
-    co_await TextureAssetUtils::LoadTextrue(
-        GalleryStore::PhotoName(level, after == 1),
-        [panel, level, after](std::unique_ptr<platform::Texture2D> texture) {
-          if (panel) panel->ShowDetailPhoto(level, after == 1, std::move(texture));
-        });
-    if (!panel) co_return;
-    panel->DetailPhotoDone(level, after == 1);
-  }
-}
-
 }  // namespace
 
 void GalleryPanel::Awake() {
@@ -96,6 +68,19 @@ void GalleryPanel::Start() {
         if (scale > 0.0f) self->Scroll(data.delta.y / scale);
       };
     }
+  }
+}
+
+void GalleryPanel::Update() {
+  if (!IsOpen()) return;
+  if (++loadFrames_ == kLoadFrames) {
+    for (const Cell& cell : cells_) {
+      if (!cell.loaded) ThumbnailDone(cell.level, generation_);
+    }
+  }
+  if (detailLevel_ != 0 && ++detailFrames_ == kLoadFrames) {
+    DetailPhotoDone(detailLevel_, false);
+    DetailPhotoDone(detailLevel_, true);
   }
 }
 
@@ -176,7 +161,18 @@ void GalleryPanel::Rebuild() {
     cell.photo = image;
     cells_.push_back(std::move(cell));
   }
-  if (!levels.empty()) StartRoutine(LoadThumbnails(this, levels, generation_));
+  // Each thumbnail loads on a routine of its own; one that has not arrived within
+  // kLoadFrames (an unreadable file never calls back) shows as missing.
+  Handle<GalleryPanel> self = this;
+  const int generation = generation_;
+  for (int level : levels) {
+    StartRoutine(TextureAssetUtils::LoadTextrue(
+        GalleryStore::PhotoName(level, true),
+        [self, level, generation](std::unique_ptr<platform::Texture2D> texture) {
+          if (self) self->ShowThumbnail(level, generation, std::move(texture));
+        }));
+  }
+  loadFrames_ = 0;
   if (emptyText) emptyText->SetActive(cells_.empty());
   scroll_ = 0.0f;
   Scroll(0.0f);
@@ -260,7 +256,15 @@ void GalleryPanel::ShowPair(int level) {
       image->SetColor(kPlaceholder);
     }
   }
-  StartRoutine(LoadDetail(this, level));
+  Handle<GalleryPanel> self = this;
+  for (int after = 0; after < 2; ++after) {
+    StartRoutine(TextureAssetUtils::LoadTextrue(
+        GalleryStore::PhotoName(level, after == 1),
+        [self, level, after](std::unique_ptr<platform::Texture2D> texture) {
+          if (self) self->ShowDetailPhoto(level, after == 1, std::move(texture));
+        }));
+  }
+  detailFrames_ = 0;
 }
 
 void GalleryPanel::ShowDetailPhoto(int level, bool after,

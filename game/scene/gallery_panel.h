@@ -35,6 +35,8 @@ class GalleryPanel : public platform::Behaviour {
   static constexpr int kColumns = 3;
   static constexpr float kCellWidth = 300.0f;
   static constexpr float kRowHeight = 420.0f;
+  // Frames a photo may take to load before it shows as missing.
+  static constexpr int kLoadFrames = 30;
 
   std::unique_ptr<platform::Component> Clone() const override { return CloneAs(*this); }
 
@@ -86,13 +88,14 @@ class GalleryPanel : public platform::Behaviour {
   // Called by the loaders; ShowThumbnail is false for a grid that is gone.
   bool ShowThumbnail(int level, int generation, std::unique_ptr<platform::Texture2D> texture);
   void ShowDetailPhoto(int level, bool after, std::unique_ptr<platform::Texture2D> texture);
-  // A load has ended: a photo that did not arrive is shown as missing.
+  // A load is given up: a photo that did not arrive is shown as missing.
   bool ThumbnailDone(int level, int generation);
   void DetailPhotoDone(int level, bool after);
 
  protected:
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
@@ -109,6 +112,8 @@ class GalleryPanel : public platform::Behaviour {
   int detailLevel_ = 0;
   int pendingDelete_ = 0;
   float scroll_ = 0.0f;
+  int loadFrames_ = 0;
+  int detailFrames_ = 0;
   std::shared_ptr<platform::Texture2D> detailTextures_[2];
   inline static platform::Handle<GalleryPanel> instance_;
   inline static std::set<std::string> warned_;
