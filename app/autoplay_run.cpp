@@ -12,12 +12,15 @@
 #include "app/pointer_recording.h"
 #include "app/run_report.h"
 #include "game/capture/velt_shot.h"
+#include "game/data/language_settings.h"
 #include "game/flow/game_step.h"
 #include "game/flow/level_manager.h"
+#include "game/scene/ad_breaks.h"
 #include "game/scene/auto_player.h"
 #include "game/scene/host_pointer.h"
 #include "game/scene/level_watcher.h"
 #include "game/scene/main_game_scene.h"
+#include "game/scene/player_settings.h"
 #include "game/scene/rating_hud.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_engine.h"
@@ -138,6 +141,8 @@ class AutoplayRun {
       platform::App::SetDataRoot(options_.dataDir);
       platform::PlayerPrefs::Reopen();
     }
+    if (!options_.language.empty())
+      game::LanguageSettings::SetLanguage(game::PlayerSettings::FromCode(options_.language));
     if (!options_.recordPath.empty() &&
         !PrepareWritableFile(options_.recordPath, "--record", error)) {
       return Refuse(error);
@@ -206,6 +211,9 @@ class AutoplayRun {
            " could not be loaded (see the errors above)");
     }
     watcher_->Update();
+    adShown_ = game::AdBreaks::OnAdShown.Subscribe([this](const std::string& kind, int level) {
+      ads_.push_back({{"kind", kind}, {"level", level}, {"frame", frame_}});
+    });
     return true;
   }
 
@@ -332,6 +340,7 @@ class AutoplayRun {
   // cause in the log is printed before the message that names the file.
   int Finish() {
     if (Playing()) frameStats_.WriteTo(report_);  // a level the run stopped in
+    RecordSettings();
     CloseGame();
     bool wrote = true;
     std::string error;
@@ -351,7 +360,18 @@ class AutoplayRun {
     return report_.Finished() && wrote ? 0 : 1;
   }
 
+  // The player's choices in force at the end of the run.
+  void RecordSettings() {
+    report_.SetRunField("ads_shown", ads_);
+    report_.SetRunField("language", game::ToText(game::LanguageSettings::Language()));
+    report_.SetRunField("sound", game::PlayerSettings::SoundOn());
+    report_.SetRunField("music", game::PlayerSettings::MusicOn());
+    report_.SetRunField("ads", game::PlayerSettings::AdsOn());
+  }
+
   void CloseGame() {
+    if (adShown_ != 0) game::AdBreaks::OnAdShown.Unsubscribe(adShown_);
+    adShown_ = 0;
     watcher_.reset();
     player_.reset();
     hands_.reset();
@@ -396,6 +416,9 @@ class AutoplayRun {
   // The frame on which a replay had handed out its last event.
   int64_t replayEnd_ = -1;
   bool stopped_ = false;
+  // Every ad the game showed: kind, level, frame.
+  nlohmann::ordered_json ads_ = nlohmann::ordered_json::array();
+  platform::SubscriptionId adShown_ = 0;
   // Last, so that it goes first: anything logged after it (a teardown after a failed Start)
   // reaches stderr directly.
   platform::LogCapture log_;

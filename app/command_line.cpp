@@ -10,9 +10,9 @@
 namespace app {
 
 const char* const kUsage =
-    "usage: browsalon [--data-dir DIR] [--size WxH]\n"
+    "usage: browsalon [--data-dir DIR] [--size WxH] [--lang L]\n"
     "       browsalon --headless --autoplay --levels N --out DIR [--size WxH] [--seed S]\n"
-    "                 [--data-dir DIR] [--record FILE | --replay FILE]\n"
+    "                 [--data-dir DIR] [--lang L] [--record FILE | --replay FILE]\n"
     "       browsalon --headless (--frames N [--no-render] | --render-test OUT.png)\n"
     "       browsalon --help | --version\n"
     "  (no option)            play in a window (F11 or Alt+Enter toggles fullscreen)\n"
@@ -24,6 +24,7 @@ const char* const kUsage =
     "                         240x240 is the smallest screen the game can be played on\n"
     "  --seed S               seed of the run's random numbers, 0..4294967295 (default 1)\n"
     "  --data-dir DIR         keep the app's data and cache folders under DIR\n"
+    "  --lang L               play in language L (en, fr, de or es) and keep it as the choice\n"
     "  --record FILE          record the pointer input of the run into FILE\n"
     "  --replay FILE          play the pointer input recorded in FILE\n"
     "  --frames N             run N frames (N >= 0) and exit\n"
@@ -37,9 +38,9 @@ const char* const kVersion = BROWSALON_VERSION;
 namespace {
 
 constexpr std::string_view kFlags[] = {"--headless", "--no-render", "--autoplay"};
-constexpr std::string_view kValued[] = {"--frames",   "--render-test", "--levels",
-                                        "--out",      "--size",        "--seed",
-                                        "--data-dir", "--record",      "--replay"};
+constexpr std::string_view kValued[] = {"--frames", "--render-test", "--levels",   "--out",
+                                        "--size",   "--seed",        "--data-dir", "--record",
+                                        "--replay", "--lang"};
 // The options that only an autoplay run takes.
 constexpr std::string_view kAutoplayOnly[] = {"--levels", "--out", "--seed", "--record",
                                               "--replay"};
@@ -76,6 +77,7 @@ std::string_view Expected(std::string_view option) {
   if (option == "--seed") return "a whole number 0..4294967295";
   if (option == "--data-dir") return "the folder for the app's data";
   if (option == "--record") return "the file to record the pointer input into";
+  if (option == "--lang") return "a language code: en, fr, de or es";
   return "the recording file to replay";
 }
 
@@ -93,6 +95,11 @@ bool Apply(std::string_view option, const std::string& value, Options& options) 
     return options.sizeGiven;
   }
   if (option == "--seed") return ParseWhole(value, options.seed);
+  if (option == "--lang") {
+    if (value != "en" && value != "fr" && value != "de" && value != "es") return false;
+    options.language = value;
+    return true;
+  }
   std::string* path = option == "--render-test" ? &options.renderTestPath
                       : option == "--out"       ? &options.outDir
                       : option == "--data-dir"  ? &options.dataDir
@@ -132,7 +139,7 @@ std::string CheckCombination(const Options& options,
            "and --out DIR";
   }
   if (options.headless) {
-    for (std::string_view option : {"--size", "--data-dir"}) {
+    for (std::string_view option : {"--size", "--data-dir", "--lang"}) {
       if (given(option)) {
         return std::string(option) + " goes with --autoplay or the window, not with " +
                (renderTest ? "--render-test" : "--frames");

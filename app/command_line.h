@@ -1,8 +1,8 @@
 // The executable's command line.
 //
-//   browsalon [--data-dir DIR] [--size WxH]                     play in a window
+//   browsalon [--data-dir DIR] [--size WxH] [--lang L]          play in a window
 //   browsalon --headless --autoplay --levels N --out DIR [--size WxH] [--seed S] [--data-dir DIR]
-//             [--record FILE | --replay FILE]                   let the autoplayer play N levels
+//             [--lang L] [--record FILE | --replay FILE]        let the autoplayer play N levels
 //   browsalon --headless --frames N [--no-render]               run N frames of an empty scene
 //   browsalon --headless --render-test OUT.png                  render the fixed test scene
 //   browsalon --help | --version                                print the usage or the version
@@ -48,6 +48,9 @@ struct Options {
   uint32_t seed = 1;
   // The root of the app's data and cache folders; empty keeps the app's own data folder.
   std::string dataDir;
+  // The language to play in and keep as the player's choice: "en", "fr", "de" or "es"; empty
+  // keeps the stored choice.
+  std::string language;
   // Record the autoplayer's pointer input into this file, or replay it from this file instead of
   // letting the autoplayer choose. At most one of them is set.
   std::string recordPath;

@@ -8,7 +8,9 @@
 #include "app/output_folder.h"
 #include "app/render_test_scene.h"
 #include "game/capture/velt_shot.h"
+#include "game/data/language_settings.h"
 #include "game/scene/main_game_scene.h"
+#include "game/scene/player_settings.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/core/log.h"
@@ -90,6 +92,8 @@ int RunWindowed(const app::Options& options) {
     platform::App::SetDataRoot(options.dataDir);
     platform::PlayerPrefs::Reopen();
   }
+  if (!options.language.empty())
+    game::LanguageSettings::SetLanguage(game::PlayerSettings::FromCode(options.language));
   platform::WindowSettings settings;
   settings.title = "Brow Salon";
   settings.placement.width = options.size.width;

@@ -38,7 +38,7 @@ const std::vector<std::string>& UiSpriteNames() {
   static const std::vector<std::string> names = {
       "swatch",       "next_button", "next_arrow", "progress_on",  "progress_now",
       "progress_off", "photo_frame", "hold_ring",  "target_frame", "banner",
-      "panel",        "star",        "tick",       "meter"};
+      "panel",        "star",        "tick",       "meter",        "gear"};
   return names;
 }
 
@@ -124,6 +124,19 @@ std::unique_ptr<platform::Texture2D> BuildUiTexture(const std::string& name) {
     return Paint(256, 64, name, [](float, float y) {
       return Mix(Color(0.98f, 0.86f, 0.9f, 1), Color(0.99f, 0.93f, 0.95f, 1),
                  SmoothStep(-32, 32, y));
+    });
+  }
+  if (name == "gear") {
+    // A white cog with eight teeth and a hole, on a pink disc.
+    return Paint(128, 128, name, [](float x, float y) {
+      const float r = std::sqrt(x * x + y * y);
+      const float angle = std::atan2(y, x);
+      const float teeth = SmoothStep(0.2f, 0.45f, std::cos(angle * 8.0f));
+      const float rim = 30.0f + 10.0f * teeth;
+      const float cog = Cover(r - rim) * (1 - Cover(r - 13.0f));
+      Color c = Mix(kPink, kPinkLight, SmoothStep(-60, 60, y));
+      c.a = Cover(r - 60.0f);
+      return Mix(c, Color(1, 1, 1, c.a), cog);
     });
   }
   if (name == "panel") {

@@ -10,6 +10,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/player_control.h"
 #include "game/rating/colour_distance.h"
+#include "game/scene/ad_breaks.h"
 #include "game/sculpt/collider_cast_trigger.h"
 #include "game/sculpt/guide_line_control.h"
 #include "game/sculpt/guide_line_templet.h"
@@ -547,6 +548,13 @@ void AutoPlayer::PlayFinal() {
   GameObject* popup = step->m_resultPopup.Get();
   if (!IsActive(popup)) {
     phaseFrames_ = 0;
+    return;
+  }
+  // An interstitial over the result is closed as soon as it can be.
+  if (const AdBreaks* ads = AdBreaks::Instance(); ads != nullptr && ads->CardShown()) {
+    phaseFrames_ = 0;
+    if (ads->closeButton && IsActive(ads->closeButton->GetGameObject()))
+      Click(ads->closeButton->GetGameObject());
     return;
   }
   if (PhaseSeconds() < 0.6 || phase_ != 0) return;

@@ -7,7 +7,11 @@
 #include "game/data/localization_view_text.h"
 #include "game/flow/game_step.h"
 #include "game/flow/point_view.h"
+#include "game/scene/ad_breaks.h"
+#include "game/scene/gallery_panel.h"
 #include "game/scene/hud_layout.h"
+#include "game/scene/level_title_view.h"
+#include "game/scene/settings_panel.h"
 #include "game/steps/common_step_view.h"
 #include "game/steps/popup_anim.h"
 #include "game/steps/popup_on_enable.h"
@@ -169,6 +173,7 @@ void BuildTop(Transform* safeArea, HudParts& parts, HudLayout::Parts& layout) {
   GameObject* level = Rect("LevelText", top, {0.5f, 0.5f}, {0.0f, -90.0f}, {480.0f, 110.0f});
   parts.levelText = AddText(level, 72, kInk);
   layout.texts.push_back(Fitted(parts.levelText.Get(), 72, 48));
+  level->AddComponent<LevelTitleView>();
 
   GameObject* progress = Rect("Progress", top, {0.5f, 0.5f}, {0.0f, -185.0f}, {600.0f, 56.0f});
   progress->AddComponent<RowLayout>()->Spacing = 72.0f;
@@ -233,6 +238,7 @@ void BuildBottom(Transform* safeArea, HudParts& parts, HudLayout::Parts& layout)
     platform::Text* text = AddText(name, 32, kInk);
     text->SetText(pigments[static_cast<size_t>(index - 1)].name);
     layout.texts.push_back(Fitted(text, 32, 24));
+    name->AddComponent<Localization_View_Text>("pigment_" + std::to_string(index));
   }
   panel->SetActive(false);
   parts.colorPanel = panel;
@@ -246,6 +252,12 @@ void BuildBottom(Transform* safeArea, HudParts& parts, HudLayout::Parts& layout)
   layout.blockers.emplace_back(next.button);
   button->GetGameObject()->SetActive(false);
   parts.bladeNextButton = button;
+}
+
+// The result popup's content, which the layout scales ("UIRoot/Body").
+Transform* PopupBody(GameObject& popup) {
+  Transform* body = popup.GetTransform()->Find("UIRoot/Body");
+  return body != nullptr ? body : popup.GetTransform()->Find("UIRoot");
 }
 
 void BuildPopup(Transform* canvas, HudParts& parts, HudLayout::Parts& layout) {
@@ -343,6 +355,12 @@ HudParts BuildHud() {
   BuildBanner(layout);
   BuildHoldRing(root);
   BuildPopup(root, parts, layout);
+  // The gallery opens from the result popup and covers it.
+  parts.gallery = BuildGallery(PopupBody(*parts.resultPopup), root);
+  // An interstitial covers the popup and the gallery.
+  parts.adBreaks = BuildAdBreaks(root, safeArea->GetTransform()->Find("Bottom"));
+  // The settings go over everything else, the popup and the gallery included.
+  parts.settings = BuildSettings(safeArea->GetTransform()->Find("Top"), root);
 
   // The progress point template: copies are made under the progress row, so the template waits
   // active under a hidden holder.

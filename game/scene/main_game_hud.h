@@ -21,6 +21,9 @@ namespace game {
 
 class CommonButton;
 class HudLayout;
+class AdBreaks;
+class GalleryPanel;
+class SettingsPanel;
 
 // What the scene's components reference in the UI.
 struct HudParts {
@@ -38,6 +41,12 @@ struct HudParts {
   platform::Handle<platform::GameObject> creamHint;
   // Lays all of the above out for the screen and says what it leaves free.
   platform::Handle<HudLayout> layout;
+  // The settings panel and its gear button.
+  platform::Handle<SettingsPanel> settings;
+  // The gallery of past customers, opened from the result popup.
+  platform::Handle<GalleryPanel> gallery;
+  // The interstitial card and the banner requests.
+  platform::Handle<AdBreaks> adBreaks;
 };
 
 // Builds the canvas and everything on it into the running world.

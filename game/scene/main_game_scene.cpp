@@ -12,10 +12,13 @@
 #include "game/flow/level_data.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/player_control.h"
+#include "game/scene/ad_breaks.h"
 #include "game/scene/camera_framing.h"
 #include "game/scene/customer_look.h"
+#include "game/scene/gallery_recorder.h"
 #include "game/scene/main_game_hud.h"
 #include "game/scene/rating_hud.h"
+#include "game/scene/settings_panel.h"
 #include "game/sculpt/collider_cast_trigger.h"
 #include "game/sculpt/guide_line_control.h"
 #include "game/sculpt/guide_line_templet.h"
@@ -31,6 +34,7 @@
 #include "game/steps/microblading_step.h"
 #include "game/steps/start_step.h"
 #include "game/ui/ui_manager.h"
+#include "platform/ads/ad_service.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator.h"
 #include "platform/core/log.h"
@@ -335,6 +339,8 @@ void MainGameScene::Register(platform::SceneManager& scenes) {
 
 void MainGameScene::Build() {
   content::RegisterContentLibrary();
+  // The (simulated, offline) ad service; set up once per run.
+  platform::AdService::Initialize();
   platform::Camera* mainCamera = BuildRig();
   PlayerControl* face = BuildFace();
   Transform* head = face->GetTransform();
@@ -432,6 +438,16 @@ void MainGameScene::Build() {
   finalStep->m_afterImage = hud.afterImage;
   finalStep->pNextButton = hud.resultNextButton;
   finalStep->IsWin = true;
+  GameObject::Create("GalleryRecorder")->AddComponent<GalleryRecorder>()->finalStep = finalStep;
+  if (hud.adBreaks) {
+    hud.adBreaks->finalStep = finalStep;
+    Handle<AdBreaks> breaks = hud.adBreaks;
+    if (hud.settings) {
+      hud.settings->OnAdsChanged = [breaks](bool on) {
+        if (breaks) breaks->AdsSwitched(on);
+      };
+    }
+  }
 
   BuildRating({guide, cull, blade, cream, finalStep}, hud);
 

@@ -129,6 +129,11 @@ TEST(CommandLine, ReadsAutoplayRunsAndWindowOptions) {
   window.sizeGiven = true;
   window.dataDir = "data";
 
+  Options french = twoLevels;
+  french.language = "fr";
+  Options spanishWindow;
+  spanishWindow.language = "es";
+
   struct Case {
     std::vector<std::string> args;
     Options expected;
@@ -142,6 +147,8 @@ TEST(CommandLine, ReadsAutoplayRunsAndWindowOptions) {
         "--headless"},
        replay},
       {{"--size", "720x1280", "--data-dir", "data"}, window},
+      {Autoplay({"--lang", "fr"}), french},
+      {{"--lang", "es"}, spanishWindow},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -190,6 +197,11 @@ TEST(CommandLine, RefusesBadAutoplayOptionsNamingTheOptionAndTheValue) {
       {Autoplay({"--seed", "4294967296"}),
        "--seed needs a whole number 0..4294967295; got '4294967296'"},
       {Autoplay({"--seed", "-1"}), "got '-1'"},
+      {Autoplay({"--lang", "it"}), "--lang needs a language code: en, fr, de or es; got 'it'"},
+      {Autoplay({"--lang", "FR"}), "got 'FR'"},
+      {Autoplay({"--lang"}), "--lang needs a language code"},
+      {{"--headless", "--frames", "1", "--lang", "fr"},
+       "--lang goes with --autoplay or the window"},
       {Autoplay({"--seed", "+1"}), "got '+1'"},
       {Autoplay({"--record", "--replay", "x"}), "--record needs the file to record"},
       // Combinations.

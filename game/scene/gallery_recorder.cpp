@@ -1,0 +1,21 @@
+#include "game/scene/gallery_recorder.h"
+
+#include "game/flow/game_manager.h"
+#include "game/flow/player_control.h"
+#include "game/scene/gallery_store.h"
+#include "game/steps/final_step.h"
+
+namespace game {
+
+void GalleryRecorder::Update() {
+  if (saved_ || !finalStep || !finalStep->m_resultPopup ||
+      !finalStep->m_resultPopup->ActiveInHierarchy())
+    return;
+  const PlayerControl* face = PlayerControl::Instance();
+  const GameManager* manager = GameManager::instance();
+  if (face == nullptr || manager == nullptr || !face->StartTexture || !face->EndTexture) return;
+  saved_ = true;
+  GalleryStore::SavePair(manager->Level, *face->StartTexture, *face->EndTexture);
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+// The gallery of past customers on disk: each finished level's before and after photos, kept
+// through the photo storage (TextureAssetUtils) in its folder under the persistent data folder
+// as "customer<N>_before.png" and "customer<N>_after.png", N the level number. A level played
+// again replaces its pair. The newest kKeep customers are kept; saving a pair deletes the files
+// of older ones.
+//
+// "Save picture" writes a pair side by side as one PNG into the user's pictures folder:
+// $XDG_PICTURES_DIR when set, else ~/Pictures, created when missing.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Texture2D;
+}  // namespace platform
+
+namespace game {
+
+class GalleryStore {
+ public:
+  GalleryStore() = delete;
+
+  static constexpr int kKeep = 60;
+
+  // The photo name of a level's before or after photo, as the photo storage takes it (no
+  // extension).
+  static std::string PhotoName(int level, bool after);
+  // Saves the pair of `level`, then deletes what falls beyond kKeep.
+  static void SavePair(int level, const platform::Texture2D& before,
+                       const platform::Texture2D& after);
+  // The levels with at least one photo on disk, newest first (by the time of their newest file;
+  // the higher level first on a tie).
+  static std::vector<int> Levels();
+  // Deletes both photos of `level`.
+  static void DeletePair(int level);
+  // Deletes the pairs beyond the newest `keep`.
+  static void Prune(int keep = kKeep);
+
+  // Where "Save picture" writes; empty when neither $XDG_PICTURES_DIR nor $HOME is set.
+  static std::filesystem::path PicturesFolder();
+  // `before` and `after` side by side (the after photo on the right; the shorter one centred
+  // on a white ground), written as "browsalon_customer<N>.png" into PicturesFolder(), creating
+  // it when missing. The path written, or empty after logging why nothing was written.
+  static std::filesystem::path SaveSideBySide(int level, const platform::Texture2D& before,
+                                              const platform::Texture2D& after);
+  // The two photos side by side in one texture (exposed for tests).
+  static std::unique_ptr<platform::Texture2D> Combine(const platform::Texture2D& before,
+                                                      const platform::Texture2D& after);
+};
+
+}  // namespace game
