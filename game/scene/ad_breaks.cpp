@@ -17,6 +17,7 @@
 #include "platform/time/time.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/text.h"
 
 namespace game {
@@ -60,7 +61,11 @@ void AdBreaks::Update() {
     }
   }
   if (bottomPanels) {
-    const int height = bannerShown_ ? BannerBackgroundController::backgroundLastHeight : 0;
+    // On a portrait screen the bottom row rises above the banner's strip. On a wide or square
+    // one (where HudLayout::Wide holds) the layout docks the colour panel as a column beside the
+    // face, placed for the whole safe area, so the row stays where the layout puts it.
+    const bool wide = platform::Screen::Width() >= platform::Screen::Height();
+    const int height = bannerShown_ && !wide ? BannerBackgroundController::backgroundLastHeight : 0;
     bottomPanels->SetAnchoredPosition({0.0f, height > 0 ? static_cast<float>(height + 20) : 0.0f});
   }
   // A level is finished when its result shows; every third one is followed by an interstitial.
