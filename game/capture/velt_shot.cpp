@@ -21,7 +21,7 @@ using platform::TextureFormat;
 
 namespace {
 
-struct CaptureSpec {
+struct CapturePlan {
   const char* who;
   int targetWidth;
   int targetHeight;
@@ -52,7 +52,7 @@ std::unique_ptr<RenderTexture>& KeptTarget() {
   return kept;
 }
 
-std::unique_ptr<RenderTexture> TakeTarget(const CaptureSpec& shot,
+std::unique_ptr<RenderTexture> TakeTarget(const CapturePlan& shot,
                                           std::span<Camera* const> cameras) {
   std::unique_ptr<RenderTexture> target = std::move(KeptTarget());
   // A first camera that does not clear to a colour would show the last capture: a new target.
@@ -94,7 +94,7 @@ void RenderInto(RenderTexture* target, std::span<Camera* const> cameras) {
 
 // Reads the shot's rectangle of `target` into `output` and applies it; false, logged, when the
 // rectangle cannot be read.
-bool ReadInto(const CaptureSpec& shot, RenderTexture* target, Texture2D& output) {
+bool ReadInto(const CapturePlan& shot, RenderTexture* target, Texture2D& output) {
   RenderTexture::SetActive(target);
   const bool read = output.ReadPixels(shot.read, 0, 0);
   RenderTexture::SetActive(nullptr);
@@ -109,7 +109,7 @@ bool ReadInto(const CaptureSpec& shot, RenderTexture* target, Texture2D& output)
 }
 
 // The capture sequence shared by every capture operation.
-std::unique_ptr<Texture2D> Capture(const CaptureSpec& shot, std::span<Camera* const> cameras) {
+std::unique_ptr<Texture2D> Capture(const CapturePlan& shot, std::span<Camera* const> cameras) {
   auto output = Texture2D::Create(shot.outWidth, shot.outHeight, shot.format, false,
                                   std::string(shot.who) + " photo");
   if (!output) return nullptr;
@@ -186,7 +186,7 @@ std::unique_ptr<Texture2D> VeltShot::CaptureCameras(const Rect& rect,
 }
 
 struct VeltShot::PendingShot::State {
-  CaptureSpec spec;
+  CapturePlan plan;
   std::unique_ptr<Texture2D> output;
   std::unique_ptr<RenderTexture> target;
 };
@@ -199,7 +199,7 @@ VeltShot::PendingShot::~PendingShot() {
 
 std::unique_ptr<Texture2D> VeltShot::PendingShot::Finish() {
   if (!state_ || !state_->target || !state_->output) return nullptr;
-  const bool read = ReadInto(state_->spec, state_->target.get(), *state_->output);
+  const bool read = ReadInto(state_->plan, state_->target.get(), *state_->output);
   KeepTarget(std::move(state_->target));
   std::unique_ptr<Texture2D> output = std::move(state_->output);
   state_.reset();
@@ -213,13 +213,13 @@ std::unique_ptr<VeltShot::PendingShot> VeltShot::BeginScreenShotWithRectaa(const
   int w = 0, h = 0;
   ScreenSize(w, h);
   auto state = std::make_unique<PendingShot::State>();
-  state->spec = {"GetScreenShotWithRectaa", w,    h, 4, Trunc(pRect.width), Trunc(pRect.height),
+  state->plan = {"GetScreenShotWithRectaa", w,    h, 4, Trunc(pRect.width), Trunc(pRect.height),
                  TextureFormat::RGB24,      pRect};
-  state->output = Texture2D::Create(state->spec.outWidth, state->spec.outHeight, state->spec.format,
+  state->output = Texture2D::Create(state->plan.outWidth, state->plan.outHeight, state->plan.format,
                                     false, "GetScreenShotWithRectaa photo");
   if (!state->output) return nullptr;
   Camera* list[] = {camera};
-  state->target = TakeTarget(state->spec, list);
+  state->target = TakeTarget(state->plan, list);
   if (!state->target) return nullptr;
   RenderInto(state->target.get(), list);
   // The resolve is queued now as well, so the read has only to wait for the rasterizer.

@@ -10,6 +10,7 @@
 #include "game/scene/ad_breaks.h"
 #include "game/scene/gallery_panel.h"
 #include "game/scene/hud_layout.h"
+#include "game/scene/hud_widgets.h"
 #include "game/scene/level_title_view.h"
 #include "game/scene/settings_panel.h"
 #include "game/steps/common_step_view.h"
@@ -32,6 +33,9 @@
 
 namespace game {
 namespace {
+
+using hud::Rect;
+using hud::Stretch;
 
 using platform::Color;
 using platform::GameObject;
@@ -60,30 +64,6 @@ GameObject* MakeCanvas(const std::string& name) {
   canvas->SetScaleMode(platform::CanvasScaleMode::ScaleWithScreenSize);
   canvas->SetReferenceResolution(kReference);
   canvas->SetMatchWidthOrHeight(0.0f);
-  return go;
-}
-
-// A rect under `parent` anchored at `anchor` (normalised in the parent), centred there plus
-// `position`, `size` reference pixels.
-GameObject* Rect(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position,
-                 Vector2 size) {
-  GameObject* go = GameObject::CreateUI(name, parent);
-  platform::RectTransform* rect = platform::GetRectTransform(go);
-  rect->SetAnchorMin(anchor);
-  rect->SetAnchorMax(anchor);
-  rect->SetSizeDelta(size);
-  rect->SetAnchoredPosition(position);
-  return go;
-}
-
-// A rect filling its parent.
-GameObject* Stretch(const std::string& name, Transform* parent) {
-  GameObject* go = GameObject::CreateUI(name, parent);
-  platform::RectTransform* rect = platform::GetRectTransform(go);
-  rect->SetAnchorMin({0.0f, 0.0f});
-  rect->SetAnchorMax({1.0f, 1.0f});
-  rect->SetOffsetMin({0.0f, 0.0f});
-  rect->SetOffsetMax({0.0f, 0.0f});
   return go;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/data/localization_view_text.h"
+#include "game/scene/hud_widgets.h"
 #include "game/sculpt/guide_line_control.h"
 #include "game/steps/cream_step.h"
 #include "game/steps/cull_step.h"
@@ -25,6 +26,9 @@
 namespace game {
 namespace {
 
+using hud::AddText;
+using hud::Rect;
+
 using platform::Color;
 using platform::GameObject;
 using platform::Transform;
@@ -37,33 +41,11 @@ const Color kMeterFill(1.0f, 0.42f, 0.62f, 0.95f);
 // Just under the step hints at the top of the safe area (reference pixels from its top edge).
 constexpr float kFeedbackY = -380.0f;
 
-GameObject* Rect(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position,
-                 Vector2 size) {
-  GameObject* go = GameObject::CreateUI(name, parent);
-  platform::RectTransform* rect = platform::GetRectTransform(go);
-  rect->SetAnchorMin(anchor);
-  rect->SetAnchorMax(anchor);
-  rect->SetSizeDelta(size);
-  rect->SetAnchoredPosition(position);
-  return go;
-}
-
+// The rating's pictures show state only: they take no touches.
 platform::Image* AddImage(GameObject* go, const std::string& sprite, Color color) {
-  auto* image = go->AddComponent<platform::Image>();
-  if (!sprite.empty())
-    image->SetSprite(platform::Resources::Load<platform::Sprite>("sprites/" + sprite));
-  image->SetColor(color);
+  platform::Image* image = hud::AddImage(go, sprite, color);
   image->SetRaycastTarget(false);
   return image;
-}
-
-platform::Text* AddText(GameObject* go, int fontSize, Color color) {
-  auto* text = go->AddComponent<platform::Text>();
-  text->SetFontSize(fontSize);
-  text->SetColor(color);
-  text->SetAlignment(platform::TextAnchor::MiddleCenter);
-  text->SetRaycastTarget(false);
-  return text;
 }
 
 // Where the feedback hangs: the top edge of the safe area, else the popup's parent (the canvas).
