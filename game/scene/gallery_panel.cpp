@@ -8,6 +8,7 @@
 #include "game/data/localization_view_text.h"
 #include "game/scene/gallery_store.h"
 #include "game/scene/hud_widgets.h"
+#include "game/steps/result_rating_view.h"
 #include "game/ui/com_ui_drag_operation_control.h"
 #include "game/ui/common_button.h"
 #include "game/ui/common_mark_raycast.h"
@@ -139,12 +140,23 @@ void GalleryPanel::Rebuild() {
                   {280.0f, 400.0f});
     hud::AddImage(object, "photo_frame");
     GameObject* photo =
-        hud::Rect("Photo", object->GetTransform(), {0.5f, 0.5f}, {0.0f, 30.0f}, {236.0f, 307.0f});
+        hud::Rect("Photo", object->GetTransform(), {0.5f, 0.5f}, {0.0f, 50.0f}, {216.0f, 281.0f});
     auto* image = photo->AddComponent<platform::RawImage>();
     image->SetRaycastTarget(false);
     image->SetColor(kPlaceholder);
+    // The stars the customer was rated with, when they were kept (older pairs have none).
+    if (const int stars = GalleryStore::Stars(level); stars > 0) {
+      for (int k = 0; k < 3; ++k) {
+        GameObject* star =
+            hud::Rect("Star " + std::to_string(k + 1), object->GetTransform(), {0.5f, 0.5f},
+                      {-52.0f + 52.0f * static_cast<float>(k), -117.0f}, {46.0f, 46.0f});
+        hud::AddImage(star, "star",
+                      k < stars ? ResultRatingView::kEarned : ResultRatingView::kEmpty)
+            ->SetRaycastTarget(false);
+      }
+    }
     GameObject* label =
-        hud::Rect("Level", object->GetTransform(), {0.5f, 0.5f}, {0.0f, -160.0f}, {270.0f, 60.0f});
+        hud::Rect("Level", object->GetTransform(), {0.5f, 0.5f}, {0.0f, -168.0f}, {270.0f, 56.0f});
     hud::AddText(label, 40, hud::kInk)
         ->SetText(platform::Format(Localized("gallery_level"), level));
     auto* press = object->AddComponent<LongPressOrClickEventTrigger>();

@@ -36,9 +36,8 @@ void RewardOffer::Start() {
   int32_t level = LevelManager::Level();
   const LevelManager* levels = LevelManager::instance();
   const LevelData* data = levels != nullptr ? levels->GetLevelData(level) : nullptr;
-  const bool hasPanel =
-      data != nullptr && std::find(data->Steps.begin(), data->Steps.end(),
-                                   GameStep::Microblading) != data->Steps.end();
+  const bool hasPanel = data != nullptr && std::find(data->Steps.begin(), data->Steps.end(),
+                                                     GameStep::Microblading) != data->Steps.end();
   shimmer_ = ShimmerGrant::StartLevel(level, hasPanel);
   if (shimmerEntry) shimmerEntry->SetActive(shimmer_);
   if (offerButton) offerButton->OnClickEvent.Subscribe(this, &RewardOffer::OnOffer);
@@ -61,8 +60,7 @@ int RewardOffer::Level() const {
 }
 
 bool RewardOffer::Offered() const {
-  return offerButton && offerButton->GetGameObject()->ActiveInHierarchy() && !playing_ &&
-         !earned_;
+  return offerButton && offerButton->GetGameObject()->ActiveInHierarchy() && !playing_ && !earned_;
 }
 
 void RewardOffer::Update() {
@@ -138,8 +136,8 @@ RewardOffer* BuildRewardOffer(GameObject* resultPopup, platform::Transform* popu
   offer->shimmerEntry = shimmerEntry;
   if (popupBody != nullptr) {
     // Under the popup's card (its lower edge at -580), as wide as its content.
-    GameObject* strip = hud::Rect("RewardStrip", popupBody, {0.5f, 0.5f}, {0.0f, -600.0f},
-                                  {920.0f, 0.0f});
+    GameObject* strip =
+        hud::Rect("RewardStrip", popupBody, {0.5f, 0.5f}, {0.0f, -600.0f}, {920.0f, 0.0f});
     platform::GetRectTransform(strip)->SetPivot({0.5f, 1.0f});
     CommonButton* button = hud::AddButton("Offer", strip->GetTransform(), {0.5f, 1.0f},
                                           {0.0f, -75.0f}, {920.0f, 150.0f}, "", "", hud::kOn);
@@ -147,8 +145,8 @@ RewardOffer* BuildRewardOffer(GameObject* resultPopup, platform::Transform* popu
     if (platform::Transform* label = button->GetTransform()->Find("Label"))
       label->GetGameObject()->SetActive(false);
     StripCard(button->GetGameObject(), "reward_offer", hud::kInk, layout);
-    GameObject* done =
-        hud::Rect("Unlocked", strip->GetTransform(), {0.5f, 1.0f}, {0.0f, -75.0f}, {920.0f, 150.0f});
+    GameObject* done = hud::Rect("Unlocked", strip->GetTransform(), {0.5f, 1.0f}, {0.0f, -75.0f},
+                                 {920.0f, 150.0f});
     hud::AddImage(done, "panel", platform::Color(1.0f, 0.97f, 0.98f, 1.0f))
         ->SetRaycastTarget(false);
     StripCard(done, "reward_unlocked", hud::kInk, layout);

@@ -26,13 +26,15 @@ namespace {
 struct Case {
   const char* name;
   bool adsOn;
-  bool videoFill;     // the service has a video to offer
-  bool videoEarned;   // a video shown plays to the end
-  bool offered;       // the popup offers it
-  bool unlocked;      // the next level shows the sixth swatch
+  bool videoFill;    // the service has a video to offer
+  bool videoEarned;  // a video shown plays to the end
+  bool offered;      // the popup offers it
+  bool unlocked;     // the next level shows the sixth swatch
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const Case kCases[] = {
     {"CompletedVideo", true, true, true, true, true},
@@ -66,7 +68,8 @@ class RewardOfferLevelTest : public testing::HomeLevelTest,
     std::vector<CommonSelectButton*> shown;
     const bool up = PlayUntil([] {
       const MicrobladingStep* blade = Blade();
-      return blade != nullptr && blade->m_ColorUIPanel && blade->m_ColorUIPanel->ActiveInHierarchy();
+      return blade != nullptr && blade->m_ColorUIPanel &&
+             blade->m_ColorUIPanel->ActiveInHierarchy();
     });
     EXPECT_TRUE(up) << "the colour panel never showed";
     if (!up) return shown;

@@ -35,13 +35,13 @@ TEST_F(ShimmerGrantTest, TheNextLevelWithAPanelTakesTheRewardForItselfOnly) {
     bool shows;
   };
   const Start run[] = {
-      {3, true, false, false, false},  // nothing earned yet
-      {3, true, true, true, false},    // played again; the video is watched in it
-      {4, false, false, false, false}, // no colour panel: the reward waits
-      {5, true, false, false, true},   // the next level with a panel takes it
-      {5, true, true, true, true},     // restarted, it is still the rewarded level; earns again
-      {6, true, false, false, true},   // the second reward
-      {7, true, false, true, false},   // gone after its level
+      {3, true, false, false, false},   // nothing earned yet
+      {3, true, true, true, false},     // played again; the video is watched in it
+      {4, false, false, false, false},  // no colour panel: the reward waits
+      {5, true, false, false, true},    // the next level with a panel takes it
+      {5, true, true, true, true},      // restarted, it is still the rewarded level; earns again
+      {6, true, false, false, true},    // the second reward
+      {7, true, false, true, false},    // gone after its level
       {8, true, false, false, false},
   };
   for (const Start& start : run) {
