@@ -163,6 +163,13 @@ TEST_F(HudLegibilityTest, EveryTextFitsItsCardInEveryLanguageAtEverySize) {
       EXPECT_LE(next.label->Layout().width, next.label->GetRectTransform()->GetRect().width + 0.5f)
           << what << " is wider than its rect";
       EXPECT_LE(label.XMax(), arrow.x + 0.01f) << what << ": the arrow overlaps the label";
+      // The words themselves (centred in their rect) keep clear of the arrow by at least 40% of
+      // their font size, about a wide space, so the arrow never crowds them.
+      const float unitsToPixels = label.width / next.label->GetRectTransform()->GetRect().width;
+      const float wordsRight =
+          label.x + 0.5f * label.width + 0.5f * next.label->Layout().width * unitsToPixels;
+      EXPECT_GE((arrow.x - wordsRight) / unitsToPixels, 0.4f * next.label->FontSize())
+          << what << " at " << next.label->FontSize() << ": the arrow crowds the label";
       EXPECT_TRUE(ScreenFit::Contains(button, ScreenFit::Union(label, arrow), 0.5f)) << what;
       EXPECT_NEAR(label.x - button.x, button.XMax() - arrow.XMax(), 1.0f)
           << what << ": the label and its arrow are not centred";
