@@ -72,8 +72,26 @@ void GalleryPanel::Start() {
   }
 }
 
+void GalleryPanel::FitCards() {
+  // Each card shrinks to fit the screen it is on (its parent spans the canvas), keeping a
+  // margin, so its buttons stay in reach on wide and small screens.
+  for (const Handle<platform::RectTransform>& card : cards) {
+    if (!card) continue;
+    const auto* room = dynamic_cast<const platform::RectTransform*>(card->GetTransform()->Parent());
+    if (room == nullptr) continue;
+    const platform::Rect area = room->GetRect();
+    const platform::Vector2 size = card->SizeDelta();
+    if (size.x <= 0.0f || size.y <= 0.0f) continue;
+    const float scale = std::clamp(std::min((area.width - 2.0f * kCardMargin) / size.x,
+                                            (area.height - 2.0f * kCardMargin) / size.y),
+                                   0.05f, 1.0f);
+    if (card->LocalScale().x != scale) card->SetLocalScale({scale, scale, 1.0f});
+  }
+}
+
 void GalleryPanel::Update() {
   if (!IsOpen()) return;
+  FitCards();
   if (++loadFrames_ == kLoadFrames) {
     for (const Cell& cell : cells_) {
       if (!cell.loaded) ThumbnailDone(cell.level, generation_);
@@ -101,6 +119,7 @@ void GalleryPanel::Open() {
   detailLevel_ = 0;
   pendingDelete_ = 0;
   Rebuild();
+  FitCards();
 }
 
 void GalleryPanel::Close() {
@@ -333,7 +352,8 @@ void GalleryPanel::OnButton(CommonButton* button) {
 }
 
 GalleryPanel* BuildGallery(Transform* popupBody, Transform* canvas) {
-  GameObject* root = GameObject::CreateUI("Gallery", canvas);
+  // Spanning the canvas, so the shade and the cards fitted in it cover the whole screen.
+  GameObject* root = hud::Stretch("Gallery", canvas);
   auto* gallery = root->AddComponent<GalleryPanel>();
   gallery->openButton = hud::AddButton("GalleryButton", popupBody, {0.5f, 0.5f}, {-330.0f, -460.0f},
                                        {260.0f, 120.0f}, "gallery_button", "");
@@ -343,6 +363,10 @@ GalleryPanel* BuildGallery(Transform* popupBody, Transform* canvas) {
   GameObject* card =
       hud::Rect("Card", panel->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {1020.0f, 1640.0f});
   hud::AddImage(card, "panel");
+  // The panel picture lets a little through; a second layer under the grid keeps the result
+  // popup behind the card from showing through it.
+  hud::AddImage(hud::Stretch("Backing", card->GetTransform()), "panel")->SetRaycastTarget(false);
+  gallery->cards.emplace_back(platform::GetRectTransform(card));
   Transform* body = card->GetTransform();
   GameObject* title = hud::Rect("Title", body, {0.5f, 0.5f}, {-60.0f, 730.0f}, {760.0f, 100.0f});
   hud::AddLocalizedText(title, "gallery_title", 60, hud::kInk);
@@ -375,6 +399,7 @@ GalleryPanel* BuildGallery(Transform* popupBody, Transform* canvas) {
   GameObject* detailCard =
       hud::Rect("Card", detail->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {1020.0f, 1300.0f});
   hud::AddImage(detailCard, "panel");
+  gallery->cards.emplace_back(platform::GetRectTransform(detailCard));
   Transform* pair = detailCard->GetTransform();
   GameObject* detailTitle =
       hud::Rect("Title", pair, {0.5f, 0.5f}, {0.0f, 540.0f}, {900.0f, 100.0f});
@@ -405,6 +430,7 @@ GalleryPanel* BuildGallery(Transform* popupBody, Transform* canvas) {
   GameObject* question =
       hud::Rect("Card", confirm->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 500.0f});
   hud::AddImage(question, "panel");
+  gallery->cards.emplace_back(platform::GetRectTransform(question));
   GameObject* words = hud::Rect("Question", question->GetTransform(), {0.5f, 0.5f}, {0.0f, 100.0f},
                                 {820.0f, 120.0f});
   hud::AddLocalizedText(words, "gallery_delete_question", 52, hud::kInk);

@@ -130,7 +130,7 @@ GameObject* StripCard(GameObject* card, const char* key, platform::Color ink,
 RewardOffer* BuildRewardOffer(GameObject* resultPopup, platform::Transform* popupBody,
                               platform::Transform* canvas, GameObject* shimmerEntry,
                               HudLayout::Parts& layout) {
-  GameObject* root = GameObject::CreateUI("RewardOffer", canvas);
+  GameObject* root = hud::Stretch("RewardOffer", canvas);
   auto* offer = root->AddComponent<RewardOffer>();
   offer->popup = resultPopup;
   offer->shimmerEntry = shimmerEntry;

@@ -128,7 +128,8 @@ void SettingsPanel::OnButton(CommonButton* button) {
 }
 
 SettingsPanel* BuildSettings(Transform* safeAreaTop, Transform* canvas) {
-  GameObject* root = GameObject::CreateUI("Settings", canvas);
+  // Spanning the canvas, so the shade stretched in it covers the whole screen.
+  GameObject* root = hud::Stretch("Settings", canvas);
   auto* settings = root->AddComponent<SettingsPanel>();
 
   // The gear sits in the top right corner of the safe area, clear of the level card.
