@@ -73,19 +73,10 @@ void GalleryPanel::Start() {
 }
 
 void GalleryPanel::FitCards() {
-  // Each card shrinks to fit the screen it is on (its parent spans the canvas), keeping a
-  // margin, so its buttons stay in reach on wide and small screens.
+  // Each card shrinks to fit the screen (its parent spans the canvas), so its buttons stay in
+  // reach on wide and small screens.
   for (const Handle<platform::RectTransform>& card : cards) {
-    if (!card) continue;
-    const auto* room = dynamic_cast<const platform::RectTransform*>(card->GetTransform()->Parent());
-    if (room == nullptr) continue;
-    const platform::Rect area = room->GetRect();
-    const platform::Vector2 size = card->SizeDelta();
-    if (size.x <= 0.0f || size.y <= 0.0f) continue;
-    const float scale = std::clamp(std::min((area.width - 2.0f * kCardMargin) / size.x,
-                                            (area.height - 2.0f * kCardMargin) / size.y),
-                                   0.05f, 1.0f);
-    if (card->LocalScale().x != scale) card->SetLocalScale({scale, scale, 1.0f});
+    if (card) hud::FitToParent(*card, kCardMargin);
   }
 }
 
