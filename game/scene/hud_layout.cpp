@@ -194,7 +194,8 @@ void HudLayout::LayColorPanel(const Rect& safeUnits) {
   RectTransform* panel = parts.colorPanel.Get();
   if (panel == nullptr || parts.colorEntries.empty()) return;
   // Only the entries shown take a place (a level may offer an extra pigment).
-  std::vector<RectTransform*> shown;
+  std::vector<RectTransform*>& shown = shownEntries_;
+  shown.clear();
   for (const auto& entry : parts.colorEntries) {
     if (entry && entry->GetGameObject()->ActiveSelf()) shown.push_back(entry.Get());
   }
