@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,7 @@ TEST_F(HudLegibilityTest, EveryTextFitsItsCardInEveryLanguageAtEverySize) {
   host.Step(30);
 
   int checked = 0;
+  std::set<std::string> keys;
   auto check = [&](const std::string& where) {
     for (const HudLayout::FittedText& fitted : hud->parts.texts) {
       platform::Text* text = fitted.text.Get();
@@ -150,6 +152,8 @@ TEST_F(HudLegibilityTest, EveryTextFitsItsCardInEveryLanguageAtEverySize) {
           std::to_string(text->FontSize());
       ASSERT_FALSE(text->GetText().empty()) << what;
       ++checked;
+      if (const auto* view = text->GetComponent<Localization_View_Text>())
+        keys.insert(view->LocalizationKey);
       EXPECT_LE(laid.width, rect.width + 0.5f) << what << " is wider than its rect";
       EXPECT_LE(laid.height, rect.height + 0.5f) << what << " is taller than its rect";
       EXPECT_GE(text->FontSize(), fitted.floorSize) << what;
@@ -208,6 +212,9 @@ TEST_F(HudLegibilityTest, EveryTextFitsItsCardInEveryLanguageAtEverySize) {
     }
   }
   EXPECT_GT(checked, 100);
+  // The rewarded video's offer, its confirmation and its card, and the shimmer swatch's name.
+  for (const char* key : {"reward_offer", "reward_unlocked", "reward_playing", "pigment_6"})
+    EXPECT_EQ(keys.count(key), 1u) << key << " was not checked";
   for (const platform::LogEntry& entry : log.Entries()) {
     if (entry.level == platform::LogLevel::Error) ADD_FAILURE() << "logged: " << entry.message;
   }
