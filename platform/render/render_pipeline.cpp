@@ -148,19 +148,34 @@ void RenderPipeline::Render(Camera& camera) {
   float scale = 1.0f;
   if (!BindTarget(camera, targetWidth, targetHeight, scale)) return;
   const Rect pixels = camera.PixelRect();
-  const int vx = static_cast<int>(pixels.x * scale), vy = static_cast<int>(pixels.y * scale);
+  int vx = static_cast<int>(pixels.x * scale), vy = static_cast<int>(pixels.y * scale);
   const int vw = std::max(1, static_cast<int>(pixels.width * scale));
   const int vh = std::max(1, static_cast<int>(pixels.height * scale));
+  int sx = vx, sy = vy, sw = vw, sh = vh;
+  if (const auto& window = camera.Window()) {
+    // The target holds the view from (x, y) on: the viewport moves by that much and the
+    // scissor keeps to the target.
+    vx -= window->x;
+    vy -= window->y;
+    sx = std::max(vx, 0);
+    sy = std::max(vy, 0);
+    sw = std::max(0, std::min(vx + vw, targetWidth) - sx);
+    sh = std::max(0, std::min(vy + vh, targetHeight) - sy);
+  }
   glViewport(vx, vy, vw, vh);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(vx, vy, vw, vh);
+  glScissor(sx, sy, sw, sh);
   glDepthMask(GL_TRUE);
+  // Depth buffers carry stencil bits: clearing them with the depth makes a plain fill, where a
+  // depth-only clear has to keep the stencil bits of every sample.
+  glStencilMask(0xFF);
+  glClearStencil(0);
   if (camera.ClearFlags() == CameraClearFlags::SolidColor) {
     const Color c = camera.BackgroundColor();
     glClearColor(c.r, c.g, c.b, c.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   } else if (camera.ClearFlags() == CameraClearFlags::Depth) {
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
 
   // Collect.
