@@ -43,9 +43,9 @@ struct RenderState {
 
 // A part of a shader's fragment stage that a material may not show: the source keeps it between
 // "#ifdef <define>" and "#endif" (the shader is given its parts beside its definition), and a
-// draw leaves it out of the program it uses when one of
-// `factors` is zero for the draw's material (a float's value, a colour's alpha). A layer faded
-// to nothing so costs no texture reads: on a software rasterizer every read is paid per pixel.
+// draw leaves it out of the program it uses when one of `factors` is zero for the draw's
+// material (a float's value, a colour's alpha). A layer faded to nothing so costs no texture
+// reads: on a software rasterizer every read is paid per pixel.
 struct ShaderPart {
   std::string define;
   std::vector<std::string> factors;
@@ -66,8 +66,8 @@ class Shader : public Object {
   ~Shader() override;
 
   // A built-in shader by name ("BrowSalon/Skin", "BrowSalon/EyebrowStrand",
-  // "BrowSalon/VertexColor", "BrowSalon/Unlit", "BrowSalon/Lit", "BrowSalon/Sprite",
-  // "BrowSalon/UI"); null, with an error, for any other name.
+  // "BrowSalon/VertexColor", "BrowSalon/Unlit", "BrowSalon/Lit", "BrowSalon/LitTransparent",
+  // "BrowSalon/Sprite", "BrowSalon/UI"); null, with an error, for any other name.
   static Shader* Find(std::string_view name);
   static std::vector<std::string> BuiltInNames();
 
