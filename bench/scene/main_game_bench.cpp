@@ -363,13 +363,15 @@ BENCHMARK(BM_GameFrameLogicUnrated)
     ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);
 
-// The cream step with the pencil and then the sponge at work: the layer's mesh changes every
-// frame, so each drawn frame also uploads it.
+// BM_GameFrameRender/540x960/<step number>: the frames BM_GameFrameLogic times, each drawn as
+// well (in the cream step the layer's mesh changes every frame, so each drawn frame also
+// uploads it).
 void BM_GameFrameRender(benchmark::State& state) {
-  TimeStepFrames(state, GameStep::Cream, true);
+  TimeStepFrames(state, static_cast<GameStep>(state.range(0)), true);
 }
 BENCHMARK(BM_GameFrameRender)
     ->Name("BM_GameFrameRender/540x960")
+    ->DenseRange(static_cast<int>(GameStep::Start), static_cast<int>(GameStep::Final))
     ->UseManualTime()
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
