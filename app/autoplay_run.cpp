@@ -237,7 +237,7 @@ class AutoplayRun {
     const auto start = std::chrono::steady_clock::now();
     host_->Step(1);
     frameStats_.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                    ResidentBytes());
+                    ReadMemoryUse());
     ++frame_;
     if (showcase_) {
       TakeScreenshot(*showcase_);
