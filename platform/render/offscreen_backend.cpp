@@ -125,7 +125,9 @@ class OffscreenBackend final : public RenderBackend {
   GLuint framebuffer_ = 0;
   GLuint renderbuffers_[2] = {0, 0};
   int width_ = 0, height_ = 0;
-  static constexpr int kFramesInFlight = 2;
+  // One frame drawn while the next is built: the rasterizer stays busy, and only one frame's
+  // worth of queued draws is held.
+  static constexpr int kFramesInFlight = 1;
   FrameFences fences_{kFramesInFlight};
 };
 
