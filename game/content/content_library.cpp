@@ -240,7 +240,7 @@ void RegisterTextures() {
     Add<platform::Sprite>("sprites/" + name, "Sprite",
                           [name] { return WholeSprite("textures/ui/" + name, name); });
   }
-  for (int i = 1; i <= kPigmentCount; ++i) {
+  for (int i = 1; i <= kShimmerPigmentIndex; ++i) {
     const std::string n = std::to_string(i);
     Add<platform::Texture2D>("textures/ui/pigment_" + n, "Texture2D",
                              [i] { return BuildPigmentTexture(i); });
