@@ -1,9 +1,9 @@
-// How the frames of one level ran, for the run report: the slowest frame's main-thread time, how
-// many frames took over 16.7 ms (longer than a 60 fps frame), the highest resident memory the
-// process had reached by the end of the level (the system's high-water mark, so a peak inside a
-// frame counts too), and the resident memory after its last frame. WriteTo adds them to the level
-// begun last as "slowest_frame_ms", "frames_over_16_7_ms", "peak_resident_mb" and "resident_mb"
-// and starts over.
+// How the frames of one level ran, for the run report: the slowest frame's main-thread time (its
+// drawing finished inside it), how many frames took over 16.7 ms (longer than a 60 fps frame),
+// the highest resident memory the process had reached by the end of the level (the system's
+// high-water mark, so a peak inside a frame counts too), and the resident memory after its last
+// frame. WriteTo adds them to the level begun last as "slowest_frame_ms", "frames_over_16_7_ms",
+// "peak_resident_mb" and "resident_mb" and starts over.
 #pragma once
 
 #include <cstdint>

@@ -198,7 +198,15 @@ VeltShot::PendingShot::~PendingShot() {
 }
 
 std::unique_ptr<Texture2D> VeltShot::PendingShot::Finish() {
-  if (!state_ || !state_->target || !state_->output) return nullptr;
+  if (!state_ || !state_->target) return nullptr;
+  // Made here rather than when the shot began: that frame also draws the shot.
+  state_->output = Texture2D::Create(state_->plan.outWidth, state_->plan.outHeight,
+                                     state_->plan.format, false, "GetScreenShotWithRectaa photo");
+  if (!state_->output) {
+    KeepTarget(std::move(state_->target));
+    state_.reset();
+    return nullptr;
+  }
   const bool read = ReadInto(state_->plan, state_->target.get(), *state_->output);
   KeepTarget(std::move(state_->target));
   std::unique_ptr<Texture2D> output = std::move(state_->output);
@@ -215,9 +223,11 @@ std::unique_ptr<VeltShot::PendingShot> VeltShot::BeginScreenShotWithRectaa(const
   auto state = std::make_unique<PendingShot::State>();
   state->plan = {"GetScreenShotWithRectaa", w,    h, 4, Trunc(pRect.width), Trunc(pRect.height),
                  TextureFormat::RGB24,      pRect};
-  state->output = Texture2D::Create(state->plan.outWidth, state->plan.outHeight, state->plan.format,
-                                    false, "GetScreenShotWithRectaa photo");
-  if (!state->output) return nullptr;
+  // The photo's texture is made when the shot is read; a size it would refuse is refused now.
+  if (!platform::CheckTextureSize("Texture2D", "GetScreenShotWithRectaa photo",
+                                  state->plan.outWidth, state->plan.outHeight)) {
+    return nullptr;
+  }
   Camera* list[] = {camera};
   state->target = TakeTarget(state->plan, list);
   if (!state->target) return nullptr;

@@ -127,6 +127,27 @@ TEST_F(CaptureTest, AntiAliasedRectShotIsACropAtScreenResolution) {
   ExpectNothingLeftBound();
 }
 
+// The shot spread over two frames reads what the one-frame shot reads; a size no texture can
+// have is refused when it begins.
+TEST_F(CaptureTest, AntiAliasedShotOverTwoFramesReadsTheSameCrop) {
+  std::unique_ptr<VeltShot::PendingShot> pending =
+      VeltShot::BeginScreenShotWithRectaa(Rect(500, 258, 80.9f, 1404), nullptr);
+  ASSERT_TRUE(pending);
+  auto shot = pending->Finish();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->Width(), 80);
+  EXPECT_EQ(shot->Height(), 1404);
+  EXPECT_EQ(shot->Format(), TextureFormat::RGB24);
+  EXPECT_EQ(shot->GetPixel32(38, 700), kGreen);
+  EXPECT_EQ(shot->GetPixel32(42, 700), kRed);
+  EXPECT_EQ(pending->Finish(), nullptr);  // read once
+  ExpectNothingLeftBound();
+  LogCapture capture;
+  EXPECT_EQ(VeltShot::BeginScreenShotWithRectaa(Rect(0, 0, 0, 100), nullptr), nullptr);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "size 0x100 is not positive"));
+  ExpectNothingLeftBound();
+}
+
 TEST_F(CaptureTest, CaptureCamerasLayersEveryGivenCameraInOrder) {
   GameObject* overlayObject = GameObject::Create("overlay camera");
   overlayObject->GetTransform()->SetPosition({540, 960, -10});
