@@ -241,7 +241,7 @@ class AutoplayRun {
     // for it, or in none when a screenshot's read-back (outside the clock) waits for it.
     platform::GraphicsDevice::Finish();
     frameStats_.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                    ResidentBytes());
+                    ReadMemoryUse());
     ++frame_;
     if (showcase_) {
       TakeScreenshot(*showcase_);

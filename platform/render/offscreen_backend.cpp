@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/render/frame_fences.h"
 #include "platform/render/gl.h"
 #include "platform/render/render_backend.h"
 
@@ -17,6 +18,7 @@ class OffscreenBackend final : public RenderBackend {
   ~OffscreenBackend() override {
     if (context_) {
       SDL_GL_MakeCurrent(window_, context_);
+      fences_.Clear();
       DeleteScreen();
       SDL_GL_DeleteContext(context_);
     }
@@ -99,8 +101,11 @@ class OffscreenBackend final : public RenderBackend {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
+  // Nothing shows the frame: it is flushed, and at most kFramesInFlight of them wait to be
+  // drawn (see FrameFences).
   void Present() override {
     glFlush();
+    fences_.FrameDone();
   }
   bool PumpEvents(Engine&) override {
     return true;
@@ -120,6 +125,10 @@ class OffscreenBackend final : public RenderBackend {
   GLuint framebuffer_ = 0;
   GLuint renderbuffers_[2] = {0, 0};
   int width_ = 0, height_ = 0;
+  // One frame drawn while the next is built: the rasterizer stays busy, and only one frame's
+  // worth of queued draws is held.
+  static constexpr int kFramesInFlight = 1;
+  FrameFences fences_{kFramesInFlight};
 };
 
 }  // namespace

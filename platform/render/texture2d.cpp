@@ -399,18 +399,33 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
     Log::Error("Texture2D [" + Name() + "]: LoadImage cannot decode image: " + error);
     return false;
   }
-  width_ = image.width;
-  height_ = image.height;
-  format_ = image.channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24;
-  pixels_ = std::move(image.pixels);
+  ReplaceStorage(image.width, image.height,
+                 image.channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24,
+                 std::move(image.pixels));
+  Apply(true);
+  return true;
+}
+
+bool Texture2D::Reinitialize(int width, int height) {
+  if (!CheckTextureSize("Texture2D->Reinitialize", Name(), width, height)) return false;
+  ReplaceStorage(
+      width, height, format_,
+      std::vector<uint8_t>(static_cast<size_t>(width) * height * BytesPerPixel(format_)));
+  return true;
+}
+
+void Texture2D::ReplaceStorage(int width, int height, TextureFormat format,
+                               std::vector<uint8_t> pixels) {
+  width_ = width;
+  height_ = height;
+  format_ = format;
+  pixels_ = std::move(pixels);
   // The GL copies have the old size and format: they are made again.
   for (GpuCopy& copy : copies_) {
     if (unsigned name = copy.name.Current()) glDeleteTextures(1, &name);
     copy = GpuCopy{};
   }
   TouchAll();
-  Apply(true);
-  return true;
 }
 
 }  // namespace platform

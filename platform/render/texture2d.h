@@ -83,6 +83,9 @@ class Texture2D : public Texture {
   // Replaces size, format (RGBA32 or RGB24) and pixels with a decoded image, keeping the mip
   // setting; false and an error naming this texture if the bytes are not a valid image.
   bool LoadImage(std::span<const uint8_t> bytes);
+  // Gives the texture a new size, keeping its format and settings, with every pixel zero (the
+  // GL copies are made again at the next upload); false, with an error, for a refused size.
+  bool Reinitialize(int width, int height);
 
   unsigned BindForSampling() override;
 
@@ -92,6 +95,8 @@ class Texture2D : public Texture {
     return (static_cast<size_t>(y) * width_ + x) * BytesPerPixel(format_);
   }
   int WrapCoord(int value, int size) const;
+  // Takes `pixels` (in `format`) as the storage of a width x height texture.
+  void ReplaceStorage(int width, int height, TextureFormat format, std::vector<uint8_t> pixels);
   void Touch(int x, int y) {
     if (x < changeX0_) changeX0_ = x;
     if (y < changeY0_) changeY0_ = y;

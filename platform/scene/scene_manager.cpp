@@ -1,5 +1,9 @@
 #include "platform/scene/scene_manager.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/core/log.h"
 #include "platform/scene/world.h"
 
@@ -39,8 +43,16 @@ void SceneManager::ApplyPending(World& world) {
   ++loadCount_;
   // Copy the builder: building may register scenes.
   Builder builder = scenes_.at(name);
-  World::Batch batch(world);
-  builder();
+  {
+    World::Batch batch(world);
+    builder();
+  }
+#if defined(__GLIBC__)
+  // The old scene's objects and the new one's build temporaries leave free pages all through
+  // the heap; the allocator keeps them resident until told. Handing them back here, once a
+  // load, keeps a long session's resident memory that of the scene it plays.
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace platform

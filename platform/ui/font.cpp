@@ -42,7 +42,9 @@ constexpr int kPadding = 1;
 }  // namespace
 
 Font::Font(std::string name, std::unique_ptr<Face> face)
-    : Object(std::move(name)), face_(std::move(face)), atlas_(kAtlasSize * kAtlasSize, 0) {}
+    : Object(std::move(name)),
+      face_(std::move(face)),
+      atlas_(static_cast<size_t>(kFirstAtlasSize) * kFirstAtlasSize, 0) {}
 
 Font::~Font() = default;
 
@@ -97,13 +99,48 @@ FontLineMetrics Font::LineMetrics(int pixelSize) {
           static_cast<float>(m.height) / 64.0f};
 }
 
+float Font::Advance(char32_t codepoint, int pixelSize) {
+  pixelSize = std::clamp(pixelSize, 1, 512);
+  const uint64_t key = Key(codepoint, pixelSize);
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second.advance;
+  if (auto it = advances_.find(key); it != advances_.end()) return it->second;
+  float advance = 0.0f;
+  FT_Face face = face_->face;
+  // The same load as Glyph's but for the bitmap, so the advance is the one drawn.
+  if (SetPixelSize(pixelSize) &&
+      FT_Load_Glyph(face, FT_Get_Char_Index(face, codepoint), FT_LOAD_DEFAULT) == 0) {
+    advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
+  }
+  return advances_[key] = advance;
+}
+
+bool Font::GrowAtlas() {
+  if (atlasSize_ >= kMaxAtlasSize) return false;
+  const int side = atlasSize_ * 2;
+  std::vector<uint8_t> grown(static_cast<size_t>(side) * side, 0);
+  for (int row = 0; row < atlasSize_; ++row) {
+    std::memcpy(grown.data() + static_cast<size_t>(row) * side,
+                atlas_.data() + static_cast<size_t>(row) * atlasSize_,
+                static_cast<size_t>(atlasSize_));
+  }
+  atlas_ = std::move(grown);
+  // The shelves go on across the wider rows: the open shelf is closed, new ones start above.
+  shelfY_ += shelfHeight_;
+  shelfX_ = shelfHeight_ = 0;
+  atlasSize_ = side;
+  ++generation_;
+  ++atlasVersion_;
+  Changed(0, 0, atlasSize_, atlasSize_);
+  return true;
+}
+
 void Font::ClearAtlas() {
   std::fill(atlas_.begin(), atlas_.end(), uint8_t{0});
   glyphs_.clear();
   shelfX_ = shelfY_ = shelfHeight_ = 0;
   ++generation_;
   ++atlasVersion_;
-  Changed(0, 0, kAtlasSize, kAtlasSize);
+  Changed(0, 0, atlasSize_, atlasSize_);
 }
 
 void Font::Changed(int x0, int y0, int x1, int y1) {
@@ -122,13 +159,13 @@ void Font::Changed(int x0, int y0, int x1, int y1) {
 
 bool Font::Pack(int width, int height, int& x, int& y) {
   int w = width + kPadding, h = height + kPadding;
-  if (w > kAtlasSize || h > kAtlasSize) return false;
-  if (shelfX_ + w > kAtlasSize) {
+  if (w > atlasSize_ || h > atlasSize_) return false;
+  if (shelfX_ + w > atlasSize_) {
     shelfY_ += shelfHeight_;
     shelfX_ = 0;
     shelfHeight_ = 0;
   }
-  if (shelfY_ + h > kAtlasSize) return false;
+  if (shelfY_ + h > atlasSize_) return false;
   x = shelfX_;
   y = shelfY_;
   shelfX_ += w;
@@ -138,7 +175,7 @@ bool Font::Pack(int width, int height, int& x, int& y) {
 
 const GlyphMetrics& Font::Glyph(char32_t codepoint, int pixelSize) {
   pixelSize = std::clamp(pixelSize, 1, 512);
-  uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | codepoint;
+  const uint64_t key = Key(codepoint, pixelSize);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
   GlyphMetrics glyph;
   FT_Face face = face_->face;
@@ -152,8 +189,10 @@ const GlyphMetrics& Font::Glyph(char32_t codepoint, int pixelSize) {
     int width = static_cast<int>(bitmap.width), height = static_cast<int>(bitmap.rows);
     if (width > 0 && height > 0 && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
       int x = 0, y = 0;
-      if (!Pack(width, height, x, y)) {
-        // Full: start over. Texts notice the new generation and ask again.
+      bool packed = Pack(width, height, x, y);
+      while (!packed && GrowAtlas()) packed = Pack(width, height, x, y);
+      if (!packed) {
+        // Full at the largest size: start over. Texts notice the new generation and ask again.
         ClearAtlas();
         if (!Pack(width, height, x, y)) {
           Log::Warning("Font->Glyph: glyph of [" + Name() + "] at size " +
@@ -164,7 +203,7 @@ const GlyphMetrics& Font::Glyph(char32_t codepoint, int pixelSize) {
       // FreeType rows run top-down; the atlas runs bottom-up.
       for (int row = 0; row < height; ++row) {
         const uint8_t* src = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
-        uint8_t* dst = atlas_.data() + static_cast<size_t>(y + height - 1 - row) * kAtlasSize + x;
+        uint8_t* dst = atlas_.data() + static_cast<size_t>(y + height - 1 - row) * atlasSize_ + x;
         std::memcpy(dst, src, static_cast<size_t>(width));
       }
       glyph.width = width;
@@ -185,9 +224,13 @@ namespace platform {
 Texture2D* Font::AtlasTexture() {
   if (!texture_) {
     texture_ =
-        Texture2D::Create(kAtlasSize, kAtlasSize, TextureFormat::RGBA32, false, Name() + " atlas");
+        Texture2D::Create(atlasSize_, atlasSize_, TextureFormat::RGBA32, false, Name() + " atlas");
     if (!texture_) return nullptr;
     texture_->SetWrapMode(TextureWrapMode::Clamp);
+  } else if (texture_->Width() != atlasSize_) {
+    // The atlas grew: the same texture (materials may hold it) takes the new size; the
+    // changed rectangle is all of it.
+    if (!texture_->Reinitialize(atlasSize_, atlasSize_)) return nullptr;
   }
   if (textureVersion_ != atlasVersion_) {
     // Only the glyphs added since the last call convert and go up.
@@ -196,7 +239,7 @@ Texture2D* Font::AtlasTexture() {
     if (w > 0 && h > 0) {
       std::vector<Color32> pixels(static_cast<size_t>(w) * h);
       for (int row = 0; row < h; ++row) {
-        const uint8_t* src = atlas_.data() + static_cast<size_t>(y0 + row) * kAtlasSize + x0;
+        const uint8_t* src = atlas_.data() + static_cast<size_t>(y0 + row) * atlasSize_ + x0;
         Color32* dst = pixels.data() + static_cast<size_t>(row) * w;
         for (int col = 0; col < w; ++col) dst[col] = Color32(255, 255, 255, src[col]);
       }

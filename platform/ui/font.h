@@ -1,8 +1,11 @@
 // Fonts: a FreeType face and the glyph atlas its texts draw from.
 //
 // Glyphs are rasterized on first use at the pixel size asked for and packed into one
-// single-channel atlas (row 0 at the bottom, like textures). When the atlas is full it is
-// cleared and its generation goes up; texts built against an older generation rebuild. A
+// single-channel square atlas (row 0 at the bottom, like textures). The atlas starts small and
+// doubles its side when a glyph does not fit, keeping every glyph where it was; only when it is
+// full at its largest size is it cleared. Either way its generation goes up (the places, as
+// fractions of the side, changed); texts built against an older generation rebuild. Measuring
+// a text (Advance) rasterizes nothing, so trying sizes to fit a text fills no atlas. A
 // character the face lacks draws the face's missing-glyph box.
 #pragma once
 
@@ -52,13 +55,18 @@ class Font : public Object {
 
   // The glyph of `codepoint` at `pixelSize` (clamped to 1..512), rasterized into the atlas.
   const GlyphMetrics& Glyph(char32_t codepoint, int pixelSize);
+  // The pen advance of `codepoint` at `pixelSize` (clamped as above), without rasterizing it.
+  float Advance(char32_t codepoint, int pixelSize);
   FontLineMetrics LineMetrics(int pixelSize);
 
-  static constexpr int kAtlasSize = 1024;
+  static constexpr int kFirstAtlasSize = 256;
+  static constexpr int kMaxAtlasSize = 2048;
+  // The atlas's side in pixels, kFirstAtlasSize..kMaxAtlasSize.
+  int AtlasSize() const { return atlasSize_; }
   const std::vector<uint8_t>& AtlasPixels() const { return atlas_; }
   // Changes when glyphs are added.
   uint64_t AtlasVersion() const { return atlasVersion_; }
-  // Changes when the atlas is cleared; glyph places of older generations are void.
+  // Changes when the atlas grows or is cleared; glyph places of older generations are void.
   uint64_t AtlasGeneration() const { return generation_; }
   // The atlas as a texture (white, coverage in alpha), brought up to date with the glyphs
   // added so far. Owned by the font.
@@ -69,11 +77,19 @@ class Font : public Object {
   Font(std::string name, std::unique_ptr<Face> face);
   bool SetPixelSize(int pixelSize);
   bool Pack(int width, int height, int& x, int& y);
+  // Doubles the side, glyphs staying where they are; false at the largest size.
+  bool GrowAtlas();
   void ClearAtlas();
+  static uint64_t Key(char32_t codepoint, int pixelSize) {
+    return (static_cast<uint64_t>(pixelSize) << 32) | codepoint;
+  }
 
   std::unique_ptr<Face> face_;
   int currentSize_ = 0;
   std::unordered_map<uint64_t, GlyphMetrics> glyphs_;
+  // Advances measured without a glyph in the atlas; they stay valid across atlas generations.
+  std::unordered_map<uint64_t, float> advances_;
+  int atlasSize_ = kFirstAtlasSize;
   std::vector<uint8_t> atlas_;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
   uint64_t atlasVersion_ = 1;
@@ -82,7 +98,7 @@ class Font : public Object {
   uint64_t textureVersion_ = 0;
   // The atlas rectangle [x0, x1) x [y0, y1) that glyphs changed since the texture last took it.
   void Changed(int x0, int y0, int x1, int y1);
-  int changedX0_ = 0, changedY0_ = 0, changedX1_ = kAtlasSize, changedY1_ = kAtlasSize;
+  int changedX0_ = 0, changedY0_ = 0, changedX1_ = kFirstAtlasSize, changedY1_ = kFirstAtlasSize;
 };
 
 }  // namespace platform

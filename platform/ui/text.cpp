@@ -87,7 +87,7 @@ float Text::PreferredWidth() const {
   if (font == nullptr) return 0.0f;
   TextSettings settings = SettingsForCanvas();
   settings.horizontalOverflow = HorizontalWrapMode::Overflow;
-  return LayoutText(*font, decoded_, Rect(), settings).width;
+  return MeasureText(*font, decoded_, Rect(), settings).width;
 }
 
 float Text::PreferredHeight() const {
@@ -96,7 +96,7 @@ float Text::PreferredHeight() const {
   if (font == nullptr) return 0.0f;
   TextSettings settings = SettingsForCanvas();
   settings.verticalOverflow = VerticalWrapMode::Overflow;
-  return LayoutText(*font, decoded_, rect ? rect->GetRect() : Rect(), settings).height;
+  return MeasureText(*font, decoded_, rect ? rect->GetRect() : Rect(), settings).height;
 }
 
 uint64_t Text::GeometryKey() const {
@@ -114,7 +114,7 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
   if (font == nullptr) return;
   TextLayoutResult layout = Layout();
   Color32 c(GetColor());
-  const float inv = 1.0f / static_cast<float>(Font::kAtlasSize);
+  const float inv = 1.0f / static_cast<float>(font->AtlasSize());
   for (const GlyphQuad& q : layout.quads) {
     Rect p = q.position;
     Rect a(q.atlas.x * inv, q.atlas.y * inv, q.atlas.width * inv, q.atlas.height * inv);

@@ -25,13 +25,21 @@ struct Shaped {
   std::vector<float> advances;
 };
 
-Shaped Shape(Font& font, std::u32string_view text, int pixelSize) {
+// Without `place` only the advances are looked up: nothing is rasterized, and the glyphs stay
+// blank.
+Shaped Shape(Font& font, std::u32string_view text, int pixelSize, bool place) {
   Shaped shaped;
   shaped.glyphs.reserve(text.size());
   shaped.advances.reserve(text.size());
-  float tab = font.Glyph(U' ', pixelSize).advance * 4.0f;
+  float tab = font.Advance(U' ', pixelSize) * 4.0f;
   for (char32_t c : text) {
-    const GlyphMetrics& g = font.Glyph(c == U'\t' ? U' ' : c, pixelSize);
+    const char32_t shown = c == U'\t' ? U' ' : c;
+    GlyphMetrics g;
+    if (place) {
+      g = font.Glyph(shown, pixelSize);
+    } else {
+      g.advance = font.Advance(shown, pixelSize);
+    }
     shaped.glyphs.push_back(g);
     shaped.advances.push_back(c == U'\t' ? tab : c == U'\n' ? 0.0f : g.advance);
   }
@@ -83,7 +91,7 @@ std::vector<Line> BreakLines(const Shaped& shaped, std::u32string_view text, flo
 }
 
 TextLayoutResult LayoutOnce(Font& font, std::u32string_view text, const Rect& rect,
-                            const TextSettings& settings) {
+                            const TextSettings& settings, bool quads) {
   TextLayoutResult result;
   float ppu = settings.pixelsPerUnit > 0.0f ? settings.pixelsPerUnit : 1.0f;
   int pixelSize = std::max(1, static_cast<int>(std::lround(settings.fontSize * ppu)));
@@ -92,9 +100,9 @@ TextLayoutResult LayoutOnce(Font& font, std::u32string_view text, const Rect& re
                        ? std::max(px.width, 0.0f)
                        : std::numeric_limits<float>::infinity();
   uint64_t generation = font.AtlasGeneration();
-  Shaped shaped = Shape(font, text, pixelSize);
+  Shaped shaped = Shape(font, text, pixelSize, quads);
   // The atlas filled up half-way: earlier glyphs moved, so look them up again in the fresh one.
-  if (font.AtlasGeneration() != generation) shaped = Shape(font, text, pixelSize);
+  if (quads && font.AtlasGeneration() != generation) shaped = Shape(font, text, pixelSize, quads);
   std::vector<Line> lines = BreakLines(shaped, text, maxWidth);
   FontLineMetrics metrics = font.LineMetrics(pixelSize);
   float lineHeight = metrics.lineHeight * settings.lineSpacing;
@@ -138,7 +146,12 @@ TextLayoutResult LayoutOnce(Font& font, std::u32string_view text, const Rect& re
 
 TextLayoutResult LayoutText(Font& font, std::u32string_view text, const Rect& rect,
                             const TextSettings& settings) {
-  return LayoutOnce(font, text, rect, settings);
+  return LayoutOnce(font, text, rect, settings, true);
+}
+
+TextLayoutResult MeasureText(Font& font, std::u32string_view text, const Rect& rect,
+                             const TextSettings& settings) {
+  return LayoutOnce(font, text, rect, settings, false);
 }
 
 }  // namespace platform

@@ -53,5 +53,9 @@ struct TextLayoutResult {
 
 TextLayoutResult LayoutText(Font& font, std::u32string_view text, const Rect& rect,
                             const TextSettings& settings);
+// The same lines, width and height without the quads, and without rasterizing a glyph: for
+// sizing a text (trying font sizes to fit one leaves the atlas as it was).
+TextLayoutResult MeasureText(Font& font, std::u32string_view text, const Rect& rect,
+                             const TextSettings& settings);
 
 }  // namespace platform

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/log.h"
+#include "platform/render/texture2d.h"
 #include "platform/ui/font.h"
 #include "platform/ui/utf8.h"
 #include "tests/platform/ui/ui_fixture.h"
@@ -64,12 +67,59 @@ TEST_F(TextTest, TheDefaultFontRasterizesGlyphsIntoItsAtlas) {
   const GlyphMetrics& eAcute = font->Glyph(U'\u00E9', 40);
   EXPECT_GT(e.width, 10);
   EXPECT_GT(eAcute.height, e.height);  // the accent stands above the letter
-  EXPECT_NE(eAcute.atlasX + eAcute.atlasY * Font::kAtlasSize,
-            e.atlasX + e.atlasY * Font::kAtlasSize);
+  EXPECT_NE(eAcute.atlasX + eAcute.atlasY * font->AtlasSize(),
+            e.atlasX + e.atlasY * font->AtlasSize());
   FontLineMetrics m = font->LineMetrics(40);
   EXPECT_GT(m.ascender, 30.0f);
   EXPECT_LT(m.descender, 0.0f);
   EXPECT_NEAR(m.lineHeight, m.ascender - m.descender, 2.0f);
+}
+
+// Sizing a text rasterizes nothing; drawn glyphs that do not fit grow the atlas, every glyph
+// keeping its place and its pixels, in the same texture (materials hold it).
+TEST_F(TextTest, MeasuringLeavesTheAtlasAndAFullAtlasGrowsKeepingItsGlyphs) {
+  Font::SetDefaultPath("");  // a fresh default font, its atlas at the first size
+  Font* font = Font::Default();
+  ASSERT_NE(font, nullptr);
+  ASSERT_EQ(font->AtlasSize(), Font::kFirstAtlasSize);
+  Text* text = TextAt({0, 0, 300, 400}, "Bonjour tout le monde");
+  text->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+  const uint64_t version = font->AtlasVersion();
+  for (int size = 60; size > 10; size -= 2) {
+    text->SetFontSize(size);
+    EXPECT_GT(text->PreferredWidth(), 0.0f);
+    EXPECT_GT(text->PreferredHeight(), 0.0f);
+  }
+  EXPECT_EQ(font->AtlasVersion(), version);
+  text->SetFontSize(40);
+  EXPECT_NEAR(text->PreferredWidth(), text->Layout().width, 0.01f);
+
+  const GlyphMetrics first = font->Glyph(U'g', 40);
+  auto pixelsOf = [font](const GlyphMetrics& g) {
+    std::vector<uint8_t> out;
+    for (int y = g.atlasY; y < g.atlasY + g.height; ++y) {
+      const auto row = font->AtlasPixels().begin() + static_cast<ptrdiff_t>(y) * font->AtlasSize();
+      out.insert(out.end(), row + g.atlasX, row + g.atlasX + g.width);
+    }
+    return out;
+  };
+  const std::vector<uint8_t> firstPixels = pixelsOf(first);
+  Texture2D* texture = font->AtlasTexture();
+  ASSERT_NE(texture, nullptr);
+  const uint64_t generation = font->AtlasGeneration();
+  for (char32_t c = U'A'; c <= U'Z' && font->AtlasSize() == Font::kFirstAtlasSize; ++c) {
+    font->Glyph(c, 120);
+  }
+  ASSERT_GT(font->AtlasSize(), Font::kFirstAtlasSize);
+  EXPECT_GT(font->AtlasGeneration(), generation);
+  const GlyphMetrics& again = font->Glyph(U'g', 40);
+  EXPECT_EQ(again.atlasX, first.atlasX);
+  EXPECT_EQ(again.atlasY, first.atlasY);
+  EXPECT_EQ(pixelsOf(again), firstPixels);
+  EXPECT_EQ(font->AtlasTexture(), texture);
+  EXPECT_EQ(texture->Width(), font->AtlasSize());
+  EXPECT_EQ(texture->GetPixel32(first.atlasX + first.width / 2, first.atlasY + first.height / 2).a,
+            firstPixels[static_cast<size_t>(first.height / 2) * first.width + first.width / 2]);
 }
 
 TEST_F(TextTest, WrapsAtSpacesBreaksLongWordsAndKeepsHardBreaks) {
