@@ -75,6 +75,8 @@ class Shader : public Object {
     CameraPos,
     LightDir,
     LightColor,
+    FillDir,
+    FillColor,
     Ambient,
     Count
   };
@@ -96,12 +98,13 @@ class Shader : public Object {
   std::map<std::string, int, std::less<>> locations_;
   void CacheLocations();
   unsigned locationsProgram_ = 0;
-  int builtins_[static_cast<int>(Builtin::Count)] = {-1, -1, -1, -1, -1, -1, -1};
+  int builtins_[static_cast<int>(Builtin::Count)] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
   std::vector<int> propertyLocations_;
 };
 
 // Built-in definitions (one file per family of shaders).
 ShaderDefinition SkinShaderDefinition();
+ShaderDefinition HairShaderDefinition();
 std::vector<ShaderDefinition> BasicShaderDefinitions();
 
 }  // namespace platform
