@@ -276,7 +276,7 @@ void AddCards(MeshBuilder& b, HairStyle style, const StyleShape& shape) {
     const float width = random.Range(0.007f, 0.012f);
     const float sweep = random.Range(-0.08f, 0.08f);
     const float reach = drawnBack ? random.Range(0.5f, 0.9f) : random.Range(0.55f, 0.97f);
-    const float past = drawnBack ? random.Range(0.003f, 0.006f) : random.Range(0.005f, 0.014f);
+    const float past = drawnBack ? random.Range(0.003f, 0.006f) : random.Range(0.004f, 0.011f);
     points.clear();
     auto at = [&](float f) {
       const float a = az + sweep * (1 - f);

@@ -119,7 +119,9 @@ TEST_F(RenderPipelineTest, TheFillLightLightsTheKeysShadowSideAndNeverStandsInFo
   for (const char* shader : {"BrowSalon/Lit", "BrowSalon/Skin", "BrowSalon/Hair"}) {
     SCOPED_TRACE(shader);
     quad->GetMaterial()->SetShader(Shader::Find(shader));
-    quad->GetMaterial()->SetFloat("_Glossiness", 0);
+    if (Shader::Find(shader)->FindProperty("_Glossiness")) {
+      quad->GetMaterial()->SetFloat("_Glossiness", 0);
+    }
     fill->SetEnabled(true);
     const Color32 lit = CentrePixel();
     // Warm like the fill, about half as bright as a full light.
