@@ -181,7 +181,7 @@ platform::Camera* BuildRig() {
   fill->SetRole(platform::LightRole::Fill);
   fill->SetColor(platform::Color(1.0f, 0.84f, 0.74f, 1.0f));
   fill->SetIntensity(0.24f);
-  platform::RenderSettings::SetAmbientLight(platform::Color(0.28f, 0.25f, 0.28f, 1.0f));
+  platform::RenderSettings::SetAmbientLight(platform::Color(0.22f, 0.2f, 0.22f, 1.0f));
 
   Spawn("content/backdrop", nullptr);
   return camera;

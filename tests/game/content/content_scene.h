@@ -47,7 +47,7 @@ class ContentStage {
     fill->SetRole(platform::LightRole::Fill);
     fill->SetColor(platform::Color(1.0f, 0.84f, 0.74f, 1));
     fill->SetIntensity(0.24f);
-    platform::RenderSettings::SetAmbientLight(platform::Color(0.28f, 0.25f, 0.28f, 1));
+    platform::RenderSettings::SetAmbientLight(platform::Color(0.22f, 0.2f, 0.22f, 1));
     platform::Instantiate(platform::Resources::Load<platform::Template>("content/backdrop").Get());
     toolRoot_ = platform::GameObject::Create("Tools");
   }
