@@ -14,13 +14,14 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// The hair texture's layout: the lower half of v (0.01..0.49) is opaque hair for the solid mesh,
-// the upper half (0.52..0.98) holds kCardStrips strips of separate strands with transparent gaps
-// and ragged tips, side by side in u, for the cards and coils laid over it.
+// The hair texture's layout: the lower half of v is opaque hair for the solid mesh (which uses
+// 0.01..0.45, so its crown stays clear of the strips even in the small mip levels), the upper
+// half (0.52..0.98) holds kCardStrips strips of separate strands with transparent gaps and ragged
+// tips, side by side in u, for the cards and coils laid over it.
 constexpr int kCardStrips = 4;
 constexpr float kCardV0 = 0.52f, kCardV1 = 0.98f;
 float SolidV(float f) {
-  return 0.01f + 0.48f * Saturate(f);
+  return 0.01f + 0.44f * Saturate(f);
 }
 float CardV(float along) {
   return kCardV0 + (kCardV1 - kCardV0) * Saturate(along);
@@ -434,7 +435,7 @@ std::unique_ptr<platform::Texture2D> BuildHairTexture() {
       const float k = shade * grain;
       return Color(k, k, k, coverage);
     }
-    const float sv = Saturate((v - 0.01f) / 0.48f);
+    const float sv = Saturate((v - 0.01f) / 0.44f);
     const float streak = FractalNoise(u * 160, sv * 4, 3, 41);
     const float fine = FractalNoise(u * 420, sv * 6, 2, 45);
     const float clump = FractalNoise(u * 24, sv * 2, 2, 43);
@@ -455,7 +456,7 @@ std::unique_ptr<platform::Texture2D> BuildCurlTexture() {
       return Color(k, k, k, coverage);
     }
     // Under the coils: a darker, tangled ground, so the gaps between coils read as depth.
-    const float sv = Saturate((v - 0.01f) / 0.48f);
+    const float sv = Saturate((v - 0.01f) / 0.44f);
     const float x = u * 120, y = sv * 44;
     const float wobble = 0.6f * std::sin(y * 2.1f) + 0.4f * FractalNoise(u * 12, sv * 6, 2, 57);
     const float coil =
