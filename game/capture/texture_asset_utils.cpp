@@ -1,6 +1,7 @@
 #include "game/capture/texture_asset_utils.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "game/capture/velt_shot.h"
 #include "platform/app/app.h"
@@ -46,7 +47,8 @@ platform::Routine TextureAssetUtils::LoadTextrue(
   std::unique_ptr<platform::TextureRequest> request = platform::TextureRequest::GetTexture(address);
   request->SendWebRequest();
   platform::TextureRequest* pending = request.get();
-  co_await platform::WaitUntil([pending] { return pending->IsDone(); });
+  platform::Wait loaded = platform::WaitUntil([pending] { return pending->IsDone(); });
+  co_await std::move(loaded);
   co_await platform::WaitForEndOfFrame();
   if (request && request->Error().empty()) {
     std::unique_ptr<platform::Texture2D> texture = request->TakeTexture();

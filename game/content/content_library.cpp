@@ -240,7 +240,7 @@ void RegisterTextures() {
     Add<platform::Sprite>("sprites/" + name, "Sprite",
                           [name] { return WholeSprite("textures/ui/" + name, name); });
   }
-  for (int i = 1; i <= kPigmentCount; ++i) {
+  for (int i = 1; i <= kShimmerPigmentIndex; ++i) {
     const std::string n = std::to_string(i);
     Add<platform::Texture2D>("textures/ui/pigment_" + n, "Texture2D",
                              [i] { return BuildPigmentTexture(i); });
@@ -269,7 +269,15 @@ void RegisterMaterials() {
     return LitMaterial("Eyes", {1, 1, 1, 1}, 0.75f, "textures/eyes");
   });
   Add<platform::Material>("materials/cream", "Material", [] {
-    return LitMaterial("Cream", {0.98f, 0.95f, 0.9f, 1}, 0.45f);
+    auto m = LitMaterial("Cream", {0.98f, 0.95f, 0.9f, 1}, 0.45f);
+    // The layer's vertex colours are white where its weights are low: thin cream is a pale veil
+    // that the skin and the strokes show through, built-up cream is solid. It draws after the
+    // brows' strands, so they show through the veil too.
+    m->SetShader(platform::Shader::Find("BrowSalon/LitTransparent"));
+    m->SetFloat("_VertexTint", 1.0f);
+    m->SetColor("_TintColor", {1.0f, 0.98f, 0.95f, 0.3f});
+    m->SetRenderQueue(3001);
+    return m;
   });
   Add<platform::Material>("materials/cape", "Material", [] {
     return LitMaterial("Cape", {0.52f, 0.70f, 0.72f, 1}, 0.38f);

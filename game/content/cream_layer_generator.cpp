@@ -44,9 +44,9 @@ std::unique_ptr<platform::Mesh> BuildCreamLayerMesh(const FaceSurface& skin) {
       const float edgeT = std::min(SmoothStep(-0.08f, 0.06f, t), 1 - SmoothStep(0.9f, 1.08f, t));
       const float edgeS = 1 - SmoothStep(0.55f, 1.0f, std::abs(s));
       const float height = CreamLayout::kThickness * std::sqrt(Saturate(edgeT * edgeS));
-      start.push_back(toLayer(toWorld(onSkin - n * 0.0003f)));
-      target.push_back(
-          toLayer(toWorld(onSkin - n * 0.0003f + n * (height + 0.0003f * edgeT * edgeS))));
+      const Vector3 shell = onSkin + n * CreamLayout::kVeilLift;
+      start.push_back(toLayer(toWorld(shell)));
+      target.push_back(toLayer(toWorld(shell + n * (height + 0.0003f * edgeT * edgeS))));
       normals.push_back(dirToLayer(n));
       uvs.push_back({static_cast<float>(i) / along, static_cast<float>(j) / across});
     }

@@ -264,14 +264,34 @@ const std::array<Pigment, kPigmentCount>& Pigments() {
   return pigments;
 }
 
+const Pigment& ShimmerPigment() {
+  static const Pigment shimmer{"Shimmer", {139 / 255.0f, 94 / 255.0f, 66 / 255.0f, 1}};
+  return shimmer;
+}
+
 std::unique_ptr<platform::Texture2D> BuildPigmentTexture(int index) {
+  index = std::clamp(index, 1, kShimmerPigmentIndex);
+  const bool shimmer = index == kShimmerPigmentIndex;
   const Color pigment =
-      Pigments()[static_cast<size_t>(std::clamp(index, 1, kPigmentCount) - 1)].color;
+      shimmer ? ShimmerPigment().color : Pigments()[static_cast<size_t>(index - 1)].color;
   auto texture = PaintTexture(
       128, 128, "Pigment_" + std::to_string(index),
       [&](float u, float v) {
         const float x = (u - 0.5f) * 128, y = (v - 0.5f) * 128, r = std::sqrt(x * x + y * y);
-        Color c = Mix(pigment, Color(1, 1, 1, 1), 0.3f * Gauss(x + 16, y - 20, 18, 11));
+        Color c = pigment;
+        if (shimmer) {
+          // A pearly sheen: soft light bands across the swatch's diagonal, warm at their
+          // crests, and a few four-pointed sparkles.
+          const float band = 0.5f + 0.5f * std::sin((x + y) * 0.16f);
+          c = Mix(c, Color(1.0f, 0.9f, 0.78f, 1), 0.42f * band * band * band);
+          const float sparkles[][2] = {{-22, 24}, {20, 8}, {-6, -26}, {30, -18}};
+          for (const auto& s : sparkles) {
+            const float dx = std::abs(x - s[0]), dy = std::abs(y - s[1]);
+            const float star = std::max(Gauss(dx, dy * 6, 6, 6), Gauss(dx * 6, dy, 6, 6));
+            c = Mix(c, Color(1, 1, 1, 1), std::min(1.0f, 1.4f * star));
+          }
+        }
+        c = Mix(c, Color(1, 1, 1, 1), 0.3f * Gauss(x + 16, y - 20, 18, 11));
         c = Mix(c, Color(pigment.r * 0.75f, pigment.g * 0.75f, pigment.b * 0.75f, 1),
                 SmoothStep(40, 56, r) * 0.6f);
         const float ring = 1 - SmoothStep(1.5f, 3.0f, std::abs(r - 60.5f));

@@ -62,6 +62,12 @@ struct Pigment {
 inline constexpr int kPigmentCount = 5;
 // Pigments 1..5 (index 0 is pigment 1). Their swatches: "sprites/pigment_1".."sprites/pigment_5".
 const std::array<Pigment, kPigmentCount>& Pigments();
+// The shimmer pigment, a sixth swatch a rewarded video unlocks for one level: a soft bronze
+// brown (a brow colour, so strokes in it read as hair), its swatch "sprites/pigment_6" with a
+// pearly sheen and sparkles across it.
+inline constexpr int kShimmerPigmentIndex = kPigmentCount + 1;
+const Pigment& ShimmerPigment();
+// The swatch of pigment `index`, 1..kShimmerPigmentIndex (clamped).
 std::unique_ptr<platform::Texture2D> BuildPigmentTexture(int index);
 
 }  // namespace game::content

@@ -21,6 +21,8 @@ void GameDataBase::Init() {
   knife.emplace(3, Opaque(111, 31, 29));
   knife.emplace(4, Opaque(0, 0, 0));
   knife.emplace(5, Opaque(255, 242, 0));
+  // The shimmer pigment a rewarded video unlocks for one level.
+  knife.emplace(6, Opaque(139, 94, 66));
   ItemDateBase.emplace(ItemType::Knife, std::move(knife));
 }
 

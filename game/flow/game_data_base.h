@@ -1,7 +1,7 @@
-// The colours offered for each item kind: the five microblading pigments of the knife.
+// The colours offered for each item kind: the microblading pigments of the knife, the five of
+// every level (indices 1 to 5) and the shimmer pigment a rewarded video unlocks (index 6).
 //
 // Built on the first request of the instance (GetInstance) and never changed afterwards.
-// Indices run from 1 to 5.
 #pragma once
 
 #include <cstdint>

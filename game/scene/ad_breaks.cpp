@@ -108,7 +108,8 @@ void AdBreaks::OnClose(CommonButton*) {
 }
 
 AdBreaks* BuildAdBreaks(platform::Transform* canvas, platform::Transform* bottom) {
-  GameObject* root = GameObject::CreateUI("AdBreaks", canvas);
+  // Spanning the canvas, so the card stretched in it covers the whole screen.
+  GameObject* root = hud::Stretch("AdBreaks", canvas);
   auto* breaks = root->AddComponent<AdBreaks>();
   if (bottom != nullptr) breaks->bottomPanels = platform::GetRectTransform(bottom->GetGameObject());
   GameObject* card = hud::Stretch("Interstitial", root->GetTransform());

@@ -6,7 +6,8 @@
 //   - the banner during play, asked for once banners are ready; the HUD's bottom panels then
 //     sit above the banner's background strip (BannerBackgroundController's height).
 // The settings' ads switch turns both off (the banner is hidden at once). Every ad shown is
-// announced on OnAdShown with its kind ("interstitial", "banner") and level.
+// announced on OnAdShown with its kind ("interstitial", "banner", and "rewarded" from the result
+// popup's offer, scene/reward_offer.h) and level.
 #pragma once
 
 #include <functional>

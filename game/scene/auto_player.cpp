@@ -11,6 +11,7 @@
 #include "game/flow/player_control.h"
 #include "game/rating/colour_distance.h"
 #include "game/scene/ad_breaks.h"
+#include "game/scene/reward_offer.h"
 #include "game/sculpt/collider_cast_trigger.h"
 #include "game/sculpt/guide_line_control.h"
 #include "game/sculpt/guide_line_templet.h"
@@ -555,6 +556,12 @@ void AutoPlayer::PlayFinal() {
     phaseFrames_ = 0;
     if (ads->closeButton && IsActive(ads->closeButton->GetGameObject()))
       Click(ads->closeButton->GetGameObject());
+    return;
+  }
+  // It never takes the rewarded video's offer, but waits out a video someone else started.
+  if (const RewardOffer* offer = RewardOffer::Instance();
+      offer != nullptr && offer->VideoShowing()) {
+    phaseFrames_ = 0;
     return;
   }
   if (PhaseSeconds() < 0.6 || phase_ != 0) return;

@@ -8,6 +8,7 @@
 #include "game/data/localization_view_text.h"
 #include "game/scene/gallery_store.h"
 #include "game/scene/hud_widgets.h"
+#include "game/steps/result_rating_view.h"
 #include "game/ui/com_ui_drag_operation_control.h"
 #include "game/ui/common_button.h"
 #include "game/ui/common_mark_raycast.h"
@@ -71,8 +72,17 @@ void GalleryPanel::Start() {
   }
 }
 
+void GalleryPanel::FitCards() {
+  // Each card shrinks to fit the screen (its parent spans the canvas), so its buttons stay in
+  // reach on wide and small screens.
+  for (const Handle<platform::RectTransform>& card : cards) {
+    if (card) hud::FitToParent(*card, kCardMargin);
+  }
+}
+
 void GalleryPanel::Update() {
   if (!IsOpen()) return;
+  FitCards();
   if (++loadFrames_ == kLoadFrames) {
     for (const Cell& cell : cells_) {
       if (!cell.loaded) ThumbnailDone(cell.level, generation_);
@@ -100,6 +110,7 @@ void GalleryPanel::Open() {
   detailLevel_ = 0;
   pendingDelete_ = 0;
   Rebuild();
+  FitCards();
 }
 
 void GalleryPanel::Close() {
@@ -139,12 +150,23 @@ void GalleryPanel::Rebuild() {
                   {280.0f, 400.0f});
     hud::AddImage(object, "photo_frame");
     GameObject* photo =
-        hud::Rect("Photo", object->GetTransform(), {0.5f, 0.5f}, {0.0f, 30.0f}, {236.0f, 307.0f});
+        hud::Rect("Photo", object->GetTransform(), {0.5f, 0.5f}, {0.0f, 50.0f}, {216.0f, 281.0f});
     auto* image = photo->AddComponent<platform::RawImage>();
     image->SetRaycastTarget(false);
     image->SetColor(kPlaceholder);
+    // The stars the customer was rated with, when they were kept (older pairs have none).
+    if (const int stars = GalleryStore::Stars(level); stars > 0) {
+      for (int k = 0; k < 3; ++k) {
+        GameObject* star =
+            hud::Rect("Star " + std::to_string(k + 1), object->GetTransform(), {0.5f, 0.5f},
+                      {-52.0f + 52.0f * static_cast<float>(k), -117.0f}, {46.0f, 46.0f});
+        hud::AddImage(star, "star",
+                      k < stars ? ResultRatingView::kEarned : ResultRatingView::kEmpty)
+            ->SetRaycastTarget(false);
+      }
+    }
     GameObject* label =
-        hud::Rect("Level", object->GetTransform(), {0.5f, 0.5f}, {0.0f, -160.0f}, {270.0f, 60.0f});
+        hud::Rect("Level", object->GetTransform(), {0.5f, 0.5f}, {0.0f, -168.0f}, {270.0f, 56.0f});
     hud::AddText(label, 40, hud::kInk)
         ->SetText(platform::Format(Localized("gallery_level"), level));
     auto* press = object->AddComponent<LongPressOrClickEventTrigger>();
@@ -321,7 +343,8 @@ void GalleryPanel::OnButton(CommonButton* button) {
 }
 
 GalleryPanel* BuildGallery(Transform* popupBody, Transform* canvas) {
-  GameObject* root = GameObject::CreateUI("Gallery", canvas);
+  // Spanning the canvas, so the shade and the cards fitted in it cover the whole screen.
+  GameObject* root = hud::Stretch("Gallery", canvas);
   auto* gallery = root->AddComponent<GalleryPanel>();
   gallery->openButton = hud::AddButton("GalleryButton", popupBody, {0.5f, 0.5f}, {-330.0f, -460.0f},
                                        {260.0f, 120.0f}, "gallery_button", "");
@@ -331,6 +354,10 @@ GalleryPanel* BuildGallery(Transform* popupBody, Transform* canvas) {
   GameObject* card =
       hud::Rect("Card", panel->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {1020.0f, 1640.0f});
   hud::AddImage(card, "panel");
+  // The panel picture lets a little through; a second layer under the grid keeps the result
+  // popup behind the card from showing through it.
+  hud::AddImage(hud::Stretch("Backing", card->GetTransform()), "panel")->SetRaycastTarget(false);
+  gallery->cards.emplace_back(platform::GetRectTransform(card));
   Transform* body = card->GetTransform();
   GameObject* title = hud::Rect("Title", body, {0.5f, 0.5f}, {-60.0f, 730.0f}, {760.0f, 100.0f});
   hud::AddLocalizedText(title, "gallery_title", 60, hud::kInk);
@@ -363,6 +390,7 @@ GalleryPanel* BuildGallery(Transform* popupBody, Transform* canvas) {
   GameObject* detailCard =
       hud::Rect("Card", detail->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {1020.0f, 1300.0f});
   hud::AddImage(detailCard, "panel");
+  gallery->cards.emplace_back(platform::GetRectTransform(detailCard));
   Transform* pair = detailCard->GetTransform();
   GameObject* detailTitle =
       hud::Rect("Title", pair, {0.5f, 0.5f}, {0.0f, 540.0f}, {900.0f, 100.0f});
@@ -393,6 +421,7 @@ GalleryPanel* BuildGallery(Transform* popupBody, Transform* canvas) {
   GameObject* question =
       hud::Rect("Card", confirm->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 500.0f});
   hud::AddImage(question, "panel");
+  gallery->cards.emplace_back(platform::GetRectTransform(question));
   GameObject* words = hud::Rect("Question", question->GetTransform(), {0.5f, 0.5f}, {0.0f, 100.0f},
                                 {820.0f, 120.0f});
   hud::AddLocalizedText(words, "gallery_delete_question", 52, hud::kInk);

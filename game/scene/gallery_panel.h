@@ -58,6 +58,9 @@ class GalleryPanel : public platform::Behaviour {
   platform::Handle<CommonButton> saveButton;
   platform::Handle<CommonButton> detailCloseButton;
   platform::Handle<platform::GameObject> confirm;
+  // The grid's, the pair's and the question's cards, each scaled down to fit the screen.
+  std::vector<platform::Handle<platform::RectTransform>> cards;
+  static constexpr float kCardMargin = 24.0f;
   platform::Handle<CommonButton> deleteButton;
   platform::Handle<CommonButton> keepButton;
 
@@ -99,6 +102,7 @@ class GalleryPanel : public platform::Behaviour {
   void OnDestroy() override;
 
  private:
+  void FitCards();
   void OnButton(CommonButton* button);
   void Rebuild();
   void LayOut();

@@ -1,8 +1,11 @@
 #include "game/scene/gallery_recorder.h"
 
+#include <optional>
+
 #include "game/flow/game_manager.h"
 #include "game/flow/player_control.h"
 #include "game/scene/gallery_store.h"
+#include "game/scene/rating_hud.h"
 #include "game/steps/final_step.h"
 
 namespace game {
@@ -15,7 +18,10 @@ void GalleryRecorder::Update() {
   const GameManager* manager = GameManager::instance();
   if (face == nullptr || manager == nullptr || !face->StartTexture || !face->EndTexture) return;
   saved_ = true;
-  GalleryStore::SavePair(manager->Level, *face->StartTexture, *face->EndTexture);
+  // The level is rated as the final step begins, before its result shows.
+  const std::optional<RatingSummary> rating = CurrentRating();
+  GalleryStore::SavePair(manager->Level, *face->StartTexture, *face->EndTexture,
+                         rating ? rating->stars : 0);
 }
 
 }  // namespace game

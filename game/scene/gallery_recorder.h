@@ -1,5 +1,6 @@
-// Puts each finished level's before and after photos into the gallery (GalleryStore): once per
-// level, in the frame the result popup shows them, under the level's number.
+// Puts each finished level's before and after photos into the gallery (GalleryStore) with the
+// stars the level was rated with: once per level, in the frame the result popup shows them,
+// under the level's number.
 #pragma once
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <regex>
 
@@ -18,11 +19,48 @@ std::string GalleryStore::PhotoName(int level, bool after) {
   return "customer" + std::to_string(level) + (after ? "_after" : "_before");
 }
 
+namespace {
+
+fs::path StarsPath(int level) {
+  return fs::path(
+      TextureAssetUtils::GetTexturePath("customer" + std::to_string(level) + "_stars.txt"));
+}
+
+}  // namespace
+
 void GalleryStore::SavePair(int level, const platform::Texture2D& before,
-                            const platform::Texture2D& after) {
+                            const platform::Texture2D& after, int stars) {
   TextureAssetUtils::SavePhoto(before, PhotoName(level, false));
   TextureAssetUtils::SavePhoto(after, PhotoName(level, true));
+  const fs::path path = StarsPath(level);
+  std::error_code error;
+  if (stars >= 1 && stars <= 3) {
+    std::ofstream out(path, std::ios::trunc);
+    out << stars << '\n';
+    if (!out) {
+      platform::Log::Warning("GalleryStore->SavePair: can NOT write the stars of customer " +
+                             std::to_string(level) + " to [" + path.string() +
+                             "]; the gallery shows none for it");
+    }
+  } else {
+    // A pair played again without a rating keeps no stars of an earlier play.
+    fs::remove(path, error);
+  }
   Prune();
+}
+
+int GalleryStore::Stars(int level) {
+  const fs::path path = StarsPath(level);
+  std::error_code error;
+  if (!fs::exists(path, error)) return 0;
+  std::ifstream in(path);
+  std::string text;
+  std::getline(in, text);
+  if (text.size() == 1 && text[0] >= '1' && text[0] <= '3') return text[0] - '0';
+  platform::Log::Warning("GalleryStore->Stars: [" + path.string() +
+                         "] holds no star count from 1 to 3; customer " + std::to_string(level) +
+                         " shows no stars");
+  return 0;
 }
 
 std::vector<int> GalleryStore::Levels() {
@@ -53,6 +91,8 @@ std::vector<int> GalleryStore::Levels() {
 void GalleryStore::DeletePair(int level) {
   TextureAssetUtils::DeletePhoto(PhotoName(level, false) + ".png");
   TextureAssetUtils::DeletePhoto(PhotoName(level, true) + ".png");
+  std::error_code error;
+  fs::remove(StarsPath(level), error);
 }
 
 void GalleryStore::Prune(int keep) {

@@ -1,8 +1,9 @@
 // The gallery of past customers on disk: each finished level's before and after photos, kept
 // through the photo storage (TextureAssetUtils) in its folder under the persistent data folder
-// as "customer<N>_before.png" and "customer<N>_after.png", N the level number. A level played
-// again replaces its pair. The newest kKeep customers are kept; saving a pair deletes the files
-// of older ones.
+// as "customer<N>_before.png" and "customer<N>_after.png", N the level number, and the stars
+// the level was rated with beside them in "customer<N>_stars.txt" (one digit, 1 to 3). A level
+// played again replaces its pair and its stars. The newest kKeep customers are kept; saving a
+// pair deletes the files of older ones.
 //
 // "Save picture" writes a pair side by side as one PNG into the user's pictures folder:
 // $XDG_PICTURES_DIR when set, else ~/Pictures, created when missing.
@@ -28,13 +29,18 @@ class GalleryStore {
   // The photo name of a level's before or after photo, as the photo storage takes it (no
   // extension).
   static std::string PhotoName(int level, bool after);
-  // Saves the pair of `level`, then deletes what falls beyond kKeep.
+  // Saves the pair of `level` with its `stars` (1..3; 0: not rated, no stars kept), then
+  // deletes what falls beyond kKeep.
   static void SavePair(int level, const platform::Texture2D& before,
-                       const platform::Texture2D& after);
+                       const platform::Texture2D& after, int stars = 0);
+  // The stars kept with the pair of `level`; 0 when none were kept (a pair saved before
+  // ratings existed). A stars file that holds no digit from 1 to 3 is reported with a warning
+  // naming it and read as 0.
+  static int Stars(int level);
   // The levels with at least one photo on disk, newest first (by the time of their newest file;
   // the higher level first on a tie).
   static std::vector<int> Levels();
-  // Deletes both photos of `level`.
+  // Deletes both photos of `level` and its stars.
   static void DeletePair(int level);
   // Deletes the pairs beyond the newest `keep`.
   static void Prune(int keep = kKeep);

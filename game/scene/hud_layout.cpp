@@ -29,7 +29,7 @@ constexpr float kPanelPadding = 50.0f;
 constexpr float kPanelHiddenY = -400.0f;
 // Next buttons: padding at the sides and the gap between the label and the arrow, units.
 constexpr float kButtonPadding = 26.0f;
-constexpr float kArrowGap = 14.0f;
+constexpr float kArrowGap = 30.0f;
 constexpr int kFontStep = 2;
 
 bool Shown(const platform::GameObject* object) {
@@ -193,17 +193,21 @@ void HudLayout::LayNextButton(const NextButton& next) {
 void HudLayout::LayColorPanel(const Rect& safeUnits) {
   RectTransform* panel = parts.colorPanel.Get();
   if (panel == nullptr || parts.colorEntries.empty()) return;
-  const auto count = static_cast<float>(parts.colorEntries.size());
+  // Only the entries shown take a place (a level may offer an extra pigment).
+  std::vector<RectTransform*>& shown = shownEntries_;
+  shown.clear();
+  for (const auto& entry : parts.colorEntries) {
+    if (entry && entry->GetGameObject()->ActiveSelf()) shown.push_back(entry.Get());
+  }
+  if (shown.empty()) return;
+  const auto count = static_cast<float>(shown.size());
   Vector2 size;
-  for (size_t i = 0; i < parts.colorEntries.size(); ++i) {
-    RectTransform* entry = parts.colorEntries[i].Get();
-    if (entry == nullptr) continue;
+  for (size_t i = 0; i < shown.size(); ++i) {
     const float k = static_cast<float>(i) - 0.5f * (count - 1.0f);
-    SetPositionIfChanged(*entry,
+    SetPositionIfChanged(*shown[i],
                          wide_ ? Vector2(0.0f, -k * kColumnStep) : Vector2(k * kRowStep, 0.0f));
   }
-  const Vector2 entry =
-      parts.colorEntries[0] ? parts.colorEntries[0]->SizeDelta() : Vector2(kRowStep, kColumnStep);
+  const Vector2 entry = shown[0]->SizeDelta();
   size = wide_ ? Vector2(entry.x + kPanelPadding, count * kColumnStep + kPanelPadding)
                : Vector2(count * kRowStep + kPanelPadding, entry.y + kPanelPadding);
   SetSizeIfChanged(*panel, size);

@@ -125,6 +125,8 @@ class HudLayout : public platform::Behaviour {
   platform::Rect laidSafe_;
   float laidScale_ = -1.0f;
   bool panelPlaced_ = false;
+  // The colour entries shown in the last layout (kept to spare an allocation every frame).
+  std::vector<platform::RectTransform*> shownEntries_;
   float panelPlacedY_ = 0.0f;
 };
 

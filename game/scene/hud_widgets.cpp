@@ -1,5 +1,7 @@
 #include "game/scene/hud_widgets.h"
 
+#include <algorithm>
+
 #include "game/data/localization_view_text.h"
 #include "game/ui/common_button.h"
 #include "platform/render/sprite.h"
@@ -74,6 +76,17 @@ CommonButton* AddButton(const std::string& name, platform::Transform* parent,
     AddLocalizedText(label, key, fontSize, kInk);
   }
   return button;
+}
+
+void FitToParent(platform::RectTransform& card, float margin) {
+  const auto* room = dynamic_cast<const platform::RectTransform*>(card.GetTransform()->Parent());
+  const platform::Vector2 size = card.SizeDelta();
+  if (room == nullptr || size.x <= 0.0f || size.y <= 0.0f) return;
+  const platform::Rect area = room->GetRect();
+  const float scale = std::clamp(
+      std::min((area.width - 2.0f * margin) / size.x, (area.height - 2.0f * margin) / size.y),
+      0.05f, 1.0f);
+  if (card.LocalScale().x != scale) card.SetLocalScale({scale, scale, 1.0f});
 }
 
 }  // namespace game::hud

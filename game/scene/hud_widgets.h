@@ -12,6 +12,7 @@ namespace platform {
 class GameObject;
 class Image;
 class Text;
+class RectTransform;
 class Transform;
 }  // namespace platform
 
@@ -47,6 +48,10 @@ CommonButton* AddButton(const std::string& name, platform::Transform* parent,
                         platform::Vector2 anchor, platform::Vector2 position,
                         platform::Vector2 size, const std::string& key, const std::string& text,
                         platform::Color color = kOn);
+
+// Scales `card` down (never up) so that it fits its parent's rect with `margin` units to spare
+// on every side: a panel built for a tall screen stays whole on a wide or small one.
+void FitToParent(platform::RectTransform& card, float margin);
 
 }  // namespace hud
 }  // namespace game

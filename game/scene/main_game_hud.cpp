@@ -12,6 +12,7 @@
 #include "game/scene/hud_layout.h"
 #include "game/scene/hud_widgets.h"
 #include "game/scene/level_title_view.h"
+#include "game/scene/reward_offer.h"
 #include "game/scene/settings_panel.h"
 #include "game/steps/common_step_view.h"
 #include "game/steps/popup_anim.h"
@@ -202,9 +203,9 @@ void BuildBottom(Transform* safeArea, HudParts& parts, HudLayout::Parts& layout)
       Rect("ColorPanel", bottom, {0.5f, 0.5f}, {0.0f, layout.colorPanelShownY}, {1010.0f, 290.0f});
   AddImage(panel, "panel", Color(1.0f, 1.0f, 1.0f, 0.92f));
   const auto& pigments = content::Pigments();
-  // One entry per pigment, a swatch over its name; the layout puts the entries in a row or a
-  // column.
-  for (int index = 1; index <= content::kPigmentCount; ++index) {
+  // One entry per pigment, a swatch over its name; the layout puts the shown entries in a row or
+  // a column. The shimmer pigment's entry is last and hidden: only a rewarded level shows it.
+  for (int index = 1; index <= content::kShimmerPigmentIndex; ++index) {
     GameObject* entry = Rect("Entry " + std::to_string(index), panel->GetTransform(), {0.5f, 0.5f},
                              {0.0f, 0.0f}, {185.0f, 220.0f});
     layout.colorEntries.emplace_back(platform::GetRectTransform(entry));
@@ -216,9 +217,14 @@ void BuildBottom(Transform* safeArea, HudParts& parts, HudLayout::Parts& layout)
     GameObject* name =
         Rect("Name", entry->GetTransform(), {0.5f, 0.5f}, {0.0f, -83.0f}, {185.0f, 50.0f});
     platform::Text* text = AddText(name, 32, kInk);
-    text->SetText(pigments[static_cast<size_t>(index - 1)].name);
+    text->SetText(index <= content::kPigmentCount ? pigments[static_cast<size_t>(index - 1)].name
+                                                  : content::ShimmerPigment().name);
     layout.texts.push_back(Fitted(text, 32, 24));
     name->AddComponent<Localization_View_Text>("pigment_" + std::to_string(index));
+    if (index == content::kShimmerPigmentIndex) {
+      entry->SetActive(false);
+      parts.shimmerEntry = entry;
+    }
   }
   panel->SetActive(false);
   parts.colorPanel = panel;
@@ -337,6 +343,9 @@ HudParts BuildHud() {
   BuildPopup(root, parts, layout);
   // The gallery opens from the result popup and covers it.
   parts.gallery = BuildGallery(PopupBody(*parts.resultPopup), root);
+  // The rewarded video's offer under the popup's card; its video covers the popup.
+  parts.rewardOffer = BuildRewardOffer(parts.resultPopup.Get(), PopupBody(*parts.resultPopup), root,
+                                       parts.shimmerEntry.Get(), layout);
   // An interstitial covers the popup and the gallery.
   parts.adBreaks = BuildAdBreaks(root, safeArea->GetTransform()->Find("Bottom"));
   // The settings go over everything else, the popup and the gallery included.

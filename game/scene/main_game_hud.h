@@ -23,6 +23,7 @@ class CommonButton;
 class HudLayout;
 class AdBreaks;
 class GalleryPanel;
+class RewardOffer;
 class SettingsPanel;
 
 // What the scene's components reference in the UI.
@@ -47,6 +48,9 @@ struct HudParts {
   platform::Handle<GalleryPanel> gallery;
   // The interstitial card and the banner requests.
   platform::Handle<AdBreaks> adBreaks;
+  // The colour panel's shimmer pigment entry and the rewarded video's offer that unlocks it.
+  platform::Handle<platform::GameObject> shimmerEntry;
+  platform::Handle<RewardOffer> rewardOffer;
 };
 
 // Builds the canvas and everything on it into the running world.

@@ -60,6 +60,7 @@ void SettingsPanel::OnDestroy() {
 void SettingsPanel::Update() {
   // The stored sound switches hold from the first frame the sound manager can take them.
   if (!audioApplied_) audioApplied_ = PlayerSettings::ApplyAudio();
+  if (card) hud::FitToParent(*card, kCardMargin);
   platform::Engine* engine = platform::Engine::Current();
   if (engine == nullptr || !engine->Input().GetKeyDown(platform::KeyCode::Escape)) return;
   if (open_) {
@@ -74,6 +75,7 @@ void SettingsPanel::Open() {
   open_ = true;
   pause_.Hold();
   Refresh();
+  if (card) hud::FitToParent(*card, kCardMargin);
   if (panel) panel->SetActive(true);
   platform::Log::Info("SettingsPanel: opened; the game is paused");
 }
@@ -128,7 +130,8 @@ void SettingsPanel::OnButton(CommonButton* button) {
 }
 
 SettingsPanel* BuildSettings(Transform* safeAreaTop, Transform* canvas) {
-  GameObject* root = GameObject::CreateUI("Settings", canvas);
+  // Spanning the canvas, so the shade stretched in it covers the whole screen.
+  GameObject* root = hud::Stretch("Settings", canvas);
   auto* settings = root->AddComponent<SettingsPanel>();
 
   // The gear sits in the top right corner of the safe area, clear of the level card.
@@ -145,6 +148,7 @@ SettingsPanel* BuildSettings(Transform* safeAreaTop, Transform* canvas) {
   GameObject* card =
       hud::Rect("Card", panel->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 1320.0f});
   hud::AddImage(card, "panel");
+  settings->card = platform::GetRectTransform(card);
   Transform* body = card->GetTransform();
   GameObject* title = hud::Rect("Title", body, {0.5f, 0.5f}, {0.0f, 560.0f}, {800.0f, 100.0f});
   hud::AddLocalizedText(title, "settings_title", 68, hud::kInk);

@@ -22,6 +22,7 @@
 
 namespace platform {
 class GameObject;
+class RectTransform;
 class Transform;
 }  // namespace platform
 
@@ -41,6 +42,9 @@ class SettingsPanel : public platform::Behaviour {
 
   // Set by BuildSettings.
   platform::Handle<platform::GameObject> panel;
+  // The panel's card, scaled down to fit the screen.
+  platform::Handle<platform::RectTransform> card;
+  static constexpr float kCardMargin = 24.0f;
   platform::Handle<CommonButton> gearButton;
   platform::Handle<CommonButton> closeButton;
   platform::Handle<CommonButton> soundButton;

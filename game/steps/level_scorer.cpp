@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -163,7 +164,12 @@ void LevelScorer::FinishMicroblading() {
     const platform::Color brow = face->finalEyebrowMaterial->MainColor();
     const GameDataBase* colours = GameDataBase::GetInstance();
     float nearest = std::numeric_limits<float>::max(), farthest = 0.0f;
-    for (int i = 1; i <= kPigmentCount; ++i) {
+    // The pick is judged among the swatches offered: the five of every level, and the one
+    // picked when it was another (the shimmer pigment of a rewarded level).
+    std::vector<int> offered;
+    for (int i = 1; i <= kPigmentCount; ++i) offered.push_back(i);
+    if (measures_.pigment > kPigmentCount) offered.push_back(measures_.pigment);
+    for (int i : offered) {
       const float d = rating::OkLabDistance(colours->GetItemColor(ItemType::Knife, i), brow);
       nearest = std::min(nearest, d);
       farthest = std::max(farthest, d);

@@ -34,12 +34,19 @@ const char* const kUnlitFragment = BROWSALON_FRAGMENT_HEADER
     "  o_Color = texture(_MainTex, v_Uv) * _Color;\n"
     "}\n";
 
+// With _VertexTint above 0 (off by default) the vertex colour's grey level (its red channel)
+// blends the base colour and alpha toward _TintColor, by that grey times _VertexTint: a mesh
+// can mark parts of itself, such as the cream layer's thin spots, without a texture of its own.
+// The transparent variant blends by the resulting alpha, so a marked part can also be a veil.
 const char* const kLitFragment = BROWSALON_FRAGMENT_HEADER
     "uniform sampler2D _MainTex;\n"
     "uniform vec4 _Color;\n"
     "uniform float _Glossiness;\n"
+    "uniform float _VertexTint;\n"
+    "uniform vec4 _TintColor;\n"
     "void main() {\n"
     "  vec4 base = texture(_MainTex, v_Uv) * _Color;\n"
+    "  base = mix(base, _TintColor, _VertexTint * v_Color.r);\n"
     "  vec3 n = normalize(v_Normal);\n"
     "  vec3 l = normalize(u_LightDir);\n"
     "  vec3 v = normalize(u_CameraPos - v_WorldPos);\n"
@@ -96,14 +103,17 @@ std::vector<ShaderDefinition> BasicShaderDefinitions() {
                   RenderState{},
                   BROWSALON_STANDARD_VERTEX,
                   kUnlitFragment});
+  const std::vector<ShaderProperty> litProperties = {
+      ColorProperty("_Color"),
+      MainTexProperty(),
+      {"_Glossiness", ShaderPropertyType::Float, {0.3f, 0, 0, 0}, DefaultTexture::White},
+      {"_VertexTint", ShaderPropertyType::Float, {0, 0, 0, 0}, DefaultTexture::White},
+      ColorProperty("_TintColor")};
   list.push_back(
-      {"BrowSalon/Lit",
-       {ColorProperty("_Color"),
-        MainTexProperty(),
-        {"_Glossiness", ShaderPropertyType::Float, {0.3f, 0, 0, 0}, DefaultTexture::White}},
-       RenderState{},
-       BROWSALON_STANDARD_VERTEX,
-       kLitFragment});
+      {"BrowSalon/Lit", litProperties, RenderState{}, BROWSALON_STANDARD_VERTEX, kLitFragment});
+  list.push_back({"BrowSalon/LitTransparent", litProperties,
+                  Transparent(true, true, CullMode::Back, 3000), BROWSALON_STANDARD_VERTEX,
+                  kLitFragment});
   list.push_back({"BrowSalon/Sprite",
                   {ColorProperty("_Color"), MainTexProperty()},
                   Transparent(false, true, CullMode::Off, 3000),

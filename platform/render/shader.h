@@ -53,8 +53,8 @@ class Shader : public Object {
   ~Shader() override;
 
   // A built-in shader by name ("BrowSalon/Skin", "BrowSalon/EyebrowStrand",
-  // "BrowSalon/VertexColor", "BrowSalon/Unlit", "BrowSalon/Lit", "BrowSalon/Sprite",
-  // "BrowSalon/UI"); null, with an error, for any other name.
+  // "BrowSalon/VertexColor", "BrowSalon/Unlit", "BrowSalon/Lit", "BrowSalon/LitTransparent",
+  // "BrowSalon/Sprite", "BrowSalon/UI"); null, with an error, for any other name.
   static Shader* Find(std::string_view name);
   static std::vector<std::string> BuiltInNames();
 

@@ -12,6 +12,15 @@
 // A coroutine's parameters are copied into its frame; references and lambda captures are not,
 // so pass values or handles. The game code throws nothing: an exception escaping a routine ends
 // the process.
+//
+// A co_await statement holds no lambda: GCC 12 destroys a lambda that is a temporary of the
+// statement twice (its captured handles and shared pointers are released twice, which corrupts
+// the heap). Make the routine or the wait first, then await it:
+//
+//   Routine load = TextureAssetUtils::LoadTextrue(name, [self](auto texture) { ... });
+//   co_await std::move(load);
+//
+// scripts/check-routines finds such statements.
 #pragma once
 
 #if __has_include(<coroutine>)

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "game/capture/texture_tool.h"
 #include "platform/app/app.h"
@@ -11,6 +14,7 @@
 #include "platform/render/texture_request.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/world.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/time/time.h"
 #include "tests/platform/support/temp_folder.h"
@@ -114,6 +118,39 @@ TEST_F(TextureAssetUtilsTest, LoadingAMissingOrCorruptPhotoNeverCallsBack) {
   }
   host_.Step(30);
   EXPECT_EQ(calls, 0);
+}
+
+// Awaits the loader for each name in turn and logs what arrives and when it goes on; every
+// callback holds a handle of its owner, a share of the log and a name, as a panel's callbacks
+// do. Each load is named before it is awaited: a lambda inside the co_await statement itself
+// would be destroyed twice by GCC 12 (scripts/check-routines).
+platform::Routine LoadInTurn(std::vector<std::string> names,
+                             std::shared_ptr<std::vector<std::string>> log,
+                             platform::Handle<platform::Behaviour> owner) {
+  for (const std::string& name : names) {
+    platform::Routine load = TextureAssetUtils::LoadTextrue(
+        name, [log, owner, name](std::unique_ptr<platform::Texture2D> texture) {
+          if (owner) log->push_back(name + " " + std::to_string(texture->Width()));
+        });
+    co_await std::move(load);
+    log->push_back("after " + name);
+  }
+}
+
+TEST_F(TextureAssetUtilsTest, ARoutineAwaitsTheLoaderPhotoAfterPhoto) {
+  for (int width : {3, 5}) {
+    auto photo = TextureTool::Create(width, 2, platform::Color(0, 0, 1, 1));
+    TextureAssetUtils::SavePhoto(*photo, "p" + std::to_string(width));
+  }
+  auto log = std::make_shared<std::vector<std::string>>();
+  const platform::RoutineHandle routine =
+      runner_->StartRoutine(LoadInTurn({"p3", "missing", "p5", "p3"}, log, runner_));
+  ASSERT_TRUE(host_.StepUntil(
+      [&] { return !platform::World::Current()->Routines().IsRunning(routine); }, 60));
+  EXPECT_EQ(*log, (std::vector<std::string>{"p3 3", "after p3", "after missing", "p5 5", "after p5",
+                                            "p3 3", "after p3"}));
+  // The callbacks' captures are gone with the loads, each released once.
+  EXPECT_EQ(log.use_count(), 1);
 }
 
 }  // namespace

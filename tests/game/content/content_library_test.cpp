@@ -407,7 +407,7 @@ TEST_F(ContentLibraryTest, TwelveCustomersDifferFromVeryLightToDeep) {
   EXPECT_EQ(states.size(), 4u) << "sparse, bushy, uneven and over-plucked";
   EXPECT_EQ(CustomerOfPath("materials/hair_13"), 0);
   EXPECT_EQ(CustomerOfPath("materials/hair"), 0);
-  for (int i = 1; i <= kPigmentCount; ++i) {
+  for (int i = 1; i <= kShimmerPigmentIndex; ++i) {
     EXPECT_NE(Resources::Load<platform::Sprite>("sprites/pigment_" + std::to_string(i)).Get(),
               nullptr);
   }

@@ -211,7 +211,8 @@ TEST(GameDataBaseTest, KnifeColours) {
   const struct {
     int32_t index;
     int r, g, b;
-  } cases[] = {{1, 103, 0, 152}, {2, 127, 51, 8}, {3, 111, 31, 29}, {4, 0, 0, 0}, {5, 255, 242, 0}};
+  } cases[] = {{1, 103, 0, 152}, {2, 127, 51, 8},  {3, 111, 31, 29},
+               {4, 0, 0, 0},     {5, 255, 242, 0}, {6, 139, 94, 66}};
   for (const auto& c : cases) {
     const platform::Color colour = table.GetItemColor(ItemType::Knife, c.index);
     EXPECT_EQ(colour.r, static_cast<float>(c.r) / 255.0f) << c.index;
@@ -221,14 +222,14 @@ TEST(GameDataBaseTest, KnifeColours) {
   }
   EXPECT_FLOAT_EQ(table.GetItemColor(ItemType::Knife, 1).r, 0.40392157f);
   EXPECT_FLOAT_EQ(table.GetItemColor(ItemType::Knife, 5).g, 0.9490196f);
-  EXPECT_EQ(table.ItemDateBase.at(ItemType::Knife).size(), 5u);
+  EXPECT_EQ(table.ItemDateBase.at(ItemType::Knife).size(), 6u);
 }
 
 TEST(GameDataBaseTest, TheInstanceIsBuiltOnFirstRequest) {
   GameDataBase* table = GameDataBase::GetInstance();
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(GameDataBase::GetInstance(), table);
-  EXPECT_EQ(table->ItemDateBase.at(ItemType::Knife).size(), 5u);
+  EXPECT_EQ(table->ItemDateBase.at(ItemType::Knife).size(), 6u);
   const platform::Color black = table->GetItemColor(ItemType::Knife, 4);
   EXPECT_EQ(black.r + black.g + black.b, 0.0f);
   EXPECT_EQ(black.a, 1.0f);
@@ -238,7 +239,7 @@ TEST(GameDataBaseTest, OutsideTheTableIsTransparentWithAnError) {
   GameDataBase table;
   table.Init();
   for (const auto& [type, index] :
-       {std::pair{ItemType::Knife, 0}, {ItemType::Knife, 6}, {static_cast<ItemType>(3), 1}}) {
+       {std::pair{ItemType::Knife, 0}, {ItemType::Knife, 7}, {static_cast<ItemType>(3), 1}}) {
     LogCapture log;
     const platform::Color colour = table.GetItemColor(type, index);
     EXPECT_EQ(colour.a, 0.0f);

@@ -12,7 +12,10 @@
 #include "game/capture/texture_asset_utils.h"
 #include "game/scene/gallery_panel.h"
 #include "game/scene/gallery_store.h"
+#include "game/scene/rating_hud.h"
+#include "game/steps/result_rating_view.h"
 #include "game/ui/common_button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/text.h"
 #include "tests/game/scene/home_test_fixture.h"
@@ -45,6 +48,25 @@ class GalleryLevelTest : public testing::HomeLevelTest {
     return nullptr;
   }
 
+  // The star pictures a cell shows, and how many of them are lit.
+  static int StarsShown(const GalleryPanel::Cell& cell) {
+    int shown = 0;
+    for (const platform::Transform* child : cell.object->GetTransform()->Children()) {
+      if (child->GetGameObject()->Name().rfind("Star ", 0) == 0) ++shown;
+    }
+    return shown;
+  }
+  static int EarnedStars(const GalleryPanel::Cell& cell) {
+    int earned = 0;
+    for (const platform::Transform* child : cell.object->GetTransform()->Children()) {
+      const auto* image = child->GetGameObject()->GetComponent<platform::Image>();
+      if (image != nullptr && child->GetGameObject()->Name().rfind("Star ", 0) == 0 &&
+          image->GetColor() == ResultRatingView::kEarned)
+        ++earned;
+    }
+    return earned;
+  }
+
   void LongPress(const platform::GameObject* ui) {
     const platform::Vector3 at = ui->GetTransform()->Position();
     pointer.Down({at.x, at.y});
@@ -58,9 +80,13 @@ TEST_F(GalleryLevelTest, TwoCustomersShowNewestFirstAndSurviveARestart) {
   LevelManager::SetLevel(4);
   ASSERT_TRUE(host.LoadScene(MainGameScene::kName));
   ASSERT_TRUE(PlayToResult()) << "level 4 did not reach its result";
+  ASSERT_TRUE(CurrentRating());
+  const int firstStars = CurrentRating()->stars;
   const int32_t second = SameListAfter(4);
   ASSERT_TRUE(PlayIntoLevel(second));
   ASSERT_TRUE(PlayToResult()) << "level " << second << " did not reach its result";
+  ASSERT_TRUE(CurrentRating());
+  const int secondStars = CurrentRating()->stars;
   Step();
   EXPECT_EQ(GalleryStore::Levels(), (std::vector<int>{second, 4}));
   for (int level : {4, second}) {
@@ -87,6 +113,10 @@ TEST_F(GalleryLevelTest, TwoCustomersShowNewestFirstAndSurviveARestart) {
   for (const auto& cell : gallery->Cells()) {
     EXPECT_NE(cell.photo->GetTexture(), nullptr) << "customer " << cell.level;
   }
+  // Each cell shows its level and the stars that level was rated with.
+  EXPECT_EQ(EarnedStars(gallery->Cells()[0]), secondStars);
+  EXPECT_EQ(EarnedStars(gallery->Cells()[1]), firstStars);
+  EXPECT_EQ(StarsShown(gallery->Cells()[0]), 3);
 
   // A long press asks first; keeping deletes nothing.
   LongPress(gallery->Cells()[1].object.Get());
@@ -112,7 +142,9 @@ TEST_F(GalleryLevelTest, TwoCustomersShowNewestFirstAndSurviveARestart) {
   Tap(gallery->closeButton->GetGameObject());
   EXPECT_FALSE(gallery->IsOpen());
 
-  // A restart: the scene built again finds both customers on disk.
+  // A restart: the scene built again finds both customers on disk. The first one's stars are
+  // gone, as for a customer kept before ratings existed: its cell shows none.
+  fs::remove(TextureAssetUtils::GetTexturePath("customer4_stars.txt"));
   ASSERT_TRUE(host.LoadScene(MainGameScene::kName));
   Step(2);
   gallery = GalleryPanel::Instance();
@@ -121,6 +153,8 @@ TEST_F(GalleryLevelTest, TwoCustomersShowNewestFirstAndSurviveARestart) {
   ASSERT_EQ(gallery->Cells().size(), 2u);
   ASSERT_TRUE(WaitForThumbnails(*gallery));
   EXPECT_EQ(gallery->Count(), 2);
+  EXPECT_EQ(StarsShown(*CellOf(*gallery, 4)), 0);
+  EXPECT_EQ(EarnedStars(*CellOf(*gallery, second)), secondStars);
 
   // A corrupt photo: a placeholder, out of the count, one warning however often it shows.
   gallery->Close();

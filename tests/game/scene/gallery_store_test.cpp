@@ -6,9 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "game/capture/texture_asset_utils.h"
 #include "platform/app/app.h"
+#include "platform/core/log.h"
 #include "platform/render/texture2d.h"
 #include "tests/platform/support/temp_folder.h"
 
@@ -53,6 +55,40 @@ TEST_F(GalleryStoreTest, KeepsTheNewestSixtyPairs) {
   GalleryStore::SavePair(10, *before, *after);
   EXPECT_EQ(GalleryStore::Levels().front(), 10);
   EXPECT_EQ(GalleryStore::Levels().size(), static_cast<size_t>(GalleryStore::kKeep));
+}
+
+// Each pair keeps its stars: replaced when the level is played again, none for a pair saved
+// unrated or before ratings existed, deleted with the pair and with the pairs pruned; a damaged
+// stars file reads as none with one warning.
+TEST_F(GalleryStoreTest, KeepsEachPairsStarsAndReadsMissingOrDamagedOnesAsNone) {
+  const auto photo = Filled(4, 4, {10, 20, 30, 255});
+  GalleryStore::SavePair(1, *photo, *photo, 2);
+  GalleryStore::SavePair(2, *photo, *photo);
+  GalleryStore::SavePair(3, *photo, *photo, 3);
+  EXPECT_EQ(GalleryStore::Stars(1), 2);
+  EXPECT_EQ(GalleryStore::Stars(2), 0);
+  EXPECT_EQ(GalleryStore::Stars(3), 3);
+  EXPECT_EQ(GalleryStore::Stars(4), 0) << "no pair at all";
+  GalleryStore::SavePair(1, *photo, *photo, 1);
+  EXPECT_EQ(GalleryStore::Stars(1), 1);
+  GalleryStore::SavePair(3, *photo, *photo, 0);
+  EXPECT_EQ(GalleryStore::Stars(3), 0) << "an unrated play keeps no stars of an earlier one";
+  GalleryStore::DeletePair(1);
+  EXPECT_EQ(GalleryStore::Stars(1), 0);
+  GalleryStore::SavePair(5, *photo, *photo, 2);
+  GalleryStore::Prune(0);
+  EXPECT_EQ(GalleryStore::Stars(5), 0);
+  EXPECT_TRUE(GalleryStore::Levels().empty());
+
+  GalleryStore::SavePair(6, *photo, *photo, 2);
+  const fs::path stars = TextureAssetUtils::GetTexturePath("customer6_stars.txt");
+  for (const char* damaged : {"7\n", "", "two\n"}) {
+    std::ofstream(stars, std::ios::trunc) << damaged;
+    platform::LogCapture log;
+    EXPECT_EQ(GalleryStore::Stars(6), 0) << damaged;
+    EXPECT_EQ(log.Count(platform::LogLevel::Warning), 1) << damaged;
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, stars.string())) << damaged;
+  }
 }
 
 TEST_F(GalleryStoreTest, SavesThePairSideBySideIntoAPicturesFolderItCreates) {

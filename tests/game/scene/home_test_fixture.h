@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "game/flow/game_action.h"
 #include "game/flow/level_manager.h"
@@ -118,9 +119,14 @@ class HomeLevelTest : public platform::testing::GlTest {
     Step();
   }
 
-  void ExpectNoErrors() const {
+  // No error logged, but those starting with `expected` (when given).
+  void ExpectNoErrors(std::string_view expected = {}) const {
     for (const platform::LogEntry& entry : log.Entries()) {
-      if (entry.level == platform::LogLevel::Error) ADD_FAILURE() << "logged: " << entry.message;
+      if (entry.level != platform::LogLevel::Error) continue;
+      if (!expected.empty() &&
+          std::string_view(entry.message).substr(0, expected.size()) == expected)
+        continue;
+      ADD_FAILURE() << "logged: " << entry.message;
     }
   }
 

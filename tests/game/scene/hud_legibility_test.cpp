@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,12 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/point_view.h"
+#include "game/scene/ad_breaks.h"
+#include "game/scene/gallery_panel.h"
 #include "game/scene/hud_layout.h"
 #include "game/scene/main_game_scene.h"
+#include "game/scene/reward_offer.h"
+#include "game/scene/settings_panel.h"
 #include "game/steps/cream_hint.h"
 #include "game/ui/screen_fit.h"
 #include "platform/app/app.h"
@@ -134,6 +139,7 @@ TEST_F(HudLegibilityTest, EveryTextFitsItsCardInEveryLanguageAtEverySize) {
   host.Step(30);
 
   int checked = 0;
+  std::set<std::string> keys;
   auto check = [&](const std::string& where) {
     for (const HudLayout::FittedText& fitted : hud->parts.texts) {
       platform::Text* text = fitted.text.Get();
@@ -146,6 +152,8 @@ TEST_F(HudLegibilityTest, EveryTextFitsItsCardInEveryLanguageAtEverySize) {
           std::to_string(text->FontSize());
       ASSERT_FALSE(text->GetText().empty()) << what;
       ++checked;
+      if (const auto* view = text->GetComponent<Localization_View_Text>())
+        keys.insert(view->LocalizationKey);
       EXPECT_LE(laid.width, rect.width + 0.5f) << what << " is wider than its rect";
       EXPECT_LE(laid.height, rect.height + 0.5f) << what << " is taller than its rect";
       EXPECT_GE(text->FontSize(), fitted.floorSize) << what;
@@ -163,6 +171,13 @@ TEST_F(HudLegibilityTest, EveryTextFitsItsCardInEveryLanguageAtEverySize) {
       EXPECT_LE(next.label->Layout().width, next.label->GetRectTransform()->GetRect().width + 0.5f)
           << what << " is wider than its rect";
       EXPECT_LE(label.XMax(), arrow.x + 0.01f) << what << ": the arrow overlaps the label";
+      // The words themselves (centred in their rect) keep clear of the arrow by at least 40% of
+      // their font size, about a wide space, so the arrow never crowds them.
+      const float unitsToPixels = label.width / next.label->GetRectTransform()->GetRect().width;
+      const float wordsRight =
+          label.x + 0.5f * label.width + 0.5f * next.label->Layout().width * unitsToPixels;
+      EXPECT_GE((arrow.x - wordsRight) / unitsToPixels, 0.4f * next.label->FontSize())
+          << what << " at " << next.label->FontSize() << ": the arrow crowds the label";
       EXPECT_TRUE(ScreenFit::Contains(button, ScreenFit::Union(label, arrow), 0.5f)) << what;
       EXPECT_NEAR(label.x - button.x, button.XMax() - arrow.XMax(), 1.0f)
           << what << ": the label and its arrow are not centred";
@@ -197,8 +212,62 @@ TEST_F(HudLegibilityTest, EveryTextFitsItsCardInEveryLanguageAtEverySize) {
     }
   }
   EXPECT_GT(checked, 100);
+  // The rewarded video's offer, its confirmation and its card, and the shimmer swatch's name.
+  for (const char* key : {"reward_offer", "reward_unlocked", "reward_playing", "pigment_6"})
+    EXPECT_EQ(keys.count(key), 1u) << key << " was not checked";
   for (const platform::LogEntry& entry : log.Entries()) {
     if (entry.level == platform::LogLevel::Error) ADD_FAILURE() << "logged: " << entry.message;
+  }
+}
+
+// The full-screen layers (the settings, the gallery with its pair and its question, the
+// interstitial, the rewarded video) shade the whole screen, so no tap reaches what lies under
+// them, and their cards lie whole on the screen at every size.
+TEST_F(HudLegibilityTest, FullScreenPanelsCoverTheScreenAndTheirCardsFitItAtEverySize) {
+  ASSERT_TRUE(host.LoadScene(MainGameScene::kName));
+  host.Step(1);
+  SettingsPanel* settings = SettingsPanel::Instance();
+  GalleryPanel* gallery = GalleryPanel::Instance();
+  AdBreaks* ads = AdBreaks::Instance();
+  RewardOffer* offer = RewardOffer::Instance();
+  ASSERT_TRUE(settings && gallery && ads && offer);
+  struct Layer {
+    const char* name;
+    platform::GameObject* shade;
+    platform::GameObject* card;  // null: the layer is one full-screen card
+  };
+  auto card = [](platform::GameObject* layer) {
+    platform::Transform* found = layer->GetTransform()->Find("Card");
+    return found != nullptr ? found->GetGameObject() : nullptr;
+  };
+  const Layer layers[] = {
+      {"settings", settings->panel.Get(), card(settings->panel.Get())},
+      {"gallery", gallery->panel.Get(), card(gallery->panel.Get())},
+      {"gallery pair", gallery->detail.Get(), card(gallery->detail.Get())},
+      {"gallery question", gallery->confirm.Get(), card(gallery->confirm.Get())},
+      {"interstitial", ads->card.Get(), nullptr},
+      {"rewarded video", offer->videoCard.Get(), nullptr},
+  };
+  for (const ScreenSize& size : kSizes) {
+    host.SetScreenSize(size.width, size.height);
+    const Rect screen(0, 0, static_cast<float>(size.width), static_cast<float>(size.height));
+    for (const Layer& layer : layers) {
+      ASSERT_NE(layer.shade, nullptr) << layer.name;
+      for (platform::Transform* t = layer.shade->GetTransform(); t != nullptr; t = t->Parent())
+        t->GetGameObject()->SetActive(true);
+      host.Step(2);
+      const std::string what =
+          std::to_string(size.width) + "x" + std::to_string(size.height) + " " + layer.name;
+      const Rect shade = HudLayout::ScreenRect(*platform::GetRectTransform(layer.shade));
+      EXPECT_TRUE(ScreenFit::Contains(shade, screen, 1.0f))
+          << what << " shades only " << platform::ToText(shade);
+      if (layer.card != nullptr) {
+        const Rect c = HudLayout::ScreenRect(*platform::GetRectTransform(layer.card));
+        EXPECT_TRUE(ScreenFit::Contains(screen, c, 1.0f))
+            << what << "'s card at " << platform::ToText(c) << " leaves the screen";
+      }
+      layer.shade->SetActive(false);
+    }
   }
 }
 

@@ -160,6 +160,57 @@ TEST_F(RenderPipelineTest, TheHairShaderCutsOutUncoveredTexelsAndDrawsTheRestOpa
   }
 }
 
+// The lit shaders' vertex tint, under white ambient light only (no sun), so a surface shows its
+// base colour: off by default, so vertex colours change nothing; on, a vertex's grey blends the
+// base toward the tint, and in the transparent variant the tint's alpha lets what lies behind
+// show through.
+TEST_F(RenderPipelineTest, TheLitVertexTintIsOptInAndFollowsTheVertexGrey) {
+  const Color ambient = RenderSettings::AmbientLight();
+  RenderSettings::SetAmbientLight(Color(1, 1, 1, 1));
+  AddQuad("behind", Color(1, 0, 0, 1), 2);
+  MeshRenderer* lit = AddQuad("lit", Color(0, 0, 1, 1), 1);
+  Material& material = *lit->GetMaterial();
+  const auto grey = [&](uint8_t g) {
+    quad_->SetColors32(std::vector<Color32>(quad_->VertexCount(), Color32(g, g, g, g)));
+  };
+  // The material is shared by the cases in turn: the first ones leave _VertexTint unset.
+  struct Case {
+    const char* shader;
+    float tint;  // _VertexTint; below 0: not set
+    int grey;    // the vertices' grey; below 0: no vertex colours
+    Color32 expected;
+  };
+  const Case cases[] = {
+      {"BrowSalon/Lit", -1, -1, Color32(0, 0, 255, 255)},
+      {"BrowSalon/Lit", -1, 255, Color32(0, 0, 255, 255)},  // colours alone change nothing
+      {"BrowSalon/Lit", 0, 255, Color32(0, 0, 255, 255)},
+      {"BrowSalon/Lit", 1, 255, Color32(0, 255, 0, 255)},  // thin: the tint
+      {"BrowSalon/Lit", 1, 0, Color32(0, 0, 255, 255)},    // full: the base
+      {"BrowSalon/Lit", 0.5f, 255, Color32(0, 128, 128, 255)},
+      {"BrowSalon/LitTransparent", 1, 0, Color32(0, 0, 255, 255)},
+      // The tint's alpha of 0.5 over the red quad behind: half green, half red.
+      {"BrowSalon/LitTransparent", 1, 255, Color32(128, 128, 0, 255)},
+  };
+  for (const Case& c : cases) {
+    material.SetShader(Shader::Find(c.shader));
+    material.SetColor("_TintColor", Color(0, 1, 0, 0.5f));
+    if (c.tint >= 0) material.SetFloat("_VertexTint", c.tint);
+    if (c.grey < 0) {
+      quad_->SetColors32({});
+    } else {
+      grey(static_cast<uint8_t>(c.grey));
+    }
+    const Color32 pixel = CentrePixel();
+    const int got[] = {pixel.r, pixel.g, pixel.b};
+    const int expected[] = {c.expected.r, c.expected.g, c.expected.b};
+    for (int channel = 0; channel < 3; ++channel) {
+      EXPECT_NEAR(got[channel], expected[channel], 1)
+          << c.shader << " tint " << c.tint << " grey " << c.grey << " channel " << channel;
+    }
+  }
+  RenderSettings::SetAmbientLight(ambient);
+}
+
 TEST_F(RenderPipelineTest, AMeshWhoseArraysDisagreeIsReportedOnceAndSkipped) {
   AddQuad("broken", Color(1, 0, 0, 1), 1);
   quad_->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}});  // three positions, four normals
