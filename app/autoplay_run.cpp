@@ -236,6 +236,10 @@ class AutoplayRun {
     player_->Tick();
     const auto start = std::chrono::steady_clock::now();
     host_->Step(1);
+    // The frame's own drawing is finished inside its time: the rasterizer runs beside the main
+    // thread, so without the wait a frame's drawing would count in whichever later frame waits
+    // for it, or in none when a screenshot's read-back (outside the clock) waits for it.
+    platform::GraphicsDevice::Finish();
     frameStats_.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                     ResidentBytes());
     ++frame_;

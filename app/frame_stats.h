@@ -1,7 +1,8 @@
-// How the frames of one level ran, for the run report: the slowest frame's main-thread time, how
-// many frames took over 16.7 ms (longer than a 60 fps frame), and the highest resident memory of
-// the process seen after any of them. WriteTo adds them to the level begun last as
-// "slowest_frame_ms", "frames_over_16_7_ms" and "peak_resident_mb" and starts over.
+// How the frames of one level ran, for the run report: the slowest frame's main-thread time (its
+// drawing finished inside it), how many frames took over 16.7 ms (longer than a 60 fps frame),
+// and the highest resident memory of the process seen after any of them. WriteTo adds them to the
+// level begun last as "slowest_frame_ms", "frames_over_16_7_ms" and "peak_resident_mb" and starts
+// over.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-// The photo capture (a screen-sized 4x multisampled render of the main camera, cropped to the
-// photo rectangle) against a plain read of the same rectangle from an already rendered target,
-// and the texture scaling and PNG encoding the photos go through.
+// The photo capture (the photo rectangle of a screen-sized 4x multisampled view of the main
+// camera, rendered at the rectangle's size) against a plain read of the same rectangle from an
+// already rendered target, and the texture scaling and PNG encoding the photos go through.
 #include <benchmark/benchmark.h>
 
 #include "game/capture/texture_tool.h"

@@ -20,6 +20,7 @@
 // To see where a frame's time goes: perf record --call-graph dwarf on one benchmark, then keep
 // the samples under TimedFrame.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,6 +64,14 @@ namespace game {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The CPU time this thread has used, in seconds. A frame's share of it leaves out the time the
+// thread waited for a core, which on a shared machine is most of a slow frame's wall time.
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 constexpr uint32_t kPlayerSeed = 7;
 // Frames the player may take to bring the scene to the measured state once more (a whole
@@ -175,12 +184,17 @@ class PlayedGame {
     batched_ = on;
     ApplyBatching();
   }
-  // Steps one frame and returns its wall time in seconds.
+  // Steps one frame and returns its wall time in seconds; LastFrameCpu() is then its thread
+  // CPU time.
   double TimedStep() {
+    const double cpuStart = ThreadCpuSeconds();
     const auto start = Clock::now();
     TimedFrame(host_);
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    lastFrameCpu_ = ThreadCpuSeconds() - cpuStart;
+    return seconds;
   }
+  double LastFrameCpu() const { return lastFrameCpu_; }
   void Advance() { host_.Step(1); }
 
   // Plays (ticks and frames, untimed) until `ready` holds right after a tick, whose event is
@@ -272,6 +286,7 @@ class PlayedGame {
   bool batched_ = true;
   std::vector<platform::Handle<DragableModel>> tools_;
   bool rated_ = true;
+  double lastFrameCpu_ = 0.0;
 };
 
 // The steps a tool is dragged in; the others are timed without a press.
@@ -298,7 +313,7 @@ void TimeStepFrames(benchmark::State& state, GameStep step, bool render, bool ra
   }
   state.SetLabel(ToText(step));
   auto ready = [&](PointerTracker::Sent sent) { return InMeasuredState(game, step, sent); };
-  double worst = 0.0;
+  double worst = 0.0, worstCpu = 0.0;
   for (auto _ : state) {
     if (!ready(game.Tick())) {
       game.SetRendering(false);  // the frames that only bring the scene back are not drawn
@@ -311,11 +326,19 @@ void TimeStepFrames(benchmark::State& state, GameStep step, bool render, bool ra
     game.SetRendering(render);
     const double seconds = game.TimedStep();
     worst = std::max(worst, seconds);
+    worstCpu = std::max(worstCpu, game.LastFrameCpu());
     state.SetIterationTime(seconds);
   }
   // The mean hides the hitches: a step's end (the next announcement, a collider rebuilt for the
-  // next step) falls in one of its frames.
+  // next step) falls in one of its frames. worst_ms is the slowest frame's wall time; on a
+  // loaded machine it is mostly the time the thread waited for a core (a scheduler slice is
+  // several milliseconds), so it swings from run to run. worst_cpu_ms is the most CPU time the
+  // thread spent in one frame: the work of the slowest frame without the waits, steady enough
+  // to compare two benchmarks of one run. The logic frames run on this thread alone, so the two
+  // agree on an idle machine; drawn frames also wait for the rasterizer's threads, which only
+  // worst_ms counts.
   state.counters["worst_ms"] = worst * 1e3;
+  state.counters["worst_cpu_ms"] = worstCpu * 1e3;
 }
 
 // BM_GameFrameLogic/<step number>, labelled with the step's name. 600 frames is several levels'
@@ -340,13 +363,15 @@ BENCHMARK(BM_GameFrameLogicUnrated)
     ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);
 
-// The cream step with the pencil and then the sponge at work: the layer's mesh changes every
-// frame, so each drawn frame also uploads it.
+// BM_GameFrameRender/540x960/<step number>: the frames BM_GameFrameLogic times, each drawn as
+// well (in the cream step the layer's mesh changes every frame, so each drawn frame also
+// uploads it).
 void BM_GameFrameRender(benchmark::State& state) {
-  TimeStepFrames(state, GameStep::Cream, true);
+  TimeStepFrames(state, static_cast<GameStep>(state.range(0)), true);
 }
 BENCHMARK(BM_GameFrameRender)
     ->Name("BM_GameFrameRender/540x960")
+    ->DenseRange(static_cast<int>(GameStep::Start), static_cast<int>(GameStep::Final))
     ->UseManualTime()
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "game/capture/velt_shot.h"
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/app/app.h"
@@ -30,6 +31,8 @@ struct CapturePlan {
   int outHeight;
   TextureFormat format;
   Rect read;
+  // Set when the target holds only a window of the view (the read rectangle, read from (0, 0)).
+  std::optional<Camera::TargetWindow> window;
 };
 
 void ScreenSize(int& width, int& height) {
@@ -75,21 +78,60 @@ void KeepTarget(std::unique_ptr<RenderTexture> target) {
   if (target) KeptTarget() = std::move(target);
 }
 
-// Renders every non-null camera into `target`; the cameras get back the target they had (none,
-// in the game).
-void RenderInto(RenderTexture* target, std::span<Camera* const> cameras) {
+// Renders every non-null camera into `target` (through the shot's window, if it has one); the
+// cameras get back the target and window they had (none, in the game).
+void RenderInto(const CapturePlan& shot, RenderTexture* target, std::span<Camera* const> cameras) {
   struct Previous {
     Camera* camera;
     RenderTexture* target;
+    std::optional<Camera::TargetWindow> window;
   };
   std::vector<Previous> previous;
   for (Camera* camera : cameras) {
     if (camera == nullptr) continue;
-    previous.push_back({camera, camera->TargetTexture()});
+    previous.push_back({camera, camera->TargetTexture(), camera->Window()});
     camera->SetTargetTexture(target);
+    camera->SetTargetWindow(shot.window);
     camera->Render();
   }
-  for (const Previous& p : previous) p.camera->SetTargetTexture(p.target);
+  for (const Previous& p : previous) {
+    p.camera->SetTargetTexture(p.target);
+    p.camera->SetTargetWindow(p.window);
+  }
+}
+
+// The photo: the crop of a screen-sized 4x multisampled view. Only the crop is rendered, into a
+// target of its size that holds that window of the view.
+CapturePlan PhotoPlan(const Rect& rect) {
+  int w = 0, h = 0;
+  ScreenSize(w, h);
+  const int x = Trunc(rect.x), y = Trunc(rect.y);
+  const int width = Trunc(rect.width), height = Trunc(rect.height);
+  return {"GetScreenShotWithRectaa",
+          width,
+          height,
+          4,
+          width,
+          height,
+          TextureFormat::RGB24,
+          Rect(0, 0, static_cast<float>(width), static_cast<float>(height)),
+          Camera::TargetWindow{w, h, x, y}};
+}
+
+// False, logged, when the shot's window does not lie inside its view.
+bool WindowInsideView(const CapturePlan& shot) {
+  if (!shot.window) return true;
+  const Camera::TargetWindow& window = *shot.window;
+  if (window.x >= 0 && window.y >= 0 && window.x + shot.targetWidth <= window.fullWidth &&
+      window.y + shot.targetHeight <= window.fullHeight) {
+    return true;
+  }
+  Log::Error(
+      std::string("VeltShot->") + shot.who + ": rectangle " +
+      platform::ToText(platform::RectInt(window.x, window.y, shot.targetWidth, shot.targetHeight)) +
+      " is not inside the " + std::to_string(window.fullWidth) + "x" +
+      std::to_string(window.fullHeight) + " screen");
+  return false;
 }
 
 // Reads the shot's rectangle of `target` into `output` and applies it; false, logged, when the
@@ -112,10 +154,10 @@ bool ReadInto(const CapturePlan& shot, RenderTexture* target, Texture2D& output)
 std::unique_ptr<Texture2D> Capture(const CapturePlan& shot, std::span<Camera* const> cameras) {
   auto output = Texture2D::Create(shot.outWidth, shot.outHeight, shot.format, false,
                                   std::string(shot.who) + " photo");
-  if (!output) return nullptr;
+  if (!output || !WindowInsideView(shot)) return nullptr;
   std::unique_ptr<RenderTexture> target = TakeTarget(shot, cameras);
   if (!target) return nullptr;
-  RenderInto(target.get(), cameras);
+  RenderInto(shot, target.get(), cameras);
   const bool read = ReadInto(shot, target.get(), *output);
   KeepTarget(std::move(target));
   return read ? std::move(output) : nullptr;
@@ -138,7 +180,7 @@ std::unique_ptr<Texture2D> VeltShot::GetScreenShot(float ratio) {
   const int tw = Trunc(w * ratio), th = Trunc(h * ratio);
   Camera* list[] = {camera};
   return Capture({"GetScreenShot", tw, th, 1, tw, th, TextureFormat::RGB24,
-                  Rect(0, 0, static_cast<float>(tw), static_cast<float>(th))},
+                  Rect(0, 0, static_cast<float>(tw), static_cast<float>(th)), std::nullopt},
                  list);
 }
 
@@ -152,8 +194,9 @@ std::unique_ptr<Texture2D> VeltShot::GetScreenShotWithWidth(int _ShotWidth, Came
   const Rect read((static_cast<float>(w) - stripWidth) * 0.5f, 0, stripWidth,
                   static_cast<float>(h));
   Camera* list[] = {camera};
-  return Capture({"GetScreenShotWithWidth", w, h, 1, Trunc(stripWidth), h, pTextureFormat, read},
-                 list);
+  return Capture(
+      {"GetScreenShotWithWidth", w, h, 1, Trunc(stripWidth), h, pTextureFormat, read, std::nullopt},
+      list);
 }
 
 std::unique_ptr<Texture2D> VeltShot::GetScreenShotWithRect(const Rect& pRect, Camera* pCamera,
@@ -162,18 +205,15 @@ std::unique_ptr<Texture2D> VeltShot::GetScreenShotWithRect(const Rect& pRect, Ca
   if (!camera) return nullptr;
   const int tw = Trunc(pRect.width), th = Trunc(pRect.height);
   Camera* list[] = {camera};
-  return Capture({"GetScreenShotWithRect", tw, th, 1, tw, th, pTextureFormat, pRect}, list);
+  return Capture({"GetScreenShotWithRect", tw, th, 1, tw, th, pTextureFormat, pRect, std::nullopt},
+                 list);
 }
 
 std::unique_ptr<Texture2D> VeltShot::GetScreenShotWithRectaa(const Rect& pRect, Camera* pCamera) {
   Camera* camera = CameraOrMain(pCamera, "GetScreenShotWithRectaa");
   if (!camera) return nullptr;
-  int w = 0, h = 0;
-  ScreenSize(w, h);
   Camera* list[] = {camera};
-  return Capture({"GetScreenShotWithRectaa", w, h, 4, Trunc(pRect.width), Trunc(pRect.height),
-                  TextureFormat::RGB24, pRect},
-                 list);
+  return Capture(PhotoPlan(pRect), list);
 }
 
 std::unique_ptr<Texture2D> VeltShot::CaptureCameras(const Rect& rect,
@@ -181,7 +221,7 @@ std::unique_ptr<Texture2D> VeltShot::CaptureCameras(const Rect& rect,
   int w = 0, h = 0;
   ScreenSize(w, h);
   return Capture({"CaptureCameras", w, h, 1, Trunc(rect.width), Trunc(rect.height),
-                  TextureFormat::RGBA32, rect},
+                  TextureFormat::RGBA32, rect, std::nullopt},
                  cameras);
 }
 
@@ -198,7 +238,15 @@ VeltShot::PendingShot::~PendingShot() {
 }
 
 std::unique_ptr<Texture2D> VeltShot::PendingShot::Finish() {
-  if (!state_ || !state_->target || !state_->output) return nullptr;
+  if (!state_ || !state_->target) return nullptr;
+  // Made here rather than when the shot began: that frame also draws the shot.
+  state_->output = Texture2D::Create(state_->plan.outWidth, state_->plan.outHeight,
+                                     state_->plan.format, false, "GetScreenShotWithRectaa photo");
+  if (!state_->output) {
+    KeepTarget(std::move(state_->target));
+    state_.reset();
+    return nullptr;
+  }
   const bool read = ReadInto(state_->plan, state_->target.get(), *state_->output);
   KeepTarget(std::move(state_->target));
   std::unique_ptr<Texture2D> output = std::move(state_->output);
@@ -210,18 +258,18 @@ std::unique_ptr<VeltShot::PendingShot> VeltShot::BeginScreenShotWithRectaa(const
                                                                            Camera* pCamera) {
   Camera* camera = CameraOrMain(pCamera, "BeginScreenShotWithRectaa");
   if (!camera) return nullptr;
-  int w = 0, h = 0;
-  ScreenSize(w, h);
   auto state = std::make_unique<PendingShot::State>();
-  state->plan = {"GetScreenShotWithRectaa", w,    h, 4, Trunc(pRect.width), Trunc(pRect.height),
-                 TextureFormat::RGB24,      pRect};
-  state->output = Texture2D::Create(state->plan.outWidth, state->plan.outHeight, state->plan.format,
-                                    false, "GetScreenShotWithRectaa photo");
-  if (!state->output) return nullptr;
+  state->plan = PhotoPlan(pRect);
+  // The photo's texture is made when the shot is read; a size it would refuse is refused now.
+  if (!platform::CheckTextureSize("Texture2D", "GetScreenShotWithRectaa photo",
+                                  state->plan.outWidth, state->plan.outHeight) ||
+      !WindowInsideView(state->plan)) {
+    return nullptr;
+  }
   Camera* list[] = {camera};
   state->target = TakeTarget(state->plan, list);
   if (!state->target) return nullptr;
-  RenderInto(state->target.get(), list);
+  RenderInto(state->plan, state->target.get(), list);
   // The resolve is queued now as well, so the read has only to wait for the rasterizer.
   state->target->BindForSampling();
   return std::unique_ptr<PendingShot>(new PendingShot(std::move(state)));

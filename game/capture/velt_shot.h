@@ -36,6 +36,8 @@ class VeltShot {
       const platform::Rect& pRect, platform::Camera* pCamera,
       platform::TextureFormat pTextureFormat);
   // A crop of the screen-sized view rendered with 4x multisampling, RGB24: the game's photo.
+  // Only the crop is rendered (into a target of its size that holds that window of the view);
+  // a rectangle that is not inside the screen is refused (logged).
   static std::unique_ptr<platform::Texture2D> GetScreenShotWithRectaa(const platform::Rect& pRect,
                                                                       platform::Camera* pCamera);
   // The game's photo spread over two frames: Begin renders the camera into the capture target

@@ -208,6 +208,10 @@ std::unique_ptr<platform::Material> BuildHairMaterial(int level) {
                                curls ? "textures/hair_curls" : "textures/hair")
                                .Get());
   material->SetFloat("_Glossiness", curls ? 0.22f : 0.34f);
+  // Drawn before the face: the fringe lies in front of the forehead, so the face's costly skin
+  // shading under it is rejected by the depth test instead of being shaded and then covered.
+  // Both are opaque and depth tested, so the order does not change the picture.
+  material->SetRenderQueue(1990);
   return material;
 }
 

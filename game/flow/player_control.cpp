@@ -201,10 +201,28 @@ bool PlayerControl::IsPlaying(std::string_view anim) const {
 
 void PlayerControl::ReBakeCollider() {
   if (!m_Body || !BodyCollider) return;
+  platform::Mesh* source = m_Body->SharedMesh();
+  // A pose of the body baked before only moves the vertices: the positions alone are posed and
+  // the collider's tree refitted in place, with the triangles and uv it already holds.
+  if (bakedMesh_ && source != nullptr && source == bakedSource_.Get() &&
+      source->Version() == bakedVersion_ && BodyCollider->SharedMesh() == bakedMesh_.get()) {
+    std::vector<platform::Vector3> positions;
+    m_Body->BakePositions(positions);
+    if (BodyCollider->MoveVertices(positions)) {
+      bakedMesh_->SetVertices(std::move(positions));
+      bakedMesh_->RecalculateBounds();
+      return;
+    }
+  }
   auto mesh = std::make_unique<platform::Mesh>("BodyColliderMesh");
   m_Body->BakeMesh(*mesh);
+  // The collider reads positions, triangles and uv; later bakes keep no normals up to date.
+  mesh->SetNormals({});
+  mesh->SetTangents({});
   BodyCollider->SetSharedMesh(mesh.get());
   bakedMesh_ = std::move(mesh);  // the collider now names the new mesh; the old one can go
+  bakedSource_ = source;
+  bakedVersion_ = source != nullptr ? source->Version() : 0;
 }
 
 void PlayerControl::ShowFinalEyebrow() {

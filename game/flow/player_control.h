@@ -98,7 +98,9 @@ class PlayerControl : public platform::Behaviour {
   // Whether layer 0's current state is `anim`; false without an animator.
   bool IsPlaying(std::string_view anim) const;
 
-  // Bakes the body's current pose into a new mesh and gives it to BodyCollider.
+  // Bakes the body's current pose into a mesh of positions, triangles and uv (no normals) and
+  // gives it to BodyCollider. The first bake makes the mesh; later ones of the same body mesh
+  // move its vertices and refit the collider's tree without copying the triangles again.
   void ReBakeCollider();
   // Brows in FinalColor, every final strand shown, the body's paintable textures switched off
   // and the painted stroke layers "_Detail01" and "_Normal01" cleared.
@@ -153,6 +155,8 @@ class PlayerControl : public platform::Behaviour {
 
   bool registered_ = false;
   std::unique_ptr<platform::Mesh> bakedMesh_;
+  platform::Handle<platform::Mesh> bakedSource_;  // the body mesh bakedMesh_ was baked from
+  uint64_t bakedVersion_ = 0;                     // and its version then
   platform::Handle<platform::Camera> photoCamera_;
 };
 

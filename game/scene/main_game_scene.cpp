@@ -42,6 +42,7 @@
 #include "platform/paint/painter.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/child_mesh_batch.h"
 #include "platform/render/light.h"
@@ -200,14 +201,16 @@ PlayerControl* BuildFace() {
     bodyObject->SetLayer(MainGameScene::kFaceLayer);
     face->m_Body = bodyObject->GetComponent<platform::SkinnedMeshRenderer>();
     face->BodyCollider = bodyObject->GetComponent<platform::MeshCollider>();
-    // The collider takes the face's triangles while the level loads, so that the rebakes the
-    // tool steps ask for only refit its tree; built at the first of them instead, it stalled
-    // that step's first frame for tens of milliseconds. It stays off until a tool step turns
-    // it on, as it was while it had no triangles.
+    // The collider takes the face's baked pose while the level loads, so that the rebakes the
+    // tool steps ask for only move its vertices and refit its tree; built at the first of them
+    // instead, it stalled that step's first frame for tens of milliseconds. It stays off until
+    // a tool step turns it on, as it was while it had no triangles. The physics world is made
+    // now as well, not in the frame that first turns a collider on.
     if (face->BodyCollider && face->m_Body && face->m_Body->SharedMesh()) {
-      face->BodyCollider->SetSharedMesh(face->m_Body->SharedMesh());
+      face->ReBakeCollider();
       face->BodyCollider->SetEnabled(false);
     }
+    platform::PhysicsWorld::Get();
     if (bodyObject->GetComponent<BodyBlendShapes>() == nullptr)
       bodyObject->AddComponent<BodyBlendShapes>();
     // The knife's strokes: their colour, and their relief as a flat-normal layer.

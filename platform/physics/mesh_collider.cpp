@@ -56,6 +56,27 @@ bool MeshCollider::Assign(TriangleMeshView data) {
   return true;
 }
 
+bool MeshCollider::MoveVertices(std::span<const Vector3> positions) {
+  ShapeSet();
+  std::string error;
+  if (!shape_) {
+    error = "it has no triangles to move";
+  } else if (positions.size() != shape_->Positions().size()) {
+    error = Format("{0} positions for {1} vertices", positions.size(), shape_->Positions().size());
+  } else {
+    error = ValidateVertices(TriangleMeshView(positions, {}, {}));
+  }
+  if (!error.empty()) {
+    Log::Error(
+        Format("MeshCollider: refused the moved vertices for [{0}]: {1}", ObjectName(), error));
+    return false;
+  }
+  shape_->MoveVertices(positions);
+  ++refits_;
+  ShapeChanged();
+  return true;
+}
+
 void MeshCollider::ClearTriangles() {
   ShapeSet();
   sharedMesh_.Reset();

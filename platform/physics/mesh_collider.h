@@ -38,6 +38,12 @@ class MeshCollider : public Collider {
   // (hits count triangles in that order) and its uv. Null clears the shape. As with
   // SetTriangles, the collider keeps a copy: assign the mesh again after changing it.
   bool SetSharedMesh(Mesh* mesh);
+  // Moves the vertices of the triangles assigned last to `positions` and refits the tree, for
+  // a mesh that deforms while its triangles and uv stay as assigned: the cheap path of
+  // SetTriangles without comparing the triangles again. The shared mesh, if any, stays named.
+  // Refused with an error naming the object (the collider keeps what it had) without a shape,
+  // with another number of positions or with one that is not finite.
+  bool MoveVertices(std::span<const Vector3> positions);
   Mesh* SharedMesh() const { return sharedMesh_.Get(); }
 
   // The current shape, or null.

@@ -107,12 +107,22 @@ void MeshShape::SetQuantization() {
 
 void MeshShape::Refit(TriangleMeshView data) {
   assert(SameTopology(data) && "MeshShape::Refit: topology changed; build a new shape");
+  if (data.uv.size() == uv_.size()) {
+    std::copy(data.uv.begin(), data.uv.end(), uv_.begin());
+  } else {
+    uv_.assign(data.uv.begin(), data.uv.end());  // not read by Bullet: may be reallocated
+  }
+  MoveVertices(data.positions);
+}
+
+void MeshShape::MoveVertices(std::span<const Vector3> positions) {
+  assert(positions.size() == positions_.size() && "MeshShape::MoveVertices: vertex count");
   // In place: Bullet holds pointers into these arrays. The box around the moved vertices (where
   // they were and where they go) says which parts of the tree need refitting.
   bool moved = false;
   Vector3 changedMin(0), changedMax(0);
   for (size_t i = 0; i < positions_.size(); ++i) {
-    const Vector3 now = data.positions[i];
+    const Vector3 now = positions[i];
     Vector3& was = positions_[i];
     if (now == was) continue;
     if (!moved) {
@@ -122,11 +132,6 @@ void MeshShape::Refit(TriangleMeshView data) {
     changedMin = glm::min(glm::min(changedMin, was), now);
     changedMax = glm::max(glm::max(changedMax, was), now);
     was = now;
-  }
-  if (data.uv.size() == uv_.size()) {
-    std::copy(data.uv.begin(), data.uv.end(), uv_.begin());
-  } else {
-    uv_.assign(data.uv.begin(), data.uv.end());  // not read by Bullet: may be reallocated
   }
   if (!moved) return;
   UpdateBounds();

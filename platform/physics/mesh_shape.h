@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ class MeshShape {
   // Copies the new positions and uv in place and refits the tree. Requires SameTopology and
   // data that Build would accept.
   void Refit(TriangleMeshView data);
+  // Refit with the triangles and uv unchanged: only the positions (as many as now, finite) are
+  // copied, and nothing is compared.
+  void MoveVertices(std::span<const Vector3> positions);
 
   const std::vector<Vector3>& Positions() const { return positions_; }
   const std::vector<int>& Triangles() const { return triangles_; }

@@ -75,6 +75,11 @@ std::vector<Camera*> Camera::AllCameras() {
 }
 
 void Camera::TargetSize(int& width, int& height) const {
+  if (window_) {
+    width = window_->fullWidth;
+    height = window_->fullHeight;
+    return;
+  }
   if (RenderTexture* target = target_.Get()) {
     width = target->Width();
     height = target->Height();

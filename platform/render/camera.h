@@ -15,6 +15,7 @@
 // (1, (0, 0)) is the plain projection.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/math/color.h"
@@ -69,6 +70,17 @@ class Camera : public Component {
   RenderTexture* TargetTexture() const { return target_.Get(); }
   void SetTargetTexture(RenderTexture* target) { target_ = target; }
 
+  // A target that holds only part of the view: the camera renders as if into a target of
+  // fullWidth x fullHeight (its projection, aspect and pixel rectangle are those of the full
+  // view) and its target's pixel (0, 0) is the view's pixel (x, y). A capture of part of the
+  // screen so renders, clears and resolves only that part. None: the target is the whole view.
+  struct TargetWindow {
+    int fullWidth = 0, fullHeight = 0;
+    int x = 0, y = 0;
+  };
+  const std::optional<TargetWindow>& Window() const { return window_; }
+  void SetTargetWindow(const std::optional<TargetWindow>& window) { window_ = window; }
+
   // Size in pixels of the part of the target this camera draws.
   int PixelWidth() const;
   int PixelHeight() const;
@@ -108,7 +120,7 @@ class Camera : public Component {
   void OnDisable() override;
 
  private:
-  // Full target size in pixels (render texture or screen).
+  // Full target size in pixels (render texture or screen; the full view with a target window).
   void TargetSize(int& width, int& height) const;
 
   bool mainTag_ = false;
@@ -123,6 +135,7 @@ class Camera : public Component {
   float depth_ = 0.0f;
   Rect rect_{0, 0, 1, 1};
   Handle<RenderTexture> target_;
+  std::optional<TargetWindow> window_;
   float fitZoom_ = 1.0f;
   Vector2 fitShift_{0.0f, 0.0f};
 };

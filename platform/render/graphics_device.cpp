@@ -110,6 +110,9 @@ int GraphicsDevice::MaxTextureSize() {
 int GraphicsDevice::MaxSamples() {
   return State().maxSamples;
 }
+void GraphicsDevice::Finish() {
+  if (IsStarted()) glFinish();
+}
 int GraphicsDevice::Generation() {
   return State().generation;
 }

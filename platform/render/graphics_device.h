@@ -37,6 +37,10 @@ class GraphicsDevice {
   // GL_MAX_SAMPLES of the running context, 1 when none runs.
   static int MaxSamples();
 
+  // Blocks until every GL command issued so far has run (glFinish); nothing without a context.
+  // For timing a frame with its drawing: the rasterizer may run beside the caller's thread.
+  static void Finish();
+
   // Reads and clears every pending GL error; logs them as "GL error 0x0502 after <where>".
   // Returns true when there was none.
   static bool CheckErrors(const char* where);

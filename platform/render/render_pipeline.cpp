@@ -66,12 +66,12 @@ void ApplyState(const RenderState& state) {
 
 int drawCount = 0;
 
-void SetMaterialUniforms(Shader& shader, const Material& material) {
+void SetMaterialUniforms(Shader& shader, uint32_t variant, const Material& material) {
   int unit = 0;
   const std::vector<ShaderProperty>& properties = shader.Properties();
   for (size_t index = 0; index < properties.size(); ++index) {
     const ShaderProperty& property = properties[index];
-    const int location = shader.PropertyLocation(index);
+    const int location = shader.PropertyLocation(index, variant);
     if (location < 0) continue;
     if (property.type == ShaderPropertyType::Texture) {
       Texture* texture = material.TextureOf(property);
@@ -148,19 +148,34 @@ void RenderPipeline::Render(Camera& camera) {
   float scale = 1.0f;
   if (!BindTarget(camera, targetWidth, targetHeight, scale)) return;
   const Rect pixels = camera.PixelRect();
-  const int vx = static_cast<int>(pixels.x * scale), vy = static_cast<int>(pixels.y * scale);
+  int vx = static_cast<int>(pixels.x * scale), vy = static_cast<int>(pixels.y * scale);
   const int vw = std::max(1, static_cast<int>(pixels.width * scale));
   const int vh = std::max(1, static_cast<int>(pixels.height * scale));
+  int sx = vx, sy = vy, sw = vw, sh = vh;
+  if (const auto& window = camera.Window()) {
+    // The target holds the view from (x, y) on: the viewport moves by that much and the
+    // scissor keeps to the target.
+    vx -= window->x;
+    vy -= window->y;
+    sx = std::max(vx, 0);
+    sy = std::max(vy, 0);
+    sw = std::max(0, std::min(vx + vw, targetWidth) - sx);
+    sh = std::max(0, std::min(vy + vh, targetHeight) - sy);
+  }
   glViewport(vx, vy, vw, vh);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(vx, vy, vw, vh);
+  glScissor(sx, sy, sw, sh);
   glDepthMask(GL_TRUE);
+  // Depth buffers carry stencil bits: clearing them with the depth makes a plain fill, where a
+  // depth-only clear has to keep the stencil bits of every sample.
+  glStencilMask(0xFF);
+  glClearStencil(0);
   if (camera.ClearFlags() == CameraClearFlags::SolidColor) {
     const Color c = camera.BackgroundColor();
     glClearColor(c.r, c.g, c.b, c.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   } else if (camera.ClearFlags() == CameraClearFlags::Depth) {
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
 
   // Collect.
@@ -218,7 +233,8 @@ void RenderPipeline::Render(Camera& camera) {
     Material& material = *draw.item.material;
     Shader* shader = material.GetShader();
     if (shader == nullptr) continue;
-    const unsigned program = shader->Program();
+    const uint32_t variant = shader->VariantFor(material);
+    const unsigned program = shader->Program(variant);
     if (program == 0) continue;
     if (!draw.item.mesh->BindForDrawing()) continue;
     int first = 0, count = 0;
@@ -229,19 +245,21 @@ void RenderPipeline::Render(Camera& camera) {
     const Matrix4x4& model = draw.item.objectToWorld;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     using U = Shader::Builtin;
-    glUniformMatrix4fv(shader->BuiltinLocation(U::ObjectToWorld), 1, GL_FALSE,
+    glUniformMatrix4fv(shader->BuiltinLocation(U::ObjectToWorld, variant), 1, GL_FALSE,
                        glm::value_ptr(model));
-    glUniformMatrix3fv(shader->BuiltinLocation(U::NormalMatrix), 1, GL_FALSE,
+    glUniformMatrix3fv(shader->BuiltinLocation(U::NormalMatrix, variant), 1, GL_FALSE,
                        glm::value_ptr(normalMatrix));
-    glUniformMatrix4fv(shader->BuiltinLocation(U::MatrixVP), 1, GL_FALSE,
+    glUniformMatrix4fv(shader->BuiltinLocation(U::MatrixVP, variant), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
-    glUniform3f(shader->BuiltinLocation(U::CameraPos), eye.x, eye.y, eye.z);
-    glUniform3f(shader->BuiltinLocation(U::LightDir), lightDir.x, lightDir.y, lightDir.z);
-    glUniform3f(shader->BuiltinLocation(U::LightColor), lightColor.x, lightColor.y, lightColor.z);
-    glUniform3f(shader->BuiltinLocation(U::FillDir), fillDir.x, fillDir.y, fillDir.z);
-    glUniform3f(shader->BuiltinLocation(U::FillColor), fillColor.x, fillColor.y, fillColor.z);
-    glUniform3f(shader->BuiltinLocation(U::Ambient), ambient.r, ambient.g, ambient.b);
-    SetMaterialUniforms(*shader, material);
+    glUniform3f(shader->BuiltinLocation(U::CameraPos, variant), eye.x, eye.y, eye.z);
+    glUniform3f(shader->BuiltinLocation(U::LightDir, variant), lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(shader->BuiltinLocation(U::LightColor, variant), lightColor.x, lightColor.y,
+                lightColor.z);
+    glUniform3f(shader->BuiltinLocation(U::FillDir, variant), fillDir.x, fillDir.y, fillDir.z);
+    glUniform3f(shader->BuiltinLocation(U::FillColor, variant), fillColor.x, fillColor.y,
+                fillColor.z);
+    glUniform3f(shader->BuiltinLocation(U::Ambient, variant), ambient.r, ambient.g, ambient.b);
+    SetMaterialUniforms(*shader, variant, material);
     ++drawCount;
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * 4));

@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/render/gl.h"
 #include "platform/render/graphics_device.h"
+#include "platform/render/material.h"
 
 namespace platform {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 std::vector<std::unique_ptr<Shader>>& Library() {
   static auto* library = [] {
     auto* shaders = new std::vector<std::unique_ptr<Shader>>;
-    shaders->push_back(std::make_unique<Shader>(SkinShaderDefinition()));
+    shaders->push_back(std::make_unique<Shader>(SkinShaderDefinition(), SkinShaderParts()));
     shaders->push_back(std::make_unique<Shader>(HairShaderDefinition()));
     for (ShaderDefinition& d : BasicShaderDefinitions()) {
       shaders->push_back(std::make_unique<Shader>(std::move(d)));
@@ -42,13 +43,71 @@ GLuint Compile(GLenum stage, const char* source, const std::string& shaderName) 
   return shader;
 }
 
+// The fragment source with a #define for every part of `variant`, after the #version line.
+std::string WithParts(const ShaderDefinition& definition, const std::vector<ShaderPart>& parts,
+                      uint32_t variant) {
+  std::string source = definition.fragmentSource ? definition.fragmentSource : "";
+  std::string defines;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (variant & (1u << i)) defines += "#define " + parts[i].define + "\n";
+  }
+  const size_t afterVersion = source.rfind("#version", 0) == 0 ? source.find('\n') : 0;
+  source.insert(afterVersion == std::string::npos ? source.size() : afterVersion + 1, defines);
+  return source;
+}
+
 }  // namespace
 
-Shader::Shader(ShaderDefinition definition)
-    : Object(definition.name), definition_(std::move(definition)) {}
+Shader::Shader(ShaderDefinition definition, std::vector<ShaderPart> parts)
+    : Object(definition.name), definition_(std::move(definition)), parts_(std::move(parts)) {
+  if (parts_.size() > 8) {
+    Log::Error("Shader [" + Name() + "]: " + std::to_string(parts_.size()) +
+               " parts; the first 8 are kept");
+    parts_.resize(8);
+  }
+  for (const ShaderPart& part : parts_) {
+    std::vector<size_t>& factors = partFactors_.emplace_back();
+    for (const std::string& name : part.factors) {
+      const ShaderProperty* property = FindProperty(name);
+      if (property == nullptr || property->type == ShaderPropertyType::Texture) {
+        Log::Error("Shader [" + Name() + "]: part " + part.define + " names [" + name +
+                   "], which is not a float or colour property; the part is always drawn");
+        continue;
+      }
+      factors.push_back(static_cast<size_t>(property - definition_.properties.data()));
+    }
+  }
+  compiled_.reserve(AllParts() + 1u);
+}
 
 Shader::~Shader() {
-  if (unsigned p = program_.Current()) glDeleteProgram(p);
+  for (Compiled& compiled : compiled_) {
+    if (unsigned p = compiled.program.Current()) glDeleteProgram(p);
+  }
+}
+
+uint32_t Shader::VariantFor(const Material& material) const {
+  uint32_t variant = 0;
+  for (size_t i = 0; i < partFactors_.size(); ++i) {
+    bool shown = true;
+    for (size_t index : partFactors_[i]) {
+      const ShaderProperty& property = definition_.properties[index];
+      const Vector4 value = material.ValueOf(property);
+      if ((property.type == ShaderPropertyType::Color ? value.w : value.x) == 0.0f) shown = false;
+    }
+    if (shown) variant |= 1u << i;
+  }
+  return variant;
+}
+
+Shader::Compiled& Shader::VariantEntry(uint32_t variant) {
+  variant &= AllParts();
+  for (Compiled& compiled : compiled_) {
+    if (compiled.variant == variant) return compiled;
+  }
+  Compiled& added = compiled_.emplace_back();
+  added.variant = variant;
+  return added;
 }
 
 Shader* Shader::Find(std::string_view name) {
@@ -72,14 +131,16 @@ const ShaderProperty* Shader::FindProperty(std::string_view name) const {
   return nullptr;
 }
 
-unsigned Shader::Program() {
+unsigned Shader::Program(uint32_t variant) {
   if (!GraphicsDevice::IsStarted()) return 0;
-  if (unsigned p = program_.Current()) return p;
-  if (failed_ && failedGeneration_ == GraphicsDevice::Generation()) return 0;
-  locations_.clear();
-  locationsProgram_ = 0;
+  Compiled& compiled = VariantEntry(variant);
+  if (unsigned p = compiled.program.Current()) return p;
+  if (compiled.failed && compiled.failedGeneration == GraphicsDevice::Generation()) return 0;
+  if (compiled.variant == AllParts()) locations_.clear();
+  compiled.locationsProgram = 0;
+  const std::string fragment = WithParts(definition_, parts_, compiled.variant);
   GLuint vs = Compile(GL_VERTEX_SHADER, definition_.vertexSource, Name());
-  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, definition_.fragmentSource, Name()) : 0;
+  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment.c_str(), Name()) : 0;
   GLuint program = 0;
   if (vs && fs) {
     program = glCreateProgram();
@@ -100,35 +161,35 @@ unsigned Shader::Program() {
   if (fs) glDeleteShader(fs);
   GraphicsDevice::CheckErrors(("building shader [" + Name() + "]").c_str());
   if (program == 0) {
-    failed_ = true;
-    failedGeneration_ = GraphicsDevice::Generation();
+    compiled.failed = true;
+    compiled.failedGeneration = GraphicsDevice::Generation();
     return 0;
   }
-  program_.Set(program);
+  compiled.program.Set(program);
   return program;
 }
 
-void Shader::CacheLocations() {
+void Shader::CacheLocations(Compiled& compiled) {
   static const char* const kNames[] = {"u_ObjectToWorld", "u_NormalMatrix", "u_MatrixVP",
                                        "u_CameraPos",     "u_LightDir",     "u_LightColor",
                                        "u_FillDir",       "u_FillColor",    "u_Ambient"};
   static_assert(std::size(kNames) == static_cast<size_t>(Builtin::Count));
-  const unsigned program = program_.Current();
+  const unsigned program = compiled.program.Current();
   for (size_t i = 0; i < std::size(kNames); ++i) {
-    builtins_[i] = program ? glGetUniformLocation(program, kNames[i]) : -1;
+    compiled.builtins[i] = program ? glGetUniformLocation(program, kNames[i]) : -1;
   }
-  propertyLocations_.clear();
+  compiled.propertyLocations.clear();
   for (const ShaderProperty& property : definition_.properties) {
-    propertyLocations_.push_back(program ? glGetUniformLocation(program, property.name.c_str())
-                                         : -1);
+    compiled.propertyLocations.push_back(
+        program ? glGetUniformLocation(program, property.name.c_str()) : -1);
   }
-  locationsProgram_ = program;
+  compiled.locationsProgram = program;
 }
 
 int Shader::UniformLocation(const std::string& name) {
   auto it = locations_.find(name);
   if (it != locations_.end()) return it->second;
-  unsigned program = program_.Current();
+  unsigned program = VariantEntry(AllParts()).program.Current();
   int location = program ? glGetUniformLocation(program, name.c_str()) : -1;
   locations_.emplace(name, location);
   return location;

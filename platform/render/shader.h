@@ -17,6 +17,8 @@
 
 namespace platform {
 
+class Material;
+
 enum class ShaderPropertyType { Color, Float, Vector, Texture };
 // What a texture property samples when none is set.
 enum class DefaultTexture { White, Clear, Bump };
@@ -39,6 +41,16 @@ struct RenderState {
   int queue = 2000;  // below 2500 opaque, draws front to back; from 2500 back to front
 };
 
+// A part of a shader's fragment stage that a material may not show: the source keeps it between
+// "#ifdef <define>" and "#endif" (the shader is given its parts beside its definition), and a
+// draw leaves it out of the program it uses when one of `factors` is zero for the draw's
+// material (a float's value, a colour's alpha). A layer faded to nothing so costs no texture
+// reads: on a software rasterizer every read is paid per pixel.
+struct ShaderPart {
+  std::string define;
+  std::vector<std::string> factors;
+};
+
 struct ShaderDefinition {
   std::string name;
   std::vector<ShaderProperty> properties;
@@ -49,7 +61,8 @@ struct ShaderDefinition {
 
 class Shader : public Object {
  public:
-  explicit Shader(ShaderDefinition definition);
+  // At most 8 parts (more are dropped, logged).
+  explicit Shader(ShaderDefinition definition, std::vector<ShaderPart> parts = {});
   ~Shader() override;
 
   // A built-in shader by name ("BrowSalon/Skin", "BrowSalon/EyebrowStrand",
@@ -62,9 +75,14 @@ class Shader : public Object {
   const ShaderProperty* FindProperty(std::string_view name) const;
   const RenderState& State() const { return definition_.state; }
 
-  // Compiles on first call; 0 without a context or when the program is broken.
-  unsigned Program();
-  // Location of a uniform of the program (-1 if it has none of that name). Program() first.
+  // The parts (bit i: parts[i]) a draw of `material` compiles in: those whose factors are all
+  // non-zero.
+  uint32_t VariantFor(const Material& material) const;
+  // The program with every part in (Program()) or with the parts of `variant`; compiled on first
+  // call; 0 without a context or when the program is broken.
+  unsigned Program() { return Program(AllParts()); }
+  unsigned Program(uint32_t variant);
+  // Location of a uniform of the full program (-1 if it has none of that name). Program() first.
   int UniformLocation(const std::string& name);
 
   // The uniforms the renderer sets on every draw, looked up once per program.
@@ -80,31 +98,48 @@ class Shader : public Object {
     Ambient,
     Count
   };
-  int BuiltinLocation(Builtin which) {
-    if (locationsProgram_ != program_.name) CacheLocations();
-    return builtins_[static_cast<int>(which)];
+  // Of the program of `variant` (Program(variant) first).
+  int BuiltinLocation(Builtin which, uint32_t variant) {
+    Compiled& compiled = VariantEntry(variant);
+    if (compiled.locationsProgram != compiled.program.name) CacheLocations(compiled);
+    return compiled.builtins[static_cast<int>(which)];
   }
+  int BuiltinLocation(Builtin which) { return BuiltinLocation(which, AllParts()); }
   // The location of Properties()[index] (-1 when the program lacks it), cached like the above.
-  int PropertyLocation(size_t index) {
-    if (locationsProgram_ != program_.name) CacheLocations();
-    return index < propertyLocations_.size() ? propertyLocations_[index] : -1;
+  int PropertyLocation(size_t index, uint32_t variant) {
+    Compiled& compiled = VariantEntry(variant);
+    if (compiled.locationsProgram != compiled.program.name) CacheLocations(compiled);
+    return index < compiled.propertyLocations.size() ? compiled.propertyLocations[index] : -1;
   }
+  int PropertyLocation(size_t index) { return PropertyLocation(index, AllParts()); }
 
  private:
+  // One program: the fragment stage with some of the parts compiled in.
+  struct Compiled {
+    uint32_t variant = 0;
+    GlName program;
+    bool failed = false;
+    int failedGeneration = 0;
+    unsigned locationsProgram = 0;
+    int builtins[static_cast<int>(Builtin::Count)] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    std::vector<int> propertyLocations;
+  };
+  uint32_t AllParts() const { return (1u << parts_.size()) - 1u; }
+  Compiled& VariantEntry(uint32_t variant);
+  void CacheLocations(Compiled& compiled);
+
   ShaderDefinition definition_;
-  GlName program_;
-  bool failed_ = false;
-  int failedGeneration_ = 0;
+  std::vector<ShaderPart> parts_;
+  // For each part, the indices of its factors in the properties.
+  std::vector<std::vector<size_t>> partFactors_;
+  std::vector<Compiled> compiled_;
   std::map<std::string, int, std::less<>> locations_;
-  void CacheLocations();
-  unsigned locationsProgram_ = 0;
-  int builtins_[static_cast<int>(Builtin::Count)] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
-  std::vector<int> propertyLocations_;
 };
 
 // Built-in definitions (one file per family of shaders).
 ShaderDefinition SkinShaderDefinition();
 ShaderDefinition HairShaderDefinition();
+std::vector<ShaderPart> SkinShaderParts();
 std::vector<ShaderDefinition> BasicShaderDefinitions();
 
 }  // namespace platform

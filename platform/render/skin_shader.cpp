@@ -7,6 +7,7 @@
 //   _Detail x _DetailColor, faded by _DetailAlpha   the guide-line overlay (1 shown, 0 gone)
 //   _Detail01                                strokes painted with the knife (by their alpha)
 //   _Normal01                                the strokes' relief, a tangent-space normal map
+// The make-up and the overlay are left out of the program while their fade is zero.
 // An unset overlay texture is transparent and an unset normal map is flat, so each layer is off
 // until its texture is set.
 //
@@ -33,11 +34,15 @@ const char* const kSkinFragment = BROWSALON_FRAGMENT_HEADER
     "uniform float _Smoothness;\n"
     "void main() {\n"
     "  vec3 base = texture(_MainTex, v_Uv).rgb * _Color.rgb;\n"
+    "#ifdef SKIN_MAKEUP\n"
     "  vec4 makeUp = texture(_MainTex2, v_Uv);\n"
     "  base = mix(base, makeUp.rgb, clamp(makeUp.a * _MainTex2Alpha, 0.0, 1.0));\n"
+    "#endif\n"
+    "#ifdef SKIN_DETAIL\n"
     "  vec4 detail = texture(_Detail, v_Uv);\n"
     "  base = mix(base, detail.rgb * _DetailColor.rgb,\n"
     "             clamp(detail.a * _DetailColor.a * _DetailAlpha, 0.0, 1.0));\n"
+    "#endif\n"
     "  vec4 painted = texture(_Detail01, v_Uv);\n"
     "  base = mix(base, painted.rgb, painted.a);\n"
     "  vec3 n = normalize(v_Normal);\n"
@@ -86,6 +91,11 @@ ShaderDefinition SkinShaderDefinition() {
   d.vertexSource = BROWSALON_STANDARD_VERTEX;
   d.fragmentSource = kSkinFragment;
   return d;
+}
+
+std::vector<ShaderPart> SkinShaderParts() {
+  // The make-up before the reveal and the guide-line overlay once it has faded show nothing.
+  return {{"SKIN_MAKEUP", {"_MainTex2Alpha"}}, {"SKIN_DETAIL", {"_DetailAlpha", "_DetailColor"}}};
 }
 
 }  // namespace platform

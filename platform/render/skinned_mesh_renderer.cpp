@@ -95,16 +95,31 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
     sameTopology = out.GetTriangles(s) == source->GetTriangles(s);
   }
   if (!sameTopology) out.Clear();
-  const size_t n = source->Vertices().size();
   std::vector<Vector3> v = source->Vertices();
   std::vector<Vector3> nrm = source->Normals();
   std::vector<Vector4> tan = source->Tangents();
-  for (int s = 0; s < source->BlendShapeCount(); ++s) {
-    const float w = s < static_cast<int>(weights_.size()) ? weights_[s] : 0.0f;
-    AddShape(*source->GetBlendShape(s), w, n, v, nrm, tan);
+  Pose(*source, v, nrm, tan);
+  out.SetVertices(std::move(v));
+  out.SetNormals(std::move(nrm));
+  out.SetTangents(std::move(tan));
+  out.SetUv(source->Uv());
+  out.SetColors32(source->Colors32());
+  if (!sameTopology) {
+    out.SetSubMeshCount(source->SubMeshCount());
+    for (int s = 0; s < source->SubMeshCount(); ++s) out.SetTriangles(source->GetTriangles(s), s);
   }
-  const auto& boneWeights = source->BoneWeights();
-  const auto& bindposes = source->Bindposes();
+  out.RecalculateBounds();
+}
+
+void SkinnedMeshRenderer::Pose(const Mesh& source, std::vector<Vector3>& v,
+                               std::vector<Vector3>& nrm, std::vector<Vector4>& tan) const {
+  const size_t n = source.Vertices().size();
+  for (int s = 0; s < source.BlendShapeCount(); ++s) {
+    const float w = s < static_cast<int>(weights_.size()) ? weights_[s] : 0.0f;
+    AddShape(*source.GetBlendShape(s), w, n, v, nrm, tan);
+  }
+  const auto& boneWeights = source.BoneWeights();
+  const auto& bindposes = source.Bindposes();
   if (!bones_.empty() && boneWeights.size() == n && GetTransform() != nullptr) {
     std::vector<Matrix4x4> skin(bones_.size(), Matrix4x4(1.0f));
     const Matrix4x4 toLocal = GetTransform()->WorldToLocalMatrix();
@@ -132,16 +147,18 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
       if (i < tan.size()) tan[i] = Vector4(glm::normalize(r * Vector3(tan[i])), tan[i].w);
     }
   }
-  out.SetVertices(std::move(v));
-  out.SetNormals(std::move(nrm));
-  out.SetTangents(std::move(tan));
-  out.SetUv(source->Uv());
-  out.SetColors32(source->Colors32());
-  if (!sameTopology) {
-    out.SetSubMeshCount(source->SubMeshCount());
-    for (int s = 0; s < source->SubMeshCount(); ++s) out.SetTriangles(source->GetTriangles(s), s);
+}
+
+void SkinnedMeshRenderer::BakePositions(std::vector<Vector3>& positions) const {
+  Mesh* source = mesh_.Get();
+  if (source == nullptr) {
+    positions.clear();
+    return;
   }
-  out.RecalculateBounds();
+  positions.assign(source->Vertices().begin(), source->Vertices().end());
+  std::vector<Vector3> noNormals;
+  std::vector<Vector4> noTangents;
+  Pose(*source, positions, noNormals, noTangents);
 }
 
 Bounds SkinnedMeshRenderer::WorldBounds() const {

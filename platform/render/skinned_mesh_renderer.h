@@ -40,12 +40,19 @@ class SkinnedMeshRenderer : public Renderer, public BlendShapeTarget {
   // space: positions, normals, tangents, uv, colours, sub-meshes, bounds. No blend shapes or
   // bones are copied.
   void BakeMesh(Mesh& mesh) const;
+  // The same pose's positions alone (the normals and tangents are not computed), one per vertex
+  // of the shared mesh; empty without one. For a collider that follows the pose.
+  void BakePositions(std::vector<Vector3>& positions) const;
 
   Bounds WorldBounds() const override;
   void CollectDraws(const Camera& camera, std::vector<DrawItem>& out) override;
 
  private:
   bool IndexOk(int index, const char* operation) const;
+  // Applies the blend shapes, then the bones, to `source`'s arrays copied into v, nrm and tan;
+  // an empty nrm or tan is left out.
+  void Pose(const Mesh& source, std::vector<Vector3>& v, std::vector<Vector3>& nrm,
+            std::vector<Vector4>& tan) const;
 
   Handle<Mesh> mesh_;
   std::vector<Handle<Transform>> bones_;

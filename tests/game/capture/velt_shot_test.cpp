@@ -111,18 +111,56 @@ TEST_F(CaptureTest, RectShotRendersTheWholeViewAtTheRectangleSizeAndRefusesAnOff
 }
 
 TEST_F(CaptureTest, AntiAliasedRectShotIsACropAtScreenResolution) {
-  // The photo rectangle of a 1080x1920 screen, shifted so that it straddles the edge at x 540.
-  auto shot = VeltShot::GetScreenShotWithRectaa(Rect(500, 258, 80.9f, 1404), nullptr);
+  // A blue band over the bottom 300 rows, in front of the green half.
+  auto band = platform::Primitives::Quad(1080, 600);
+  GameObject* bottom = GameObject::Create("bottom band");
+  bottom->GetTransform()->SetPosition({540, 0, -1});
+  bottom->AddComponent<platform::MeshFilter>()->SetMesh(band.get());
+  platform::Material blue(platform::Shader::Find("BrowSalon/Unlit"));
+  blue.SetMainColor(Color(0, 0, 1, 1));
+  bottom->AddComponent<platform::MeshRenderer>()->SetMaterial(&blue);
+  // The photo rectangle of a 1080x1920 screen, shifted so that it straddles the edge at x 540;
+  // its row y is screen row 258 + y.
+  for (int pass = 0; pass < 2; ++pass) {  // the second capture reuses the first one's target
+    auto shot = VeltShot::GetScreenShotWithRectaa(Rect(500, 258, 80.9f, 1404), nullptr);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->Width(), 80);
+    EXPECT_EQ(shot->Height(), 1404);
+    EXPECT_EQ(shot->Format(), TextureFormat::RGB24);
+    EXPECT_EQ(shot->GetPixel32(38, 700), kGreen);
+    EXPECT_EQ(shot->GetPixel32(42, 700), kRed);
+    EXPECT_EQ(shot->GetPixel32(10, 40), Color32(0, 0, 255, 255));
+    EXPECT_EQ(shot->GetPixel32(10, 43), kGreen);
+    EXPECT_EQ(shot->GetPixel32(79, 1403), kRed);
+    ExpectNothingLeftBound();
+    EXPECT_FALSE(camera_->Window().has_value());
+  }
+  LogCapture capture;
+  EXPECT_EQ(VeltShot::GetScreenShotWithRectaa(Rect(1000, 0, 100, 100), nullptr), nullptr);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "is not inside the 1080x1920 screen"));
+  EXPECT_EQ(VeltShot::BeginScreenShotWithRectaa(Rect(0, -1, 100, 100), nullptr), nullptr);
+  EXPECT_EQ(VeltShot::GetScreenShotWithRectaa(Rect(0, 0, 0, 100), nullptr), nullptr);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "size 0x100 is not positive"));
+  ExpectNothingLeftBound();
+}
+
+// The shot spread over two frames reads what the one-frame shot reads; a size no texture can
+// have is refused when it begins.
+TEST_F(CaptureTest, AntiAliasedShotOverTwoFramesReadsTheSameCrop) {
+  std::unique_ptr<VeltShot::PendingShot> pending =
+      VeltShot::BeginScreenShotWithRectaa(Rect(500, 258, 80.9f, 1404), nullptr);
+  ASSERT_TRUE(pending);
+  auto shot = pending->Finish();
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->Width(), 80);
   EXPECT_EQ(shot->Height(), 1404);
   EXPECT_EQ(shot->Format(), TextureFormat::RGB24);
   EXPECT_EQ(shot->GetPixel32(38, 700), kGreen);
   EXPECT_EQ(shot->GetPixel32(42, 700), kRed);
+  EXPECT_EQ(pending->Finish(), nullptr);  // read once
   ExpectNothingLeftBound();
   LogCapture capture;
-  EXPECT_EQ(VeltShot::GetScreenShotWithRectaa(Rect(1000, 0, 100, 100), nullptr), nullptr);
-  EXPECT_EQ(VeltShot::GetScreenShotWithRectaa(Rect(0, 0, 0, 100), nullptr), nullptr);
+  EXPECT_EQ(VeltShot::BeginScreenShotWithRectaa(Rect(0, 0, 0, 100), nullptr), nullptr);
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "size 0x100 is not positive"));
   ExpectNothingLeftBound();
 }

@@ -12,6 +12,25 @@ constexpr Vector3 kForward{0, 0, 1};
 
 using MeshColliderTest = PhysicsScene;
 
+// A flat grid of 48 x 48 cells over [-4, 4] in x and y, facing -z: big enough for many subtrees
+// of the tree.
+TriangleMeshData Grid() {
+  constexpr int kCells = 48;
+  TriangleMeshData grid;
+  for (int y = 0; y <= kCells; ++y) {
+    for (int x = 0; x <= kCells; ++x) {
+      grid.positions.push_back({-4.0f + 8.0f * x / kCells, -4.0f + 8.0f * y / kCells, 0.0f});
+    }
+  }
+  for (int y = 0; y < kCells; ++y) {
+    for (int x = 0; x < kCells; ++x) {
+      const int a = y * (kCells + 1) + x, b = a + kCells + 1;
+      grid.triangles.insert(grid.triangles.end(), {a, b, b + 1, a, b + 1, a + 1});
+    }
+  }
+  return grid;
+}
+
 TEST_F(MeshColliderTest, HitsNameTheTriangleAndTheTextureCoordinate) {
   MeshCollider* quad = MeshQuad("quad", {0, 0, 5});
   struct Case {
@@ -118,19 +137,7 @@ TEST_F(MeshColliderTest, MovedVerticesRefitTheTreeAndNewTrianglesRebuildIt) {
 // around the patch; every ray then sees what a shape built anew from the same vertices sees,
 // inside the patch, at its edges and far from it, and again after moving the patch back.
 TEST_F(MeshColliderTest, APatchOfMovedVerticesHitsLikeAShapeBuiltAnew) {
-  constexpr int kCells = 48;
-  TriangleMeshData grid;
-  for (int y = 0; y <= kCells; ++y) {
-    for (int x = 0; x <= kCells; ++x) {
-      grid.positions.push_back({-4.0f + 8.0f * x / kCells, -4.0f + 8.0f * y / kCells, 0.0f});
-    }
-  }
-  for (int y = 0; y < kCells; ++y) {
-    for (int x = 0; x < kCells; ++x) {
-      const int a = y * (kCells + 1) + x, b = a + kCells + 1;
-      grid.triangles.insert(grid.triangles.end(), {a, b, b + 1, a, b + 1, a + 1});
-    }
-  }
+  const TriangleMeshData grid = Grid();
   MeshCollider* refitted = Object("refitted", {0, 0, 5})->AddComponent<MeshCollider>();
   ASSERT_TRUE(refitted->SetTriangles(grid));
   MeshCollider* fresh = Object("fresh", {20, 0, 5})->AddComponent<MeshCollider>();
@@ -160,6 +167,72 @@ TEST_F(MeshColliderTest, APatchOfMovedVerticesHitsLikeAShapeBuiltAnew) {
   compare(grid);
   EXPECT_NEAR(Physics::Raycast({1.2f, -0.2f, 0}, kForward)->distance, 5.0f, 1e-4f);
   EXPECT_EQ(refitted->BuildCount(), 1);
+}
+
+// Moving the vertices alone (the triangles and uv kept) hits as a shape built anew from the same
+// vertices does: a patch moved toward the rays, the whole grid pushed out of the box the tree
+// was quantized over, and back into it. Unusable positions are refused and the shape stays.
+TEST_F(MeshColliderTest, MovedVerticesAloneHitLikeAShapeBuiltAnew) {
+  const TriangleMeshData grid = Grid();
+  MeshCollider* moved = Object("moved", {0, 0, 5})->AddComponent<MeshCollider>();
+  ASSERT_TRUE(moved->SetTriangles(grid));
+  MeshCollider* fresh = Object("fresh", {20, 0, 5})->AddComponent<MeshCollider>();
+  auto moveTo = [&](std::vector<Vector3> positions) {
+    ASSERT_TRUE(moved->MoveVertices(positions));
+    TriangleMeshData data = grid;
+    data.positions = positions;
+    fresh->ClearTriangles();
+    ASSERT_TRUE(fresh->SetTriangles(data));
+    for (float y = -3.9f; y < 4.0f; y += 0.37f) {
+      for (float x = -3.9f; x < 4.0f; x += 0.37f) {
+        auto a = Physics::Raycast({x, y, 0}, kForward, 20.0f);
+        auto b = Physics::Raycast({x + 20, y, 0}, kForward, 20.0f);
+        ASSERT_EQ(static_cast<bool>(a), static_cast<bool>(b)) << x << ", " << y;
+        if (a) {
+          EXPECT_NEAR(a->distance, b->distance, 1e-4f) << x << ", " << y;
+          EXPECT_EQ(a->triangleIndex, b->triangleIndex) << x << ", " << y;
+          EXPECT_NEAR(a->textureCoord.x, b->textureCoord.x, 1e-5f) << x << ", " << y;
+        }
+      }
+    }
+  };
+  std::vector<Vector3> patch = grid.positions;
+  for (Vector3& p : patch) {
+    if (p.x > 0.5f && p.x < 2.0f && p.y > -1.0f && p.y < 0.5f) p.z = -0.6f;
+  }
+  moveTo(patch);
+  EXPECT_NEAR(Physics::Raycast({1.2f, -0.2f, 0}, kForward)->distance, 4.4f, 1e-4f);
+  std::vector<Vector3> pushed = grid.positions;
+  for (Vector3& p : pushed) p.z += 1.0f;  // past the margin of the box the tree has
+  moveTo(pushed);
+  EXPECT_NEAR(Physics::Raycast({1.2f, -0.2f, 0}, kForward)->distance, 6.0f, 1e-4f);
+  moveTo(patch);
+  moveTo(grid.positions);
+  EXPECT_NEAR(Physics::Raycast({1.2f, -0.2f, 0}, kForward)->distance, 5.0f, 1e-4f);
+  EXPECT_EQ(moved->BuildCount(), 1);
+  EXPECT_EQ(moved->RefitCount(), 4);
+
+  std::vector<Vector3> nan = grid.positions;
+  nan[7].y = NAN;
+  const struct {
+    const char* name;
+    std::vector<Vector3> positions;
+    const char* message;
+  } refused[] = {{"one short", std::vector<Vector3>(grid.positions.size() - 1), "2400 positions"},
+                 {"not finite", nan, "vertex 7 is not finite"}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    LogCapture capture;
+    EXPECT_FALSE(moved->MoveVertices(c.positions));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "[moved]"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, c.message));
+    EXPECT_NEAR(Physics::Raycast({1.2f, -0.2f, 0}, kForward)->distance, 5.0f, 1e-4f);
+  }
+  MeshCollider* empty = Object("empty", {0, 0, 9})->AddComponent<MeshCollider>();
+  LogCapture capture;
+  EXPECT_FALSE(empty->MoveVertices(grid.positions));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "no triangles to move"));
+  EXPECT_EQ(moved->RefitCount(), 4);
 }
 
 TEST_F(MeshColliderTest, UnusableTrianglesAreRefusedAndTheOldShapeStays) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -289,6 +291,49 @@ TEST_F(RenderPipelineTest, TheFrameHookDrawsScreenCamerasIntoTheScreen) {
   ASSERT_TRUE(read->ReadPixels(Rect(0, 0, 64, 64), 0, 0));
   EXPECT_EQ(read->GetPixel32(32, 32), Color32(0, 255, 0, 255));
   EXPECT_EQ(read->GetPixel32(1, 1), Color32(0, 0, 255, 255));
+}
+
+// A skin layer whose fade is zero is left out of the program the draw uses: the picture is the
+// one the full program draws with the fade all but zero, and the layers still shown read their
+// own textures (the texture units move up when a sampler is left out).
+TEST_F(RenderPipelineTest, SkinLayersFadedToNothingAreLeftOutOfTheProgramButNotOutOfThePicture) {
+  const Color ambient = RenderSettings::AmbientLight();
+  RenderSettings::SetAmbientLight(Color(1, 1, 1, 1));
+  auto solid = [](Color32 color) {
+    auto texture = Texture2D::Create(1, 1, TextureFormat::RGBA32, false);
+    texture->SetPixel32(0, 0, color);
+    texture->Apply();
+    return texture;
+  };
+  auto green = solid(Color32(0, 255, 0, 255));
+  auto red = solid(Color32(255, 0, 0, 128));
+  GameObject* object = GameObject::Create("skin");
+  object->GetTransform()->SetPosition({0, 0, 1});
+  object->AddComponent<MeshFilter>()->SetMesh(quad_.get());
+  Material skin(Shader::Find("BrowSalon/Skin"), "skin");
+  skin.SetTexture("_MainTex2", green.get());
+  skin.SetTexture("_Detail", red.get());
+  object->AddComponent<MeshRenderer>()->SetMaterial(&skin);
+  auto pixel = [&](float makeUp, float detail) {
+    skin.SetFloat("_MainTex2Alpha", makeUp);
+    skin.SetFloat("_DetailAlpha", detail);
+    return CentrePixel();
+  };
+  auto near = [](Color32 a, Color32 b) {
+    return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
+  };
+  auto text = [](Color32 c) {
+    return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
+  };
+  const Color32 detailOnly = pixel(0, 1), makeUpOnly = pixel(1, 0), neither = pixel(0, 0);
+  EXPECT_TRUE(near(detailOnly, pixel(1e-4f, 1))) << text(detailOnly);
+  EXPECT_TRUE(near(makeUpOnly, pixel(1, 1e-4f))) << text(makeUpOnly);
+  EXPECT_TRUE(near(neither, pixel(1e-4f, 1e-4f))) << text(neither);
+  EXPECT_GT(detailOnly.r, detailOnly.g + 100);  // half the red over the white skin
+  EXPECT_GT(makeUpOnly.g, makeUpOnly.r + 200);  // the green make-up over it
+  EXPECT_GT(neither.r, 200);
+  EXPECT_GT(neither.g, 200);
+  RenderSettings::SetAmbientLight(ambient);
 }
 
 }  // namespace

@@ -44,11 +44,14 @@ TEST_F(RendererLogicTest, BakedPoseAppliesBlendShapeWeightsOnAHundredScale) {
                         {0, 25, {0, 0, 0.5f}}, {0, 50, {0, 0, 1}},    {0, 75, {0, 0, 2}},
                         {100, 100, {0, 1, 3}}};
   Mesh baked;
+  std::vector<Vector3> positions;
   for (const Case& c : cases) {
     renderer->SetBlendShapeWeight(0, c.raise);
     renderer->SetBlendShapeWeight(1, c.close);
     renderer->BakeMesh(baked);
     EXPECT_EQ(baked.Vertices()[0], c.v0) << c.raise << " " << c.close;
+    renderer->BakePositions(positions);  // the same pose without normals
+    EXPECT_EQ(positions, baked.Vertices()) << c.raise << " " << c.close;
   }
   renderer->SetBlendShapeWeight(1, 0);
   renderer->SetBlendShapeWeight(0, 50);
@@ -99,6 +102,9 @@ TEST_F(RendererLogicTest, BonesMoveTheirVerticesInTheRenderersLocalSpace) {
   EXPECT_EQ(baked.Vertices()[2], Vector3(1, 2, 0));
   EXPECT_EQ(baked.Vertices()[1], Vector3(0.5f, 1, 0));
   EXPECT_EQ(baked.Vertices()[0], Vector3(0, 0, 0));
+  std::vector<Vector3> positions;
+  renderer->BakePositions(positions);
+  EXPECT_EQ(positions, baked.Vertices());
 }
 
 TEST_F(RendererLogicTest, LineStripsFaceTheEyeAndTaperAlongTheLength) {
