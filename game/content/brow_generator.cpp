@@ -87,6 +87,14 @@ bool MissingAtStart(BrowState state, int side, Vector2 xy) {
   return false;
 }
 
+std::string StrayHairMeshPath(BrowState state, int index) {
+  const int shape =
+      ((index % BrowCounts::kStrayShapes) + BrowCounts::kStrayShapes) % BrowCounts::kStrayShapes;
+  return std::string(state == BrowState::Bushy ? "content/meshes/stray_tuft_"
+                                               : "content/meshes/stray_") +
+         std::to_string(shape);
+}
+
 float StrayHairScale(BrowState state) {
   switch (state) {
     case BrowState::Bushy:
@@ -100,21 +108,47 @@ float StrayHairScale(BrowState state) {
   return 1.0f;
 }
 
-std::unique_ptr<platform::Mesh> BuildStrandMesh(float length, float rootWidth, float bend,
-                                                const std::string& name) {
-  MeshBuilder b;
+namespace {
+
+// One tapered card into `b`: root at `root`, growing along `angle` (radians from +y toward +x).
+void AddStrandCard(MeshBuilder& b, Vector2 root, float angle, float length, float rootWidth,
+                   float bend) {
   const int segments = 5;
+  const int first = b.VertexCount();
+  const float c = std::cos(angle), s = std::sin(angle);
   for (int i = 0; i <= segments; ++i) {
     const float t = static_cast<float>(i) / segments;
     const float x = bend * t * t, y = length * t;
     const float w = rootWidth * 0.5f * (1 - 0.85f * t);
     const Vector3 n(0, 0, -1);
-    b.AddVertex({x - w, y, 0}, n, {0, t});
-    b.AddVertex({x + w, y, 0}, n, {1, t});
+    auto place = [&](float px, float py) {
+      return Vector3(root.x + px * c + py * s, root.y - px * s + py * c, 0);
+    };
+    b.AddVertex(place(x - w, y), n, {0, t});
+    b.AddVertex(place(x + w, y), n, {1, t});
   }
   for (int i = 0; i < segments; ++i) {
-    b.AddQuad(2 * i, 2 * i + 1, 2 * i + 3, 2 * i + 2);
+    b.AddQuad(first + 2 * i, first + 2 * i + 1, first + 2 * i + 3, first + 2 * i + 2);
   }
+}
+
+}  // namespace
+
+std::unique_ptr<platform::Mesh> BuildStrandMesh(float length, float rootWidth, float bend,
+                                                const std::string& name) {
+  MeshBuilder b;
+  AddStrandCard(b, {0, 0}, 0, length, rootWidth, bend);
+  return b.Build(name);
+}
+
+std::unique_ptr<platform::Mesh> BuildStrayTuftMesh(float length, float rootWidth, float bend,
+                                                   const std::string& name) {
+  MeshBuilder b;
+  AddStrandCard(b, {0, 0}, 0, length, rootWidth, bend);
+  AddStrandCard(b, {-0.25f * rootWidth, 0.1f * length}, -0.3f, length * 0.8f, rootWidth * 0.9f,
+                -bend * 0.7f);
+  AddStrandCard(b, {0.3f * rootWidth, 0.05f * length}, 0.26f, length * 0.9f, rootWidth * 0.95f,
+                bend * 1.2f);
   return b.Build(name);
 }
 

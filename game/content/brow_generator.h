@@ -41,6 +41,10 @@ bool MissingAtStart(BrowState state, int side, Vector2 xy);
 // The size of the stray hairs for a state, relative to the generated ones: long and coarse on
 // bushy brows, short and fine on plucked ones.
 float StrayHairScale(BrowState state);
+// The mesh of stray hair `index` for a state: on bushy brows each stray is a tuft of three coarse
+// hairs fanning from one root ("content/meshes/stray_tuft_N"), so shaving them clears a thicket;
+// otherwise a single hair ("content/meshes/stray_N").
+std::string StrayHairMeshPath(BrowState state, int index);
 
 // Strand counts of the generated brows.
 struct BrowCounts {
@@ -55,6 +59,10 @@ struct BrowCounts {
 // its face toward -z. `bend` curves it sideways (metres at the tip).
 std::unique_ptr<platform::Mesh> BuildStrandMesh(float length, float rootWidth, float bend,
                                                 const std::string& name);
+// Three such cards from one root, fanned (the middle one as above, the others a little shorter,
+// one to each side): a tuft of stray hairs.
+std::unique_ptr<platform::Mesh> BuildStrayTuftMesh(float length, float rootWidth, float bend,
+                                                   const std::string& name);
 // The strand coverage texture: opaque along the middle, soft edges, fading tip. 32 x 128.
 std::unique_ptr<platform::Texture2D> BuildStrandTexture();
 

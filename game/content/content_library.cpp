@@ -343,6 +343,12 @@ void RegisterMeshes() {
                              "StrayHair");
     });
   }
+  for (int i = 0; i < BrowCounts::kStrayShapes; ++i) {
+    Add<platform::Mesh>("content/meshes/stray_tuft_" + std::to_string(i), "Mesh", [i] {
+      return BuildStrayTuftMesh(0.0036f + 0.0006f * i, 0.0006f, (i % 2 ? -1.f : 1.f) * 0.0005f,
+                                "StrayTuft");
+    });
+  }
   Add<platform::Mesh>("content/meshes/razor", "Mesh", [] { return BuildRazorMesh(); });
   Add<platform::Mesh>("content/meshes/knife_body", "Mesh", [] { return BuildKnifeBodyMesh(); });
   Add<platform::Mesh>("content/meshes/knife_head", "Mesh", [] { return BuildKnifeHeadMesh(); });

@@ -1,6 +1,8 @@
 #include "game/content/hair_generator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/content/head_generator.h"
 #include "game/content/mesh_builder.h"
@@ -11,6 +13,84 @@ namespace game::content {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+
+// The hair texture's layout: the lower half of v is opaque hair for the solid mesh (which uses
+// 0.01..0.45, so its crown stays clear of the strips even in the small mip levels), the upper
+// half (0.52..0.98) holds kCardStrips strips of separate strands with transparent gaps and ragged
+// tips, side by side in u, for the cards and coils laid over it.
+constexpr int kCardStrips = 4;
+constexpr float kCardV0 = 0.52f, kCardV1 = 0.98f;
+float SolidV(float f) {
+  return 0.01f + 0.44f * Saturate(f);
+}
+float CardV(float along) {
+  return kCardV0 + (kCardV1 - kCardV0) * Saturate(along);
+}
+// u across strip `strip` (0..kCardStrips-1) at `across` (0..1), kept off the strip's borders.
+float CardU(int strip, float across) {
+  return (static_cast<float>(strip) + 0.03f + 0.94f * Saturate(across)) / kCardStrips;
+}
+
+// A small deterministic generator of our own, so the hair never touches the engine's shared one.
+struct HairRandom {
+  uint32_t state;
+  float Next() {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / static_cast<float>(1 << 24);
+  }
+  float Range(float a, float b) { return a + (b - a) * Next(); }
+};
+
+float Hash01(uint32_t a, uint32_t b) {
+  uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  return static_cast<float>(h >> 8) / static_cast<float>(1 << 24);
+}
+
+// Coverage of the shell's region at (u, f), f from the shell's edge (0) to its crown (1): solid
+// but along the edge, where it breaks into strand ends of uneven length, so the shells and the
+// rim joining them end in loose hair instead of a hard line.
+float ShellEdgeCoverage(float u, float f, uint32_t seed) {
+  const float ends = FractalNoise(u * 190, 0.5f, 2, seed);
+  const float clumps = FractalNoise(u * 37, 0.5f, 2, seed + 1);
+  const float length = 0.012f + 0.06f * (0.6f * ends + 0.4f * clumps);
+  return f >= length ? 1.0f : 0.0f;
+}
+
+// The strands of the card region at (u, v): their coverage (0..1) and shade (about 1). Each strip
+// holds kStrandsPerStrip strands that wander a little, thin toward their own tips and end at
+// different lengths, so a card's end reads as loose hair rather than a cut edge.
+constexpr int kStrandsPerStrip = 14;
+void CardStrands(float u, float v, uint32_t seed, float& coverage, float& shade) {
+  const float stripU = u * kCardStrips;
+  const int strip = std::min(kCardStrips - 1, static_cast<int>(stripU));
+  const float across = (stripU - strip - 0.03f) / 0.94f;
+  const float along = (v - kCardV0) / (kCardV1 - kCardV0);
+  coverage = 0;
+  shade = 0.8f;
+  if (across < 0 || across > 1 || along < -0.02f || along > 1.02f) return;
+  const float x = across * kStrandsPerStrip;
+  const int nearest = static_cast<int>(x);
+  for (int j = nearest - 1; j <= nearest + 1; ++j) {
+    if (j < 0 || j >= kStrandsPerStrip) continue;
+    const uint32_t id = static_cast<uint32_t>(strip * 64 + j) + seed;
+    const float end = 0.62f + 0.38f * Hash01(id, 1);
+    const float start = 0.1f * Hash01(id, 2);
+    if (along > end || along < start) continue;
+    const float centre =
+        j + 0.5f + 0.35f * std::sin(along * (5 + 4 * Hash01(id, 3)) + 6.28f * Hash01(id, 4));
+    const float tip = Saturate((end - along) / 0.22f);
+    const float half = 0.5f * (0.45f + 0.55f * std::sqrt(tip)) * (0.8f + 0.3f * Hash01(id, 5));
+    const float c = 1 - SmoothStep(half * 0.55f, half, std::abs(x - centre));
+    if (c > coverage) {
+      coverage = c;
+      // Darker toward the root, where the hair lies in the shadow of the layers above it.
+      shade = (0.82f + 0.28f * Hash01(id, 6)) * (0.78f + 0.22f * SmoothStep(0.0f, 0.35f, along));
+    }
+  }
+}
 
 // What sets one style apart: where its edge runs and how it falls.
 struct StyleShape {
@@ -33,7 +113,7 @@ StyleShape ShapeOf(HairStyle style) {
     case HairStyle::Bun:
       return {-0.55f, 0, 0, 0.006f, 0, 0, false, false};
     case HairStyle::Curls:
-      return {-0.75f, -0.085f, -0.10f, 0.024f, 0.0055f, 0.014f, true, true};
+      return {-0.75f, -0.085f, -0.10f, 0.024f, 0.0025f, 0.014f, true, true};
   }
   return ShapeOf(HairStyle::Bob);
 }
@@ -138,9 +218,9 @@ void AddBun(MeshBuilder& b) {
       const Vector3 n(std::sin(polar) * std::cos(around), std::cos(polar),
                       std::sin(polar) * std::sin(around));
       const Vector3 p = center + Vector3(n.x * rx, n.y * ry, n.z * rz) * (1 + wind * 0.15f);
-      b.AddVertex(
-          p, n,
-          {static_cast<float>(s) / segments * 2.0f + polar * 0.3f, static_cast<float>(r) / rings});
+      b.AddVertex(p, n,
+                  {static_cast<float>(s) / segments * 2.0f + polar * 0.3f,
+                   SolidV(static_cast<float>(r) / rings)});
     }
   }
   for (int r = 0; r < rings; ++r) {
@@ -148,6 +228,137 @@ void AddBun(MeshBuilder& b) {
       const int a = first + r * (segments + 1) + s, c = a + segments + 1;
       if (r > 0) b.AddTriangle(a, a + 1, c + 1);
       if (r + 1 < rings) b.AddTriangle(a, c + 1, c);
+    }
+  }
+}
+
+// The centre the shells' normals point away from.
+const Vector3 kHairCentre(0, -0.01f, -0.005f);
+
+// One ribbon laid over the shell through `points`, as a strip of `width` facing away from the
+// head (tapering toward the tip), textured with a card strip whose strands run along it: `along`
+// gives each point's place on the strip (0 its root, 1 its tip; the strands end from 0.62 on).
+void AddRibbon(MeshBuilder& b, const std::vector<Vector3>& points, const std::vector<float>& along,
+               float width, int strip) {
+  const int first = b.VertexCount();
+  const int n = static_cast<int>(points.size());
+  for (int k = 0; k < n; ++k) {
+    const float t = along[static_cast<size_t>(k)];
+    const Vector3 along =
+        glm::normalize(points[std::min(k + 1, n - 1)] - points[std::max(k - 1, 0)]);
+    const Vector3 out = glm::normalize(points[k] - kHairCentre);
+    Vector3 side = glm::cross(along, out);
+    if (glm::dot(side, side) < 1e-10f) side = Vector3(1, 0, 0);
+    side = glm::normalize(side) * (0.5f * width * (1 - 0.35f * t));
+    const Vector3 normal = glm::normalize(glm::cross(side, along));
+    const Vector3 facing = glm::dot(normal, out) < 0 ? -normal : normal;
+    b.AddVertex(points[k] - side, facing, {CardU(strip, 0), CardV(t)});
+    b.AddVertex(points[k] + side, facing, {CardU(strip, 1), CardV(t)});
+  }
+  for (int k = 0; k + 1 < n; ++k) {
+    const int a = first + 2 * k;
+    b.AddQuad(a, a + 1, a + 3, a + 2);
+  }
+}
+
+// Cards of strands over the shell, in its flow: from the crown down past the edge for hair that
+// falls (their loose tips soften the fringe and the ends), from just under the hairline up
+// toward the crown for hair drawn back (their roots fade in along the forehead).
+void AddCards(MeshBuilder& b, HairStyle style, const StyleShape& shape) {
+  HairRandom random{style == HairStyle::Long ? 71u : style == HairStyle::Bun ? 73u : 79u};
+  const int count = style == HairStyle::Long ? 260 : 200;
+  const bool drawnBack = style == HairStyle::Bun;
+  const int segments = 14;
+  std::vector<Vector3> points;
+  std::vector<float> along;
+  for (int i = 0; i < count; ++i) {
+    const float az = -kPi + 2 * kPi * (i + random.Next()) / count;
+    const float lift = random.Range(0.0006f, 0.0022f);
+    const float width = random.Range(0.007f, 0.012f);
+    const float sweep = random.Range(-0.08f, 0.08f);
+    const float reach = drawnBack ? random.Range(0.5f, 0.9f) : random.Range(0.55f, 0.97f);
+    const float past = drawnBack ? random.Range(0.003f, 0.006f) : random.Range(0.004f, 0.011f);
+    points.clear();
+    auto at = [&](float f) {
+      const float a = az + sweep * (1 - f);
+      const Vector3 p = HairPoint(a, f, 1.0f, style, shape);
+      return p + glm::normalize(p - kHairCentre) * lift;
+    };
+    // The part over the shell, root end first for falling hair. The strands' tips fall past
+    // the shell's edge: the part over the shell takes the strip's first 0.7 for falling hair;
+    // for hair drawn back the roots start under the hairline and the tips end on the crown.
+    along.clear();
+    for (int k = 0; k <= segments; ++k) {
+      const float t = static_cast<float>(k) / segments;
+      points.push_back(at(drawnBack ? reach * t : reach * (1 - t)));
+      along.push_back(drawnBack ? 0.08f + 0.92f * t : 0.7f * t);
+    }
+    // Past the shell's edge: on along the last direction, drooping.
+    const Vector3 edge = drawnBack ? points.front() : points.back();
+    const Vector3 before = drawnBack ? points[1] : points[points.size() - 2];
+    const Vector3 dir = glm::normalize(edge - before);
+    std::vector<Vector3> beyond;
+    for (int k = 1; k <= 3; ++k) {
+      const float d = past * k / 3;
+      beyond.push_back(edge + dir * d + Vector3(0, -0.25f * d, 0));
+    }
+    if (drawnBack) {
+      points.insert(points.begin(), beyond.rbegin(), beyond.rend());
+      along.insert(along.begin(), {0.0f, 0.03f, 0.055f});
+    } else {
+      points.insert(points.end(), beyond.begin(), beyond.end());
+      for (int k = 1; k <= 3; ++k) along.push_back(0.7f + 0.3f * k / 3);
+    }
+    AddRibbon(b, points, along, width, i % kCardStrips);
+  }
+}
+
+// Springy coils over the shell for curls: each a narrow band wound into a helix that hangs
+// along the hair's fall from its place on the head, the ones at the edge hanging past it as
+// ringlets around the face.
+void AddCoils(MeshBuilder& b, HairStyle style, const StyleShape& shape) {
+  HairRandom random{83u};
+  const int count = 720;
+  for (int i = 0; i < count; ++i) {
+    const float az = -kPi + 2 * kPi * (i + random.Next()) / count;
+    const float f = std::pow(random.Next(), 1.15f) * 0.93f;
+    const Vector3 base = HairPoint(az, f, 1.0f, style, shape);
+    const Vector3 n = glm::normalize(base - kHairCentre);
+    const Vector3 lower = HairPoint(az, std::max(0.0f, f - 0.05f), 1.0f, style, shape);
+    Vector3 axis = lower - base;
+    if (glm::dot(axis, axis) < 1e-12f) axis = Vector3(0, -1, 0);
+    axis = glm::normalize(glm::normalize(axis) * 0.6f + Vector3(0, -0.4f, 0));
+    axis = axis - n * glm::dot(axis, n);
+    if (glm::dot(axis, axis) < 1e-10f) axis = Vector3(0, -1, 0);
+    axis = glm::normalize(axis);
+    const Vector3 e2 = glm::normalize(glm::cross(axis, n));
+    const float radius = random.Range(0.0034f, 0.0048f);
+    // Ringlets hang past the edge at the sides and the back; over the forehead they stay short,
+    // clear of the brows.
+    const float front = 1 - SmoothStep(0.7f, 1.2f, std::abs(az));
+    const float edge = 1 - SmoothStep(0.0f, 0.3f, f);
+    const float length = random.Range(0.006f, 0.012f) + 0.014f * edge * (1 - 0.8f * front);
+    const float pitch = random.Range(0.0042f, 0.0054f);
+    const float turns = length / pitch;
+    const int segments = std::max(8, static_cast<int>(turns * 11));
+    const float phase = random.Range(0, 2 * kPi);
+    const float width = pitch * random.Range(0.62f, 0.85f);
+    const int strip = i % kCardStrips;
+    const int first = b.VertexCount();
+    for (int k = 0; k <= segments; ++k) {
+      const float t = static_cast<float>(k) / segments;
+      const float theta = phase + 2 * kPi * turns * t;
+      const Vector3 radial = std::cos(theta) * n + std::sin(theta) * e2;
+      const float r = radius * (1 - 0.25f * t);
+      const Vector3 c = base + n * (radius * 0.7f) + axis * (length * t) + radial * r;
+      const Vector3 halfBand = axis * (0.5f * width * (1 - 0.3f * t));
+      const Vector3 normal = glm::normalize(radial + n * 0.6f);
+      b.AddVertex(c - halfBand, normal, {CardU(strip, 0), CardV(t)});
+      b.AddVertex(c + halfBand, normal, {CardU(strip, 1), CardV(t)});
+    }
+    for (int k = 0; k < segments; ++k) {
+      const int a = first + 2 * k;
+      b.AddQuad(a, a + 1, a + 3, a + 2);
     }
   }
 }
@@ -168,7 +379,7 @@ std::unique_ptr<platform::Mesh> BuildHairMesh(HairStyle style) {
         const Vector3 p = HairPoint(az, f, out, style, shape);
         Vector3 n = glm::normalize(p - Vector3(0, -0.01f, -0.005f));
         if (inward) n = -n;
-        b.AddVertex(p, n, {static_cast<float>(c) / columns, f});
+        b.AddVertex(p, n, {static_cast<float>(c) / columns, SolidV(f)});
       }
     }
     for (int r = 0; r < rows; ++r) {
@@ -193,7 +404,7 @@ std::unique_ptr<platform::Mesh> BuildHairMesh(HairStyle style) {
       p += down * (0.0025f * std::sin(t * kPi));
       const Vector3 n = glm::normalize(b.normals[outer + c] * (1 - t) + down * std::sin(t * kPi) +
                                        b.normals[inner + c] * t);
-      b.AddVertex(p, n, {static_cast<float>(c) / columns, 0});
+      b.AddVertex(p, n, {static_cast<float>(c) / columns, SolidV(0)});
     }
   }
   for (int k = 0; k < bands; ++k) {
@@ -203,6 +414,11 @@ std::unique_ptr<platform::Mesh> BuildHairMesh(HairStyle style) {
     }
   }
   if (style == HairStyle::Bun) AddBun(b);
+  if (style == HairStyle::Curls) {
+    AddCoils(b, style, shape);
+  } else {
+    AddCards(b, style, shape);
+  }
   auto mesh = b.Build("Hair");
   mesh->RecalculateNormals();
   mesh->RecalculateTangents();
@@ -210,26 +426,44 @@ std::unique_ptr<platform::Mesh> BuildHairMesh(HairStyle style) {
 }
 
 std::unique_ptr<platform::Texture2D> BuildHairTexture() {
-  return PaintTexture(256, 256, "HairTexture", [](float u, float v) {
-    const float streak = FractalNoise(u * 160, v * 4, 3, 41);
-    const float clump = FractalNoise(u * 24, v * 2, 2, 43);
+  return PaintTexture(256, 512, "HairTexture", [](float u, float v) {
+    if (v >= 0.5f) {
+      float coverage = 0, shade = 0;
+      CardStrands(u, v, 41, coverage, shade);
+      // A fine grain along each strand.
+      const float grain = 0.9f + 0.2f * FractalNoise(u * 256, v * 10, 2, 47);
+      const float k = shade * grain;
+      return Color(k, k, k, coverage);
+    }
+    const float sv = Saturate((v - 0.01f) / 0.44f);
+    const float streak = FractalNoise(u * 160, sv * 4, 3, 41);
+    const float fine = FractalNoise(u * 420, sv * 6, 2, 45);
+    const float clump = FractalNoise(u * 24, sv * 2, 2, 43);
     // A soft sheen band across the crown, as light catches smooth hair.
-    const float sheen = 0.10f * Gauss(v - 0.72f, 0, 0.09f, 1);
-    const float k = 0.76f + 0.22f * streak + 0.12f * (clump - 0.5f) + sheen;
-    return Color(k, k, k, 1);
+    const float sheen = 0.10f * Gauss(sv - 0.72f, 0, 0.09f, 1);
+    const float k = 0.72f + 0.2f * streak + 0.1f * (fine - 0.5f) + 0.12f * (clump - 0.5f) + sheen;
+    return Color(k, k, k, ShellEdgeCoverage(u, sv, 49));
   });
 }
 
 std::unique_ptr<platform::Texture2D> BuildCurlTexture() {
-  return PaintTexture(256, 256, "CurlTexture", [](float u, float v) {
-    // Coils: crescents of light on a darker ground, broken up so no row repeats.
-    const float x = u * 48, y = v * 20;
-    const float wobble = 0.6f * std::sin(y * 2.1f) + 0.4f * FractalNoise(u * 12, v * 6, 2, 57);
+  return PaintTexture(256, 512, "CurlTexture", [](float u, float v) {
+    if (v >= 0.5f) {
+      float coverage = 0, shade = 0;
+      CardStrands(u, v, 53, coverage, shade);
+      const float grain = 0.9f + 0.2f * FractalNoise(u * 256, v * 10, 2, 61);
+      const float k = shade * grain;
+      return Color(k, k, k, coverage);
+    }
+    // Under the coils: a darker, tangled ground, so the gaps between coils read as depth.
+    const float sv = Saturate((v - 0.01f) / 0.44f);
+    const float x = u * 120, y = sv * 44;
+    const float wobble = 0.6f * std::sin(y * 2.1f) + 0.4f * FractalNoise(u * 12, sv * 6, 2, 57);
     const float coil =
         0.5f + 0.5f * std::sin((x + wobble * 3.0f) * 2.0f + std::sin(y * 3.0f) * 2.5f);
-    const float gap = FractalNoise(u * 64, v * 26, 2, 59);
-    const float k = 0.58f + 0.34f * coil * coil + 0.16f * (gap - 0.5f);
-    return Color(k, k, k, 1);
+    const float gap = FractalNoise(u * 64, sv * 26, 2, 59);
+    const float k = 0.4f + 0.2f * coil * coil + 0.16f * (gap - 0.5f);
+    return Color(k, k, k, ShellEdgeCoverage(u, sv, 63));
   });
 }
 

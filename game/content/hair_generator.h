@@ -1,6 +1,9 @@
-// The customer's hair in four styles, each a closed shell over the crown: an outer shell, an inner
+// The customer's hair in four styles, each a closed shell over the crown (an outer shell, an inner
 // shell just on the scalp and a rounded rim joining them at the edge, thinning to nothing along the
-// forehead so the hairline reads soft. Head-local space (see head_generator.h).
+// forehead) under loose hair: cards of separate strands in the hair's flow that run past the
+// shell's edge, so the hairline and the ends break up into strand tips; for curls, springy coils
+// instead, hanging as ringlets at the edge. Head-local space (see head_generator.h). The mesh
+// wants the hair shader (BrowSalon/Hair) and the texture below: the cards' gaps are its alpha.
 //   Bob:   a side-swept fringe, straight sides and back down to the jaw.
 //   Long:  the same fringe, a centre-parted curtain past the shoulders.
 //   Bun:   sleek hair drawn back above the ears to the nape, a round bun on the crown.
@@ -19,9 +22,11 @@ namespace game::content {
 enum class HairStyle { Bob, Long, Bun, Curls };
 
 std::unique_ptr<platform::Mesh> BuildHairMesh(HairStyle style = HairStyle::Bob);
-// Fine lengthwise streaks in grey, tinted by the hair material's colour. 256 x 256.
+// Grey hair, tinted by the hair material's colour, 256 x 512: v 0..0.5 fine lengthwise streaks,
+// opaque, for the shell; v 0.5..1 strips of separate strands with ragged tips, in the alpha, for
+// the cards.
 std::unique_ptr<platform::Texture2D> BuildHairTexture();
-// Tight coils: short crescent highlights over darker gaps, for the curls. 256 x 256.
+// The same layout for the curls: a darker tangled ground under the coils, and the coils' strands.
 std::unique_ptr<platform::Texture2D> BuildCurlTexture();
 
 }  // namespace game::content

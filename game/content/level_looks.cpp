@@ -200,7 +200,7 @@ std::unique_ptr<platform::Material> BuildSkinMaterial(int level) {
 
 std::unique_ptr<platform::Material> BuildHairMaterial(int level) {
   const LevelLook& look = Look(level);
-  auto material = std::make_unique<platform::Material>(platform::Shader::Find("BrowSalon/Lit"),
+  auto material = std::make_unique<platform::Material>(platform::Shader::Find("BrowSalon/Hair"),
                                                        Numbered("Hair_", level));
   material->SetMainColor(look.hairColor);
   const bool curls = look.hairStyle == HairStyle::Curls;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "platform/math/random.h"
 #include "platform/paint/paintable_texture.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
@@ -253,9 +255,51 @@ platform::Rect PlayerControl::PhotoRect(int width, int height) {
   return platform::Rect(0.0f, (h - tall) * 0.5f, w, tall);
 }
 
+platform::Vector3 PlayerControl::PhotoCameraPosition(platform::Vector3 head, int width, int height,
+                                                     float fieldOfView) {
+  // The frame's centre lies a little above the head's (the hair's volume on the crown), its
+  // plane at the face's front, about 4 cm before the head's centre.
+  constexpr float kFrameLift = 0.0175f, kFrameDepth = 0.04f;
+  const platform::Rect crop = PhotoRect(std::max(width, 1), std::max(height, 1));
+  const float aspect =
+      static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
+  const float halfTan =
+      std::tan(platform::Mathf::Deg2Rad * std::clamp(fieldOfView, 5.0f, 170.0f) * 0.5f);
+  const float cropHeight = crop.height / static_cast<float>(std::max(height, 1));
+  const float cropWidth = crop.width / static_cast<float>(std::max(width, 1));
+  // A view at distance d shows 2 d tan(fov / 2) in height and `aspect` times that in width.
+  const float distance = std::max(kPhotoFrameHeight / (2 * halfTan * cropHeight),
+                                  kPhotoFrameWidth / (2 * halfTan * aspect * cropWidth));
+  return {head.x, head.y + kFrameLift, head.z - kFrameDepth - distance};
+}
+
+platform::Camera* PlayerControl::PhotoCamera() {
+  platform::Camera* main = platform::Camera::Main();
+  if (main == nullptr) return nullptr;
+  if (!photoCamera_) {
+    platform::GameObject* object = platform::GameObject::Create("Photo Camera");
+    photoCamera_ = platform::Handle<platform::Camera>(object->AddComponent<platform::Camera>());
+    // Disabled: it draws only when a photo renders it, never to the screen.
+    photoCamera_->SetEnabled(false);
+  }
+  platform::Camera* camera = photoCamera_.Get();
+  camera->SetFieldOfView(main->FieldOfView());
+  camera->SetNearClipPlane(main->NearClipPlane());
+  camera->SetFarClipPlane(main->FarClipPlane());
+  camera->SetBackgroundColor(main->BackgroundColor());
+  camera->SetClearFlags(main->ClearFlags());
+  camera->SetCullingMask(main->CullingMask());
+  const platform::Transform* head = m_Head ? m_Head.Get() : GetTransform();
+  camera->GetTransform()->SetPosition(
+      PhotoCameraPosition(head->Position(), platform::Screen::Width(), platform::Screen::Height(),
+                          main->FieldOfView()));
+  camera->GetTransform()->SetRotation(platform::Quaternion(1, 0, 0, 0));
+  return camera;
+}
+
 void PlayerControl::TakePhoto(std::unique_ptr<platform::Texture2D>& pTex) {
   const platform::Rect rect = PhotoRect(platform::Screen::Width(), platform::Screen::Height());
-  pTex = VeltShot::GetScreenShotWithRectaa(rect, nullptr);
+  pTex = VeltShot::GetScreenShotWithRectaa(rect, PhotoCamera());
 }
 
 namespace {
@@ -271,7 +315,8 @@ platform::Routine FinishPhoto(platform::Handle<PlayerControl> face,
 
 void PlayerControl::TakePhotoOverFrames(std::unique_ptr<platform::Texture2D> PlayerControl::*pTex) {
   const platform::Rect rect = PhotoRect(platform::Screen::Width(), platform::Screen::Height());
-  std::shared_ptr<VeltShot::PendingShot> shot = VeltShot::BeginScreenShotWithRectaa(rect, nullptr);
+  std::shared_ptr<VeltShot::PendingShot> shot =
+      VeltShot::BeginScreenShotWithRectaa(rect, PhotoCamera());
   if (!shot) {
     (this->*pTex).reset();  // as TakePhoto leaves it when the capture is refused
     return;

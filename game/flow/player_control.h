@@ -30,6 +30,7 @@
 
 namespace platform {
 class Animator;
+class Camera;
 class GameObject;
 class MeshCollider;
 class SkinnedMeshRenderer;
@@ -105,7 +106,9 @@ class PlayerControl : public platform::Behaviour {
   // and the painted stroke layers "_Detail01" and "_Normal01" cleared.
   void ShowFinalEyebrow();
 
-  // Replaces `pTex` with a centred portrait crop (kPhotoAspect) of the main camera's view.
+  // Replaces `pTex` with a centred portrait crop (kPhotoAspect) of the photo camera's view: a
+  // camera like the main one, straight in front of the head and far enough back that the crop
+  // holds the whole head with its hair, from the crown to the chin (PhotoCameraPosition).
   void TakePhoto(std::unique_ptr<platform::Texture2D>& pTex);
   // The same photo spread over two frames: rendered now, read into the member `pTex`
   // (StartTexture or EndTexture) in the next frame, so the frame it starts in does not wait for
@@ -115,6 +118,13 @@ class PlayerControl : public platform::Behaviour {
   // The crop TakePhoto reads on a width x height screen: full width on tall screens, full
   // height on wide ones.
   static platform::Rect PhotoRect(int width, int height);
+  // Where the photo camera stands for a width x height screen and a vertical field of view, for a
+  // head centred at `head`: on the head's axis, as close as lets PhotoRect's crop hold the frame
+  // of a customer's head and hair (kPhotoFrameWidth x kPhotoFrameHeight at the face's depth).
+  static platform::Vector3 PhotoCameraPosition(platform::Vector3 head, int width, int height,
+                                               float fieldOfView);
+  static constexpr float kPhotoFrameWidth = 0.22f;
+  static constexpr float kPhotoFrameHeight = 0.29f;
 
   // Eases the head toward yaw kFacingYaw + offset x clamp01(1.2 x pointer x / screen width)
   // while the tool is held, else toward kFacingYaw, by kRotateFactor of the way per call. Any tool
@@ -139,10 +149,15 @@ class PlayerControl : public platform::Behaviour {
  private:
   platform::Material* BodyMaterial(const char* operation) const;
 
+  // The photo camera, made on the first photo and placed for the screen at each one; the main
+  // camera when the scene has none to copy from.
+  platform::Camera* PhotoCamera();
+
   bool registered_ = false;
   std::unique_ptr<platform::Mesh> bakedMesh_;
   platform::Handle<platform::Mesh> bakedSource_;  // the body mesh bakedMesh_ was baked from
   uint64_t bakedVersion_ = 0;                     // and its version then
+  platform::Handle<platform::Camera> photoCamera_;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/level_data.h"
 #include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/game_object.h"
@@ -54,6 +55,12 @@ void CustomerLook::Apply(const LevelData& level) {
     for (int i = 0; i < root->ChildCount(); ++i) {
       platform::Transform* hair = root->GetChild(i);
       hair->SetLocalScale(hair->LocalScale() * strayScale);
+      auto* filter = hair->GetGameObject()->GetComponent<platform::MeshFilter>();
+      if (platform::Mesh* mesh =
+              platform::Resources::Load<platform::Mesh>(content::StrayHairMeshPath(state, i)).Get();
+          filter && mesh) {
+        filter->SetMesh(mesh);
+      }
     }
   }
   for (size_t side = 0; side < FinalRoots.size(); ++side) {

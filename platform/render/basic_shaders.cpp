@@ -16,7 +16,8 @@ const char* const kStrandFragment = BROWSALON_FRAGMENT_HEADER
     "  vec4 c = mix(_Color, _SColor, clamp(v_Uv.y, 0.0, 1.0)) * tex;\n"
     "  vec3 n = normalize(v_Normal);\n"
     "  float wrap = clamp((dot(n, normalize(u_LightDir)) + 0.6) / 1.6, 0.0, 1.0);\n"
-    "  o_Color = vec4(c.rgb * (u_Ambient + wrap * u_LightColor), c.a);\n"
+    "  vec3 fill = FillLight(n, vec3(0.6));\n"
+    "  o_Color = vec4(c.rgb * (u_Ambient + wrap * u_LightColor + fill), c.a);\n"
     "}\n";
 
 const char* const kVertexColorFragment = BROWSALON_FRAGMENT_HEADER
@@ -52,7 +53,9 @@ const char* const kLitFragment = BROWSALON_FRAGMENT_HEADER
     "  float diffuse = max(dot(n, l), 0.0);\n"
     "  float specular = pow(max(dot(n, normalize(l + v)), 0.0), mix(4.0, 128.0, _Glossiness))\n"
     "             * _Glossiness * step(0.0, dot(n, l));\n"
-    "  o_Color = vec4(base.rgb * (u_Ambient + diffuse * u_LightColor) + specular * u_LightColor,\n"
+    "  vec3 fill = FillLight(n, vec3(0.4));\n"
+    "  o_Color = vec4(base.rgb * (u_Ambient + diffuse * u_LightColor + fill) +\n"
+    "                     specular * u_LightColor,\n"
     "                 base.a);\n"
     "}\n";
 

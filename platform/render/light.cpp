@@ -9,18 +9,27 @@ Color& Ambient() {
   static Color ambient{0.32f, 0.3f, 0.3f, 1.0f};
   return ambient;
 }
-}  // namespace
 
-Light* Light::Directional() {
+Light* FirstLight(LightRole role) {
   World* world = World::Current();
   if (!world) return nullptr;
   for (const auto& object : world->Scene().Objects()) {
     if (!object->IsAlive() || !object->ActiveInHierarchy()) continue;
-    if (Light* light = object->GetComponent<Light>(); light && light->IsActiveAndEnabled()) {
+    if (Light* light = object->GetComponent<Light>();
+        light && light->IsActiveAndEnabled() && light->Role() == role) {
       return light;
     }
   }
   return nullptr;
+}
+}  // namespace
+
+Light* Light::Directional() {
+  return FirstLight(LightRole::Key);
+}
+
+Light* Light::Fill() {
+  return FirstLight(LightRole::Fill);
 }
 
 Color RenderSettings::AmbientLight() {

@@ -221,6 +221,12 @@ void RenderPipeline::Render(Camera& camera) {
     const Color c = light->LightColor();
     lightColor = Vector3(c.r, c.g, c.b) * light->Intensity();
   }
+  Vector3 fillDir(0, 1, 0), fillColor(0, 0, 0);
+  if (Light* fill = Light::Fill()) {
+    fillDir = -fill->GetTransform()->Forward();
+    const Color c = fill->LightColor();
+    fillColor = Vector3(c.r, c.g, c.b) * fill->Intensity();
+  }
   const Color ambient = RenderSettings::AmbientLight();
   glFrontFace(GL_CW);  // front faces wind clockwise as the camera sees them
   for (const SortedDraw& draw : draws) {
@@ -249,6 +255,9 @@ void RenderPipeline::Render(Camera& camera) {
     glUniform3f(shader->BuiltinLocation(U::LightDir, variant), lightDir.x, lightDir.y, lightDir.z);
     glUniform3f(shader->BuiltinLocation(U::LightColor, variant), lightColor.x, lightColor.y,
                 lightColor.z);
+    glUniform3f(shader->BuiltinLocation(U::FillDir, variant), fillDir.x, fillDir.y, fillDir.z);
+    glUniform3f(shader->BuiltinLocation(U::FillColor, variant), fillColor.x, fillColor.y,
+                fillColor.z);
     glUniform3f(shader->BuiltinLocation(U::Ambient, variant), ambient.r, ambient.g, ambient.b);
     SetMaterialUniforms(*shader, variant, material);
     ++drawCount;

@@ -16,6 +16,7 @@ std::vector<std::unique_ptr<Shader>>& Library() {
   static auto* library = [] {
     auto* shaders = new std::vector<std::unique_ptr<Shader>>;
     shaders->push_back(std::make_unique<Shader>(SkinShaderDefinition(), SkinShaderParts()));
+    shaders->push_back(std::make_unique<Shader>(HairShaderDefinition()));
     for (ShaderDefinition& d : BasicShaderDefinitions()) {
       shaders->push_back(std::make_unique<Shader>(std::move(d)));
     }
@@ -171,7 +172,7 @@ unsigned Shader::Program(uint32_t variant) {
 void Shader::CacheLocations(Compiled& compiled) {
   static const char* const kNames[] = {"u_ObjectToWorld", "u_NormalMatrix", "u_MatrixVP",
                                        "u_CameraPos",     "u_LightDir",     "u_LightColor",
-                                       "u_Ambient"};
+                                       "u_FillDir",       "u_FillColor",    "u_Ambient"};
   static_assert(std::size(kNames) == static_cast<size_t>(Builtin::Count));
   const unsigned program = compiled.program.Current();
   for (size_t i = 0; i < std::size(kNames); ++i) {

@@ -93,6 +93,8 @@ class Shader : public Object {
     CameraPos,
     LightDir,
     LightColor,
+    FillDir,
+    FillColor,
     Ambient,
     Count
   };
@@ -119,7 +121,7 @@ class Shader : public Object {
     bool failed = false;
     int failedGeneration = 0;
     unsigned locationsProgram = 0;
-    int builtins[static_cast<int>(Builtin::Count)] = {-1, -1, -1, -1, -1, -1, -1};
+    int builtins[static_cast<int>(Builtin::Count)] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     std::vector<int> propertyLocations;
   };
   uint32_t AllParts() const { return (1u << parts_.size()) - 1u; }
@@ -136,6 +138,7 @@ class Shader : public Object {
 
 // Built-in definitions (one file per family of shaders).
 ShaderDefinition SkinShaderDefinition();
+ShaderDefinition HairShaderDefinition();
 std::vector<ShaderPart> SkinShaderParts();
 std::vector<ShaderDefinition> BasicShaderDefinitions();
 

@@ -30,7 +30,7 @@
   "  gl_Position = u_MatrixVP * world;\n"                                     \
   "}\n"
 
-// Fragment-stage inputs and the light uniforms.
+// Fragment-stage inputs, the light uniforms and the fill light's helper.
 #define BROWSALON_FRAGMENT_HEADER \
   BROWSALON_GLSL_VERSION          \
   "precision highp float;\n"      \
@@ -42,5 +42,15 @@
   "uniform vec3 u_CameraPos;\n"   \
   "uniform vec3 u_LightDir;\n"    \
   "uniform vec3 u_LightColor;\n"  \
+  "uniform vec3 u_FillDir;\n"     \
+  "uniform vec3 u_FillColor;\n"   \
   "uniform vec3 u_Ambient;\n"     \
-  "out vec4 o_Color;\n"
+  "out vec4 o_Color;\n" BROWSALON_FILL_LIGHT
+
+// The fill light on a surface of normal n: diffuse only, wrapped past the terminator by `wrap`
+// (0 a plain cosine, 1 reaching all the way round), per channel so skin can wrap red farthest.
+#define BROWSALON_FILL_LIGHT                                                     \
+  "vec3 FillLight(vec3 n, vec3 wrap) {\n"                                        \
+  "  float ndf = dot(n, normalize(u_FillDir));\n"                                \
+  "  return clamp((vec3(ndf) + wrap) / (1.0 + wrap), 0.0, 1.0) * u_FillColor;\n" \
+  "}\n"

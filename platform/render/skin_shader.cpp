@@ -13,7 +13,8 @@
 //
 // Lighting: skin scatters light under its surface, so the diffuse term wraps past the terminator
 // and the red channel wraps farthest, which gives a warm soft falloff instead of a hard plastic
-// edge; the highlight is broad and faint, and a slight warm rim lifts the silhouette.
+// edge; the highlight is broad and faint, and a slight warm rim lifts the silhouette. The fill
+// light wraps farther still, so it opens the key's shadow side without a second terminator.
 #include "platform/render/shader.h"
 #include "platform/render/shader_common.h"
 
@@ -62,7 +63,8 @@ const char* const kSkinFragment = BROWSALON_FRAGMENT_HEADER
     "  float gloss = mix(8.0, 64.0, _Smoothness);\n"
     "  float specular = pow(max(dot(n, h), 0.0), gloss) * 0.08 * step(0.0, ndl);\n"
     "  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;\n"
-    "  vec3 color = base * (u_Ambient + diffuse * u_LightColor)\n"
+    "  vec3 fill = FillLight(n, vec3(0.9, 0.7, 0.6));\n"
+    "  vec3 color = base * (u_Ambient + diffuse * u_LightColor + fill)\n"
     "             + specular * u_LightColor * vec3(1.0, 0.92, 0.85)\n"
     "             + rim * base * vec3(1.0, 0.75, 0.6);\n"
     "  o_Color = vec4(color, _Color.a);\n"

@@ -281,8 +281,9 @@ TEST_F(ContentGalleryTest, RendersTheHeadToolsAndLooks) {
 // Each customer's worked brow as she arrives and as her level's work leaves it, from the main
 // camera's place: in a thumbnail 160 pixels wide, a large share of the brow's box changes where
 // the cream step reveals the final brow (the strands fill in and take the pigment, the strays are
-// gone: 29 to 46 percent), a smaller one in the shaving-only levels (the strays alone: 8). The
-// painted strokes of the blade come on top of this in play. The pictures go to the gallery.
+// gone), a smaller one in the shaving-only levels, whose bushy strays stand in tufts (the strays
+// alone). The painted strokes of the blade come on top of this in play. The pictures go to the
+// gallery.
 TEST_F(ContentGalleryTest, TheFinishedBrowDiffersClearlyFromTheStartForEveryCustomer) {
   platform::HeadlessHost host({.width = 540, .height = 960});
   testing::ContentStage stage(540, 960);
@@ -315,7 +316,7 @@ TEST_F(ContentGalleryTest, TheFinishedBrowDiffersClearlyFromTheStartForEveryCust
     // Levels that reveal the final brow change most; the shaving-only ones by their strays.
     const bool reveals =
         std::find(record.Steps.begin(), record.Steps.end(), GameStep::Cream) != record.Steps.end();
-    EXPECT_GT(share, reveals ? 0.25f : 0.05f) << "the brow's box barely changed";
+    EXPECT_GT(share, reveals ? 0.25f : 0.15f) << "the brow's box barely changed";
     std::printf("brow change, level %d: %.0f%% of the brow's box in a 160 px thumbnail\n", level,
                 share * 100);
   }

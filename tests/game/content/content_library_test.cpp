@@ -323,7 +323,8 @@ TEST_F(ContentLibraryTest, GuideLinesHaveStrokesAndOneSoftMarkEach) {
 // Edges of a sub-mesh's triangles, with vertices welded by position (the grids repeat their seam
 // and pole vertices); degenerate triangles are skipped. The mesh is closed where every edge
 // borders exactly two triangles.
-int OpenEdges(const platform::Mesh& mesh, int subMesh, bool skipLashes = false) {
+int OpenEdges(const platform::Mesh& mesh, int subMesh, bool skipLashes = false,
+              bool skipHairCards = false) {
   std::map<std::tuple<int, int, int>, int> welded;
   auto id = [&](int vertex) {
     const Vector3 p = mesh.Vertices()[static_cast<size_t>(vertex)] * 1e6f;
@@ -338,6 +339,9 @@ int OpenEdges(const platform::Mesh& mesh, int subMesh, bool skipLashes = false) 
     // The lashes are open cards on the eyes' sub-mesh, in the eye texture's corner.
     const platform::Vector2 uv = mesh.Uv()[static_cast<size_t>(tris[t])];
     if (skipLashes && uv.x < 0.06f && uv.y < 0.06f) continue;
+    // The hair's loose cards and coils are open strips over its shell, in the texture's upper
+    // half.
+    if (skipHairCards && uv.y > 0.5f) continue;
     const int a = id(tris[t]), b = id(tris[t + 1]), c = id(tris[t + 2]);
     if (a == b || b == c || a == c) continue;
     for (auto [u, v] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}})
@@ -443,7 +447,12 @@ TEST_F(ContentLibraryTest, EveryCustomersHeadIsClosedAnimatedAndDressedForHerSta
     const platform::Mesh* hair = look_->Hair->SharedMesh();
     ASSERT_NE(hair, nullptr);
     EXPECT_EQ(hair, Resources::Load<platform::Mesh>(HairMeshPath(look.hairStyle)).Get());
-    EXPECT_EQ(OpenEdges(*hair, 0), 0) << ToText(look.hairStyle) << " hair has holes";
+    EXPECT_EQ(OpenEdges(*hair, 0, false, true), 0) << ToText(look.hairStyle) << " hair has holes";
+    const std::vector<int>& hairTriangles = hair->GetTriangles(0);
+    const auto loose = std::count_if(hairTriangles.begin(), hairTriangles.end(), [&](int v) {
+      return hair->Uv()[static_cast<size_t>(v)].y > 0.5f;
+    });
+    EXPECT_GT(loose, 3 * 4000) << "no loose hair over the " << ToText(look.hairStyle) << " shell";
     auto* renderer =
         child(HeadNames::kBody)->GetGameObject()->GetComponent<platform::SkinnedMeshRenderer>();
     for (const char* shape : {"EyesClosed", "Pain", "Angry", "Happy"})

@@ -40,7 +40,14 @@ class ContentStage {
     auto* light = lightObject->AddComponent<platform::Light>();
     light->SetColor(platform::Color(1.0f, 0.94f, 0.86f, 1));
     light->SetIntensity(0.85f);
-    platform::RenderSettings::SetAmbientLight(platform::Color(0.36f, 0.32f, 0.36f, 1));
+    platform::GameObject* fillObject = platform::GameObject::Create("Fill Light");
+    fillObject->GetTransform()->SetRotation(
+        platform::LookRotation(glm::normalize(platform::Vector3(-0.6f, 0.1f, 0.8f))));
+    auto* fill = fillObject->AddComponent<platform::Light>();
+    fill->SetRole(platform::LightRole::Fill);
+    fill->SetColor(platform::Color(1.0f, 0.84f, 0.74f, 1));
+    fill->SetIntensity(0.24f);
+    platform::RenderSettings::SetAmbientLight(platform::Color(0.22f, 0.2f, 0.22f, 1));
     platform::Instantiate(platform::Resources::Load<platform::Template>("content/backdrop").Get());
     toolRoot_ = platform::GameObject::Create("Tools");
   }

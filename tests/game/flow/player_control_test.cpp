@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "game/flow/dragable_model.h"
 #include "game/flow/game_action.h"
@@ -429,6 +433,42 @@ TEST(PlayerControlPhotoTest, ThePhotoIsACentredPortraitCrop) {
     EXPECT_NEAR(r.y, c.rect.y, 1e-3f) << c.width << "x" << c.height;
     EXPECT_FLOAT_EQ(r.width, c.rect.width) << c.width << "x" << c.height;
     EXPECT_FLOAT_EQ(r.height, c.rect.height) << c.width << "x" << c.height;
+  }
+}
+
+// The photo camera frames the whole head with its hair on every screen shape: seen through a
+// perspective of the screen's aspect from where it stands, the frame's corners fall inside the
+// photo's crop, and the frame fills the crop in one direction (no closer would hold it).
+TEST(PlayerControlPhotoTest, ThePhotoCameraHoldsTheHeadFromCrownToChinOnEveryScreen) {
+  const platform::Vector3 head(0, -0.01f, 0.46f);
+  const int sizes[][2] = {{1080, 1920}, {540, 1170}, {1125, 2436}, {960, 540}, {1000, 1000}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+    const float w = static_cast<float>(size[0]), h = static_cast<float>(size[1]);
+    const platform::Vector3 eye = PlayerControl::PhotoCameraPosition(head, size[0], size[1], 37);
+    EXPECT_LT(eye.z, head.z - 0.1f);
+    const glm::mat4 projection = glm::perspective(glm::radians(37.0f), w / h, 0.01f, 5.0f);
+    const platform::Rect crop = PlayerControl::PhotoRect(size[0], size[1]);
+    float widest = 0, tallest = 0;
+    for (const float sx : {-0.5f, 0.5f}) {
+      for (const float sy : {-0.5f, 0.5f}) {
+        // The corner relative to the camera, which looks along +z (a view space looking down -z).
+        const platform::Vector3 corner(head.x + sx * PlayerControl::kPhotoFrameWidth,
+                                       head.y + 0.0175f + sy * PlayerControl::kPhotoFrameHeight,
+                                       head.z - 0.04f);
+        const platform::Vector3 v = corner - eye;
+        const glm::vec4 clip = projection * glm::vec4(-v.x, v.y, -v.z, 1);
+        const float px = (clip.x / clip.w * 0.5f + 0.5f) * w;
+        const float py = (clip.y / clip.w * 0.5f + 0.5f) * h;
+        EXPECT_GE(px, crop.x - 0.5f);
+        EXPECT_LE(px, crop.x + crop.width + 0.5f);
+        EXPECT_GE(py, crop.y - 0.5f);
+        EXPECT_LE(py, crop.y + crop.height + 0.5f);
+        widest = std::max(widest, std::abs(px - w * 0.5f) * 2 / crop.width);
+        tallest = std::max(tallest, std::abs(py - h * 0.5f) * 2 / crop.height);
+      }
+    }
+    EXPECT_GT(std::max(widest, tallest), 0.99f);
   }
 }
 

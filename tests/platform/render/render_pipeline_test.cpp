@@ -101,6 +101,67 @@ TEST_F(RenderPipelineTest, SortingOrderDecidesBetweenTransparentSurfaces) {
   EXPECT_EQ(CentrePixel(), Color32(255, 0, 0, 255));
 }
 
+// The fill light lights what the key leaves dark, through every lit shader, and a fill is never
+// taken for the key: with the key behind the quad and no ambient light, only the fill shows it.
+TEST_F(RenderPipelineTest, TheFillLightLightsTheKeysShadowSideAndNeverStandsInForTheKey) {
+  const Color ambient = RenderSettings::AmbientLight();
+  RenderSettings::SetAmbientLight(Color(0, 0, 0, 1));
+  MeshRenderer* quad = AddQuad("lit", Color(1, 1, 1, 1), 1);
+  GameObject* keyObject = GameObject::Create("Key");
+  keyObject->GetTransform()->SetRotation(LookRotation(Vector3(0, 0, -1)));  // from behind
+  Light* key = keyObject->AddComponent<Light>();
+  GameObject* fillObject = GameObject::Create("Fill");
+  fillObject->GetTransform()->SetRotation(LookRotation(Vector3(0, 0, 1)));  // from the camera
+  Light* fill = fillObject->AddComponent<Light>();
+  fill->SetRole(LightRole::Fill);
+  fill->SetColor(Color(1, 0.5f, 0.25f, 1));
+  fill->SetIntensity(0.5f);
+  EXPECT_EQ(Light::Directional(), key);
+  EXPECT_EQ(Light::Fill(), fill);
+  for (const char* shader : {"BrowSalon/Lit", "BrowSalon/Skin", "BrowSalon/Hair"}) {
+    SCOPED_TRACE(shader);
+    quad->GetMaterial()->SetShader(Shader::Find(shader));
+    if (Shader::Find(shader)->FindProperty("_Glossiness")) {
+      quad->GetMaterial()->SetFloat("_Glossiness", 0);
+    }
+    fill->SetEnabled(true);
+    const Color32 lit = CentrePixel();
+    // Warm like the fill, about half as bright as a full light.
+    EXPECT_GT(lit.r, 90);
+    EXPECT_LT(lit.r, 160);
+    EXPECT_GT(lit.r, lit.g);
+    EXPECT_GT(lit.g, lit.b);
+    fill->SetEnabled(false);
+    const Color32 dark = CentrePixel();
+    EXPECT_LT(dark.r + dark.g + dark.b, 3 * 12) << "the key behind the quad lit it";
+  }
+  EXPECT_EQ(Light::Fill(), nullptr);
+  EXPECT_EQ(Light::Directional(), key);
+  RenderSettings::SetAmbientLight(ambient);
+}
+
+// The hair shader draws its texture's covered texels opaque, with depth, and cuts the rest out.
+TEST_F(RenderPipelineTest, TheHairShaderCutsOutUncoveredTexelsAndDrawsTheRestOpaque) {
+  AddQuad("far", Color(1, 0, 0, 1), 2);
+  MeshRenderer* hair = AddQuad("hair", Color(1, 1, 1, 1), 1);
+  hair->GetMaterial()->SetShader(Shader::Find("BrowSalon/Hair"));
+  auto texture = Texture2D::Create(2, 2, TextureFormat::RGBA32, false);
+  for (const uint8_t alpha : {uint8_t{40}, uint8_t{220}}) {
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) texture->SetPixel32(x, y, Color32(0, 255, 0, alpha));
+    texture->Apply();
+    hair->GetMaterial()->SetMainTexture(texture.get());
+    const Color32 c = CentrePixel();
+    if (alpha < 128) {
+      EXPECT_EQ(c, Color32(255, 0, 0, 255)) << "an uncovered texel was drawn";
+    } else {
+      EXPECT_EQ(c.r, 0) << "a covered texel let the quad behind show through";
+      EXPECT_GT(c.g, 20);
+      EXPECT_EQ(c.a, 255);
+    }
+  }
+}
+
 // The lit shaders' vertex tint, under white ambient light only (no sun), so a surface shows its
 // base colour: off by default, so vertex colours change nothing; on, a vertex's grey blends the
 // base toward the tint, and in the transparent variant the tint's alpha lets what lies behind

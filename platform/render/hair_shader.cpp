@@ -1,0 +1,67 @@
+// The hair shader: opaque hair whose texture's alpha cuts out single strands, lit along the
+// strands rather than across a surface.
+//
+// Coverage: texels below half alpha are discarded and the rest are drawn opaque with depth, so
+// the cards laid over a hair mesh show as separate strand tips without any sorting; the mesh's
+// solid parts simply use an opaque region of the texture. Both faces draw (a card is seen from
+// either side), the back face lit with its normal turned toward the viewer.
+//
+// Lighting: a soft wrapped diffuse from the key and the fill, and two highlights along the hair
+// (the strand direction is the texture's v axis, the bitangent): a narrow pale one and a broader
+// one in the hair's own colour a little further toward the root, as light catches a sheaf of
+// fibres. _Glossiness scales both.
+#include "platform/render/shader.h"
+#include "platform/render/shader_common.h"
+
+namespace platform {
+namespace {
+
+const char* const kHairFragment = BROWSALON_FRAGMENT_HEADER
+    "uniform sampler2D _MainTex;\n"
+    "uniform vec4 _Color;\n"
+    "uniform float _Glossiness;\n"
+    "void main() {\n"
+    "  vec4 tex = texture(_MainTex, v_Uv);\n"
+    "  if (tex.a < 0.5) discard;\n"
+    "  vec3 base = tex.rgb * _Color.rgb;\n"
+    "  vec3 n = normalize(v_Normal);\n"
+    "  if (!gl_FrontFacing) n = -n;\n"
+    "  vec3 l = normalize(u_LightDir);\n"
+    "  vec3 v = normalize(u_CameraPos - v_WorldPos);\n"
+    "  float diffuse = clamp((dot(n, l) + 0.25) / 1.25, 0.0, 1.0);\n"
+    "  vec3 t = v_Tangent.xyz - n * dot(n, v_Tangent.xyz);\n"
+    "  float shine = 0.0;\n"
+    "  float broad = 0.0;\n"
+    "  if (dot(t, t) > 1e-8) {\n"
+    "    vec3 strand = normalize(cross(n, normalize(t)));\n"
+    "    vec3 h = normalize(l + v);\n"
+    "    float th = dot(normalize(strand + n * 0.12), h);\n"
+    "    float tb = dot(normalize(strand - n * 0.18), h);\n"
+    "    shine = pow(sqrt(max(1.0 - th * th, 0.0)), 90.0);\n"
+    "    broad = pow(sqrt(max(1.0 - tb * tb, 0.0)), 18.0);\n"
+    "  }\n"
+    "  float lit = step(0.0, dot(n, l) + 0.2);\n"
+    "  vec3 color = base * (u_Ambient + diffuse * u_LightColor + FillLight(n, vec3(0.5)))\n"
+    "             + (shine * 0.2 * u_LightColor + broad * 0.16 * base * u_LightColor)\n"
+    "               * _Glossiness * 1.6 * lit;\n"
+    "  o_Color = vec4(color, 1.0);\n"
+    "}\n";
+
+}  // namespace
+
+ShaderDefinition HairShaderDefinition() {
+  ShaderDefinition d;
+  d.name = "BrowSalon/Hair";
+  d.properties = {
+      {"_Color", ShaderPropertyType::Color, {1, 1, 1, 1}, DefaultTexture::White},
+      {"_MainTex", ShaderPropertyType::Texture, {}, DefaultTexture::White},
+      {"_Glossiness", ShaderPropertyType::Float, {0.3f, 0, 0, 0}, DefaultTexture::White},
+  };
+  d.state.cull = CullMode::Off;
+  d.state.queue = 2450;  // with the opaque geometry, after the solid surfaces
+  d.vertexSource = BROWSALON_STANDARD_VERTEX;
+  d.fragmentSource = kHairFragment;
+  return d;
+}
+
+}  // namespace platform
