@@ -1,6 +1,7 @@
 #include "platform/ads/ad_service.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/scene/behaviour.h"
 #include "platform/scene/game_object.h"
 #include "platform/time/time.h"
+#include "platform/ui/screen.h"
 
 namespace platform {
 namespace {
@@ -36,11 +38,21 @@ struct ServiceState {
 
   bool bannersReady = false;
   bool bannerShowing = false;
+  int bannerShownHeight = 0;
   bool interstitialReady = false;
   bool interstitialShowing = false;
   bool rewardedReady = false;
   bool rewardedShowing = false;
 };
+
+// A phone's standard banner in pixels for the current screen: 50 dp on a portrait screen, 32 dp
+// on a landscape one, a dp being the shorter side / 360 pixels; 150 px when no screen is known.
+int StandardBannerHeight() {
+  const int width = Screen::Width(), height = Screen::Height();
+  if (width <= 0 || height <= 0) return 150;
+  const float dp = static_cast<float>(std::min(width, height)) / 360.0f;
+  return static_cast<int>(std::lround((width > height ? 32.0f : 50.0f) * dp));
+}
 
 ServiceState& State() {
   static ServiceState state;
@@ -152,7 +164,8 @@ bool AdBanners::Show() {
   if (!s.initialized || !s.bannersReady) return false;
   if (s.bannerShowing) return true;
   s.bannerShowing = true;
-  const int height = s.settings.bannerHeight;
+  const int height = s.settings.bannerHeight > 0 ? s.settings.bannerHeight : StandardBannerHeight();
+  s.bannerShownHeight = height;
   After(0, [height] { StatusChanged.Raise(height); });
   return true;
 }
@@ -168,7 +181,7 @@ bool AdBanners::Hide() {
 
 int AdBanners::GetAdHeight() {
   const ServiceState& s = State();
-  return s.bannerShowing ? s.settings.bannerHeight : 0;
+  return s.bannerShowing ? s.bannerShownHeight : 0;
 }
 
 void AdBanners::SimulateModalView(bool shown) {

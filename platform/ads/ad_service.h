@@ -18,7 +18,10 @@
 //                   an interstitial, a rewarded video (ready event true) and the promotion
 //                   (ready event true). Each kind loads only while its fill setting is on.
 //   banners         Show() succeeds once banners are ready: a status event with the banner height
-//                   follows; Hide() succeeds while shown: a status event with 0 follows.
+//                   follows; Hide() succeeds while shown: a status event with 0 follows. With
+//                   bannerHeight 0 the height is a phone's standard banner for the screen at the
+//                   moment of Show: 50 dp tall on a portrait screen and 32 dp on a landscape one,
+//                   where a dp is the screen's shorter side / 360 pixels (150 px on 1080x1920).
 //   interstitials   IsReady() while one is loaded and none is showing. Show() starts it and the
 //                   completion callback runs after interstitialSeconds; the next one loads after
 //                   interstitialLoadSeconds more. A Show() that cannot start returns false and
@@ -40,7 +43,9 @@ namespace platform {
 struct AdServiceSettings {
   bool bannerFill = true;
   double bannerLoadSeconds = 1.0;
-  int bannerHeight = 150;  // pixels, reported by the status event while a banner shows
+  // Pixels, reported by the status event while a banner shows; 0: the standard banner for the
+  // screen (see banners above).
+  int bannerHeight = 0;
 
   bool interstitialFill = true;
   double interstitialLoadSeconds = 2.0;

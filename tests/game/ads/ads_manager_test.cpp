@@ -43,7 +43,7 @@ TEST_F(AdsManagerTest, BannerIsReadyOnlyAfterTheReadyEventAndStatusIsLogged) {
   EXPECT_TRUE(manager.BannerIsReady());
   EXPECT_TRUE(log.Contains(LogLevel::Info, "OnBannerReady"));
   EXPECT_TRUE(manager.ShowBanner());
-  EXPECT_EQ(manager.GetBannerHeight(), AdService::Settings().bannerHeight);
+  EXPECT_EQ(manager.GetBannerHeight(), 150);  // the standard banner of a 1080x1920 screen
   AdService::Advance(0);
   EXPECT_TRUE(log.Contains(LogLevel::Info, "OnBannerStatusChange(AD Height) : 150"));
   EXPECT_TRUE(manager.HideBanner());

@@ -78,6 +78,31 @@ TEST_F(AdServiceTest, BannerStatusCarriesTheHeightWhenShownAndZeroWhenHidden) {
   EXPECT_EQ(AdBanners::GetAdHeight(), 0);
 }
 
+// Without a set height the banner is a phone's standard one for the screen at the moment it
+// shows, so a landscape window does not lose a third of its height to the strip.
+TEST_F(AdServiceTest, AnUnsetBannerHeightIsTheStandardBannerOfTheScreen) {
+  AdServiceSettings settings = AdService::Settings();
+  settings.bannerHeight = 0;
+  AdService::Configure(settings);
+  AdService::Initialize();
+  AdService::Advance(1);
+  EXPECT_TRUE(AdBanners::Show());
+  EXPECT_EQ(AdBanners::GetAdHeight(), 150);  // no engine: the 1080x1920 screen
+  EXPECT_TRUE(AdBanners::Hide());
+  struct Case {
+    int width, height, banner;
+  };
+  HeadlessHost host({.width = 540, .height = 960});
+  for (const Case& c : {Case{540, 960, 75}, Case{960, 540, 48}, Case{1125, 2436, 156}}) {
+    host.SetScreenSize(c.width, c.height);
+    EXPECT_TRUE(AdBanners::Show());
+    EXPECT_EQ(AdBanners::GetAdHeight(), c.banner) << c.width << "x" << c.height;
+    AdService::Advance(0);
+    EXPECT_EQ(journal.back(), "status " + std::to_string(c.banner));
+    EXPECT_TRUE(AdBanners::Hide());
+  }
+}
+
 TEST_F(AdServiceTest, NoFillMeansNoReadyEvents) {
   AdServiceSettings settings = AdService::Settings();
   settings.bannerFill = settings.rewardedFill = settings.interstitialFill = settings.promotionFill =
