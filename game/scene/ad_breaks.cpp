@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/time/time.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/screen.h"
@@ -65,8 +66,13 @@ void AdBreaks::Update() {
     // one (where HudLayout::Wide holds) the layout docks the colour panel as a column beside the
     // face, placed for the whole safe area, so the row stays where the layout puts it.
     const bool wide = platform::Screen::Width() >= platform::Screen::Height();
+    // The strip is the banner's height plus 20, in screen pixels; the row counts in HUD units.
     const int height = bannerShown_ && !wide ? BannerBackgroundController::backgroundLastHeight : 0;
-    bottomPanels->SetAnchoredPosition({0.0f, height > 0 ? static_cast<float>(height + 20) : 0.0f});
+    const auto* hud = bottomPanels->GetGameObject()->GetComponentInParent<platform::Canvas>();
+    const float pixelsPerUnit =
+        hud != nullptr && hud->ScaleFactor() > 0.0f ? hud->ScaleFactor() : 1.0f;
+    bottomPanels->SetAnchoredPosition(
+        {0.0f, height > 0 ? static_cast<float>(height + 20) / pixelsPerUnit : 0.0f});
   }
   // A level is finished when its result shows; every third one is followed by an interstitial.
   if (!counted_ && finalStep && finalStep->m_resultPopup &&

@@ -223,7 +223,10 @@ void HudLayout::LayColorPanel(const Rect& safeUnits) {
     place = Vector2(0.0f, parts.colorPanelShownY);
   } else {
     const float pixels = parts.canvas ? parts.canvas->ScaleFactor() : 1.0f;
+    // The column stands between what shows above it (the top cards) and below it (the banner's
+    // strip).
     float top = safeUnits.height - kEdgeMargin;
+    float floor = kEdgeMargin;
     const float columnRight = kEdgeMargin + size.x;
     for (const auto& blocker : parts.blockers) {
       if (!blocker || blocker.Get() == panel || !Shown(blocker->GetGameObject())) continue;
@@ -231,13 +234,16 @@ void HudLayout::LayColorPanel(const Rect& safeUnits) {
       const float left = (r.x - safePixels_.x) / pixels,
                   right = (r.XMax() - safePixels_.x) / pixels;
       const float bottom = (r.y - safePixels_.y) / pixels;
+      const float blockerTop = (r.YMax() - safePixels_.y) / pixels;
       if (right <= kEdgeMargin || left >= columnRight) continue;
       if (bottom > 0.5f * safeUnits.height) top = std::min(top, bottom - kEdgeMargin);
+      if (blockerTop > 0.0f && blockerTop < 0.5f * safeUnits.height)
+        floor = std::max(floor, blockerTop + kEdgeMargin);
     }
-    const float room = std::max(top - kEdgeMargin, 1.0f);
+    const float room = std::max(top - floor, 1.0f);
     scale = std::min({1.0f, room / size.y, hiddenLimit / size.y});
-    place = Vector2(-0.5f * safeUnits.width + kEdgeMargin + 0.5f * size.x * scale,
-                    kEdgeMargin + 0.5f * room);
+    place =
+        Vector2(-0.5f * safeUnits.width + kEdgeMargin + 0.5f * size.x * scale, floor + 0.5f * room);
   }
   SetScaleIfChanged(*panel, scale);
   // The step slides the panel's height to hide it: once it has moved it, the layout leaves the

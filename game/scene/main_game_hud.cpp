@@ -307,7 +307,12 @@ void BuildHoldRing(Transform* canvas) {
 // HUD's canvas would be moved out of every canvas and never drawn again).
 void BuildBanner(HudLayout::Parts& layout) {
   GameObject* canvas = MakeCanvas("BannerCanvas");
-  canvas->GetComponent<platform::Canvas>()->SetSortingOrder(-1);
+  // The ad service reports the banner's height in screen pixels, so the strip's canvas counts in
+  // pixels too.
+  auto* stripCanvas = canvas->GetComponent<platform::Canvas>();
+  stripCanvas->SetScaleMode(platform::CanvasScaleMode::ConstantPixelSize);
+  stripCanvas->SetConstantScaleFactor(1.0f);
+  stripCanvas->SetSortingOrder(-1);
   GameObject* strip = Edge("BannerBackground", canvas->GetTransform(), 0.0f);
   GameObject* image = Stretch("Strip", strip->GetTransform());
   AddImage(image, "banner")->SetRaycastTarget(false);

@@ -98,11 +98,11 @@ TEST_F(MainGameSceneTest, TheBannerStripIsDrawnBelowTheHudAndSurvivesAReload) {
   ASSERT_NE(canvas, nullptr) << "the banner strip is outside every canvas";
   EXPECT_EQ(canvas, platform::Canvas::RootCanvasesInOrder().front());
   EXPECT_TRUE(canvas->GetGameObject()->SurvivesSceneLoad());
-  // 170 reference units tall from 10 below the screen's bottom edge (540 wide: half scale).
+  // 170 pixels tall (the banner's 150 and 20), from 10 below the screen's bottom edge.
   platform::Vector3 corners[4];
   platform::GetRectTransform(strip.Get())->GetWorldCorners(corners);
-  EXPECT_NEAR(corners[0].y, -5.0f, 0.01f);
-  EXPECT_NEAR(corners[1].y, 80.0f, 0.01f);
+  EXPECT_NEAR(corners[0].y, -10.0f, 0.01f);
+  EXPECT_NEAR(corners[1].y, 160.0f, 0.01f);
   EXPECT_NEAR(corners[0].x, 0.0f, 0.01f);
   EXPECT_NEAR(corners[2].x, 540.0f, 0.01f);
 
