@@ -103,13 +103,28 @@ float BaseRadius(float azimuth, float elevation) {
     const float ay = 0.108f;
     head = 1 / std::sqrt((ce / horizontal) * (ce / horizontal) + (se / ay) * (se / ay));
   } else {
-    // The radius r along this direction solves r cos(elevation) = section(r sin(elevation)).
+    // The radius r along this direction solves g(r) = r cos(elevation) - section(r sin(elevation))
+    // = 0, found by false position with the Illinois step (g < 0 inside the head), which keeps
+    // a bracket and so also finds the neck's flat foot.
     float lo = 0.0f, hi = 0.3f;
-    for (int i = 0; i < 20; ++i) {
-      const float r = 0.5f * (lo + hi);
-      (r * ce < LowerSection(sa, ca, r * se) ? lo : hi) = r;
+    float glo = -LowerSection(sa, ca, 0.0f), ghi = hi * ce - LowerSection(sa, ca, hi * se);
+    int side = 0;
+    float r = 0.5f * (lo + hi);
+    for (int i = 0; i < 24 && hi - lo > 2e-7f; ++i) {
+      r = std::clamp((lo * ghi - hi * glo) / (ghi - glo), lo + 1e-7f, hi - 1e-7f);
+      const float g = r * ce - LowerSection(sa, ca, r * se);
+      if (g < 0) {
+        lo = r, glo = g;
+        if (side == -1) ghi *= 0.5f;
+        side = -1;
+      } else {
+        hi = r, ghi = g;
+        if (side == 1) glo *= 0.5f;
+        side = 1;
+      }
+      if (std::abs(g) < 1e-7f) break;
     }
-    head = 0.5f * (lo + hi);
+    head = r;
   }
   // Ears: a flat shell standing out from each side between the brow and the nose's base, its
   // rim rolled and its bowl hollow.
@@ -140,8 +155,8 @@ LipOutline LipsAt(float x) {
   o.line = FaceLayout::kMouthY - 0.0004f * Gauss(x, 0, 0.0035f, 1) + 0.0004f * q2 * q2;
   const float bow =
       0.0008f * Gauss(ax - 0.0052f, 0, 0.0026f, 1) - 0.0007f * Gauss(x, 0, 0.0017f, 1);
-  o.upper = 0.0039f * std::pow(o.taper, 0.55f) + bow * o.taper;
-  o.lower = 0.0066f * std::pow(1 - std::pow(q, 2.2f), 0.6f);
+  o.upper = 0.0042f * std::pow(o.taper, 0.55f) + bow * o.taper;
+  o.lower = 0.0070f * std::pow(1 - std::pow(q, 2.2f), 0.6f);
   return o;
 }
 
@@ -197,12 +212,12 @@ float NoseRelief(float x, float y) {
   const float width = Curve(kNoseWidth, y);
   float h = Curve(kNoseRidge, y) * std::exp(-0.5f * std::pow(ax / width, 2.4f));
   // Wings: round, a little below and behind the tip, with the crease that sets them off.
-  const float wing = Gauss(ax - 0.0098f, y + 0.0468f, 0.0036f, 0.0032f);
+  const float wing = Gauss(ax - 0.0090f, y + 0.0468f, 0.0033f, 0.0031f);
   h = std::max(h, 0.0078f * std::sqrt(wing));
-  h -= 0.0011f * Gauss(ax - 0.0140f, y + 0.0470f, 0.0011f, 0.0038f);
-  h -= 0.0006f * Gauss(ax - 0.0112f, y + 0.0510f, 0.0030f, 0.0008f);
+  h -= 0.0011f * Gauss(ax - 0.0128f, y + 0.0470f, 0.0011f, 0.0036f);
+  h -= 0.0006f * Gauss(ax - 0.0102f, y + 0.0510f, 0.0028f, 0.0008f);
   // Nostrils: hollows under the tip between the wings and the middle.
-  h -= 0.0032f * Gauss(ax - 0.0050f, y + 0.0497f, 0.0022f, 0.0011f);
+  h -= 0.0032f * Gauss(ax - 0.0047f, y + 0.0497f, 0.0020f, 0.0011f);
   return h;
 }
 
@@ -255,16 +270,25 @@ float Aperture(float dx, float dy, const Expression& e, float& depthBias) {
   return SmoothStep(-0.0006f, 0.0010f, d);
 }
 
-Vector3 FacePoint(float azimuth, float elevation, const Expression& e, float eyeCenterZ) {
+// The neutral skin toward a direction before the eyes open: the plain head with the face's
+// relief. `facing` returns the direction's forward part (the eyes only cut into the face).
+Vector3 SkinPoint(float azimuth, float elevation, float& facing) {
   const Vector3 d(std::sin(azimuth) * std::cos(elevation), std::sin(elevation),
                   std::cos(azimuth) * std::cos(elevation));
   Vector3 p = d * BaseRadius(azimuth, elevation);
   const float front = SmoothStep(0.05f, 0.6f, d.z) * SmoothStep(-0.2f, 0.05f, p.y + 0.115f);
   p.z += FaceRelief(p.x, p.y) * front;
+  facing = d.z;
+  return p;
+}
+
+// A skin point under an expression: the eyes' lids and openings, and the moves around the
+// mouth, cheeks and nose.
+Vector3 ExpressedPoint(Vector3 p, float facing, const Expression& e, float eyeCenterZ) {
   const float x = p.x, y = p.y, ax = std::abs(x), side = x < 0 ? -1.f : 1.f;
   // Eyes: lids hug the eyeball; inside the aperture the skin dives behind it.
   // (Only on the face: the back of the skull passes the same x and y.)
-  for (int eye = -1; eye <= 1 && d.z > 0.3f; eye += 2) {
+  for (int eye = -1; eye <= 1 && facing > 0.3f; eye += 2) {
     const float dx = (x - eye * FaceLayout::kEyeX) * eye, dy = y - FaceLayout::kEyeY;
     const float r2 = dx * dx + dy * dy;
     const float lidR = FaceLayout::kEyeRadius + 0.0009f;
@@ -462,7 +486,11 @@ void HeadAnglesOfUv(Vector2 uv, float& azimuth, float& elevation) {
 }
 
 Vector3 HeadSurfacePoint(float azimuth, float elevation) {
-  return FacePoint(azimuth, elevation, Expression{}, EyeCenterZ());
+  // The eyeballs' depth is one number for the whole head: worked out once.
+  static const float eyeZ = EyeCenterZ();
+  float facing = 0;
+  const Vector3 skin = SkinPoint(azimuth, elevation, facing);
+  return ExpressedPoint(skin, facing, Expression{}, eyeZ);
 }
 
 std::unique_ptr<platform::Mesh> BuildHeadMesh() {
@@ -480,8 +508,10 @@ std::unique_ptr<platform::Mesh> BuildHeadMesh() {
   std::vector<std::vector<Vector3>> shapePositions(5);
   for (int r = 0; r <= kRows; ++r) {
     for (int c = 0; c <= kColumns; ++c) {
+      float facing = 0;
+      const Vector3 skin = SkinPoint(az[c], el[r], facing);
       for (int s = 0; s < 5; ++s)
-        shapePositions[s].push_back(FacePoint(az[c], el[r], shapes[s], eyeZ));
+        shapePositions[s].push_back(ExpressedPoint(skin, facing, shapes[s], eyeZ));
       const Vector3 p = shapePositions[0].back();
       builder.AddVertex(p, glm::normalize(p + Vector3(0, 0, 1e-4f)), HeadUvOfAngles(az[c], el[r]));
     }
@@ -692,7 +722,10 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
     const float fine = ValueNoise(u * 180, v * 180, seed + 17) - 0.5f;
     // Pores: a sparse scatter of tiny darker specks over the fine grain.
     const float pore = SmoothStep(0.72f, 0.9f, ValueNoise(u * 420, v * 420, seed + 29));
-    const float k = 1 + broad * 0.05f + fine * 0.03f - pore * 0.035f;
+    // The neck's texels are stretched up and down (the layout packs the lower pole tightly): the
+    // fine grain fades out there instead of drawing streaks.
+    const float grain = SmoothStep(-0.135f, -0.108f, y);
+    const float k = 1 + broad * 0.05f + (fine * 0.03f - pore * 0.035f) * grain;
     Color c(base.r * k, base.g * k, base.b * k, 1);
     // The ears (about u 0.06..0.23 and 0.77..0.94, v 0.2..0.62): rosier, with a shaded bowl
     // inside the rim.
@@ -704,7 +737,7 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
       c = Mix(c, Color(0.7f, 0.52f, 0.52f, 1),
               0.45f * Gauss(earAz + 0.02f, earEl + 0.02f, 0.06f, 0.12f));
     }
-    if (ax > 0.07f || y < -0.12f || y > 0.08f) return c;
+    if (ax > 0.07f || y < -0.15f || y > 0.08f) return c;
     c = Mix(c, blush, 0.45f * Gauss(ax - 0.041f, y + 0.046f, 0.016f, 0.012f));
     c = Mix(c, blush, 0.25f * Gauss(x, y + 0.045f, 0.006f, 0.005f));
     c = Mix(c, blush, 0.10f * Gauss(x, y - 0.055f, 0.05f, 0.02f));
@@ -712,9 +745,10 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
     c = Mix(c, Color(0.82f, 0.74f, 0.72f, 1), 0.35f * SmoothStep(0.045f, 0.07f, y));
     // Under the chin and along the jaw's lower edge the neck lies in the jaw's shade, which sets
     // the chin and the jaw line off from the neck.
-    const float jawLine = -0.1045f + std::max(0.0f, ax - 0.016f) * 0.80f;
-    c = Mix(c, Color(0.72f, 0.60f, 0.60f, 1),
-            0.42f * SmoothStep(jawLine - 0.001f, jawLine - 0.007f, y) *
+    const float reach = ax - 0.016f;
+    const float jawLine = -0.1045f + 0.4f * (reach + std::sqrt(reach * reach + 0.006f * 0.006f));
+    c = Mix(c, Color(0.68f, 0.56f, 0.57f, 1),
+            0.48f * SmoothStep(jawLine - 0.001f, jawLine - 0.005f, y) *
                 (1 - SmoothStep(-0.118f, -0.14f, y)) * SmoothStep(0.064f, 0.05f, ax));
     // The nose: its side walls shaded, its bridge and tip catching the light, a crease around
     // each wing, and the nostrils dark under the tip.
@@ -724,31 +758,34 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
     c = Mix(c, Color(1, 0.97f, 0.95f, 1), 0.24f * noseLength * Gauss(x, 0, 0.0016f, 1));
     c = Mix(c, Color(1, 0.96f, 0.94f, 1), 0.30f * Gauss(x + 0.001f, y + 0.0410f, 0.0028f, 0.0024f));
     c = Mix(c, Color(0.70f, 0.54f, 0.55f, 1),
-            0.50f * Gauss(ax - 0.0138f, y + 0.0472f, 0.0010f, 0.0034f));
+            0.50f * Gauss(ax - 0.0126f, y + 0.0472f, 0.0010f, 0.0032f));
     c = Mix(c, Color(0.74f, 0.58f, 0.58f, 1),
-            0.35f * Gauss(ax - 0.0105f, y + 0.0509f, 0.0030f, 0.0007f));
+            0.35f * Gauss(ax - 0.0096f, y + 0.0509f, 0.0028f, 0.0007f));
     c = Mix(c, Color(0.78f, 0.62f, 0.62f, 1), 0.30f * Gauss(x, y + 0.0496f, 0.0028f, 0.0011f));
     c = Mix(c, Color(0.30f, 0.15f, 0.16f, 1),
-            0.88f * Gauss(ax - 0.0050f, y + 0.0499f, 0.0019f, 0.0009f));
+            0.88f * Gauss(ax - 0.0047f, y + 0.0499f, 0.0018f, 0.0009f));
     // The lips: a clean outline, the upper lip deeper in colour (it faces down) with a pale roll
     // of skin above its border, the lower lip fuller and lighter with a soft highlight, the mouth
     // line dark between them, and the lower lip's shade on the groove under it.
-    const LipCover lip = LipMask(x, y);
-    const LipOutline o = LipsAt(x);
-    const float lipSide = SmoothStep(kMouthHalfWidth + 0.003f, kMouthHalfWidth - 0.003f, ax);
-    c = Mix(c, Color(1.0f, 0.97f, 0.95f, 1),
-            0.30f * Gauss(y - o.line - o.upper - 0.0006f, 0, 0.0004f, 1) * o.taper);
-    c = Mix(c, Color(0.80f, 0.66f, 0.66f, 1),
-            0.35f * Gauss(y - o.line + o.lower + 0.0028f, 0, 0.0020f, 1) * o.taper);
-    const float lowerT = o.lower > 1e-5f ? Saturate((o.line - y) / o.lower) : 0;
-    Color lipColor = Mix(Color(0.70f, 0.38f, 0.42f, 1), lips,
-                         lip.lower / std::max(1e-4f, lip.upper + lip.lower));
-    lipColor = Mix(lipColor, Color(0.97f, 0.72f, 0.72f, 1),
-                   0.55f * lip.lower * Gauss(x + 0.0015f, lowerT - 0.42f, 0.0055f, 0.16f));
-    c = Mix(c, lipColor, 0.94f * std::max(lip.upper, lip.lower));
-    c = Mix(c, Color(0.30f, 0.13f, 0.15f, 1), 0.85f * Gauss(y - o.line, 0, 0.00042f, 1) * lipSide);
-    c = Mix(c, Color(0.45f, 0.25f, 0.26f, 1),
-            0.5f * Gauss(ax - kMouthHalfWidth, y - o.line, 0.0012f, 0.0009f));
+    if (ax < kMouthHalfWidth + 0.006f && y > -0.09f && y < -0.056f) {
+      const LipCover lip = LipMask(x, y);
+      const LipOutline o = LipsAt(x);
+      const float lipSide = SmoothStep(kMouthHalfWidth + 0.003f, kMouthHalfWidth - 0.003f, ax);
+      c = Mix(c, Color(1.0f, 0.97f, 0.95f, 1),
+              0.30f * Gauss(y - o.line - o.upper - 0.0006f, 0, 0.0004f, 1) * o.taper);
+      c = Mix(c, Color(0.80f, 0.66f, 0.66f, 1),
+              0.35f * Gauss(y - o.line + o.lower + 0.0028f, 0, 0.0020f, 1) * o.taper);
+      const float lowerT = o.lower > 1e-5f ? Saturate((o.line - y) / o.lower) : 0;
+      Color lipColor = Mix(Color(0.70f, 0.38f, 0.42f, 1), lips,
+                           lip.lower / std::max(1e-4f, lip.upper + lip.lower));
+      lipColor = Mix(lipColor, Color(0.97f, 0.72f, 0.72f, 1),
+                     0.55f * lip.lower * Gauss(x + 0.0015f, lowerT - 0.42f, 0.0055f, 0.16f));
+      c = Mix(c, lipColor, 0.94f * std::max(lip.upper, lip.lower));
+      c = Mix(c, Color(0.30f, 0.13f, 0.15f, 1),
+              0.85f * Gauss(y - o.line, 0, 0.00042f, 1) * lipSide);
+      c = Mix(c, Color(0.45f, 0.25f, 0.26f, 1),
+              0.5f * Gauss(ax - kMouthHalfWidth, y - o.line, 0.0012f, 0.0009f));
+    }
     for (int eye = -1; eye <= 1; eye += 2) {
       const float dx = (x - eye * FaceLayout::kEyeX) * eye, dy = y - FaceLayout::kEyeY;
       const float r = std::sqrt(dx * dx + dy * dy);
