@@ -174,7 +174,7 @@ float LipRelief(float x, float y) {
   float h = 0;
   if (y >= border) {
     // The skin between the nose and the lip, forward toward the border.
-    const float s = SmoothStep(-0.0505f, border, y);
+    const float s = SmoothStep(-0.0482f, border, y);
     h = upperHeight * s * s * (3 - 2 * s) * side;
   } else if (y >= o.line) {
     const float u = o.upper > 1e-5f ? (y - o.line) / o.upper : 0;
@@ -200,11 +200,11 @@ float LipRelief(float x, float y) {
 // The nose: a defined bridge from between the eyes to a rounded tip, the wings (alae) either
 // side of the tip with a crease around them, and the nostrils under them.
 constexpr Knot kNoseRidge[] = {{0.008f, 0.0f},      {0.002f, 0.0014f},   {-0.012f, 0.0052f},
-                               {-0.026f, 0.0102f},  {-0.036f, 0.0150f},  {-0.0425f, 0.0186f},
-                               {-0.0465f, 0.0160f}, {-0.0490f, 0.0085f}, {-0.0510f, 0.0025f},
-                               {-0.0535f, 0.0f}};
-constexpr Knot kNoseWidth[] = {{0.004f, 0.0036f},   {-0.012f, 0.0040f}, {-0.030f, 0.0048f},
-                               {-0.0425f, 0.0060f}, {-0.049f, 0.0064f}, {-0.054f, 0.0066f}};
+                               {-0.025f, 0.0104f},  {-0.034f, 0.0152f},  {-0.0405f, 0.0186f},
+                               {-0.0443f, 0.0160f}, {-0.0467f, 0.0085f}, {-0.0487f, 0.0025f},
+                               {-0.0510f, 0.0f}};
+constexpr Knot kNoseWidth[] = {{0.004f, 0.0036f},   {-0.012f, 0.0040f},  {-0.030f, 0.0048f},
+                               {-0.0405f, 0.0060f}, {-0.0465f, 0.0064f}, {-0.0515f, 0.0066f}};
 
 float NoseRelief(float x, float y) {
   const float ax = std::abs(x);
@@ -212,12 +212,12 @@ float NoseRelief(float x, float y) {
   const float width = Curve(kNoseWidth, y);
   float h = Curve(kNoseRidge, y) * std::exp(-0.5f * std::pow(ax / width, 2.4f));
   // Wings: round, a little below and behind the tip, with the crease that sets them off.
-  const float wing = Gauss(ax - 0.0090f, y + 0.0468f, 0.0033f, 0.0031f);
+  const float wing = Gauss(ax - 0.0090f, y + 0.0445f, 0.0033f, 0.0031f);
   h = std::max(h, 0.0078f * std::sqrt(wing));
-  h -= 0.0011f * Gauss(ax - 0.0128f, y + 0.0470f, 0.0011f, 0.0036f);
-  h -= 0.0006f * Gauss(ax - 0.0102f, y + 0.0510f, 0.0028f, 0.0008f);
+  h -= 0.0011f * Gauss(ax - 0.0128f, y + 0.0447f, 0.0011f, 0.0036f);
+  h -= 0.0006f * Gauss(ax - 0.0102f, y + 0.0487f, 0.0028f, 0.0008f);
   // Nostrils: hollows under the tip between the wings and the middle.
-  h -= 0.0032f * Gauss(ax - 0.0047f, y + 0.0497f, 0.0020f, 0.0011f);
+  h -= 0.0032f * Gauss(ax - 0.0047f, y + 0.0474f, 0.0020f, 0.0011f);
   return h;
 }
 
@@ -235,8 +235,8 @@ float FaceRelief(float x, float y) {
   h += 0.0022f * Gauss(x, y + 0.066f, 0.020f, 0.011f);
   h += LipRelief(x, y);
   // The philtrum: a shallow groove between two soft ridges from the nose to the cupid's bow.
-  h -= 0.0005f * Gauss(x, y + 0.0575f, 0.0020f, 0.0045f);
-  h += 0.0003f * Gauss(ax - 0.0047f, y + 0.0575f, 0.0012f, 0.0045f);
+  h -= 0.0005f * Gauss(x, y + 0.0560f, 0.0020f, 0.0045f);
+  h += 0.0003f * Gauss(ax - 0.0047f, y + 0.0560f, 0.0012f, 0.0045f);
   h -= 0.0013f * Gauss(x, y + 0.0815f, 0.012f, 0.0026f);   // groove above the chin
   h += 0.0042f * Gauss(x, y + 0.0955f, 0.0125f, 0.0085f);  // chin
   return h;
@@ -752,18 +752,19 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
                 (1 - SmoothStep(-0.118f, -0.14f, y)) * SmoothStep(0.064f, 0.05f, ax));
     // The nose: its side walls shaded, its bridge and tip catching the light, a crease around
     // each wing, and the nostrils dark under the tip.
-    const float noseLength = SmoothStep(0.002f, -0.010f, y) * (1 - SmoothStep(-0.040f, -0.046f, y));
+    const float noseLength =
+        SmoothStep(0.002f, -0.010f, y) * (1 - SmoothStep(-0.0375f, -0.0435f, y));
     c = Mix(c, Color(0.78f, 0.66f, 0.66f, 1),
             0.34f * noseLength * Gauss(ax - 0.0072f, 0, 0.0022f, 1));
     c = Mix(c, Color(1, 0.97f, 0.95f, 1), 0.24f * noseLength * Gauss(x, 0, 0.0016f, 1));
-    c = Mix(c, Color(1, 0.96f, 0.94f, 1), 0.30f * Gauss(x + 0.001f, y + 0.0410f, 0.0028f, 0.0024f));
+    c = Mix(c, Color(1, 0.96f, 0.94f, 1), 0.30f * Gauss(x + 0.001f, y + 0.0387f, 0.0028f, 0.0024f));
     c = Mix(c, Color(0.70f, 0.54f, 0.55f, 1),
-            0.50f * Gauss(ax - 0.0126f, y + 0.0472f, 0.0010f, 0.0032f));
+            0.50f * Gauss(ax - 0.0126f, y + 0.0449f, 0.0010f, 0.0032f));
     c = Mix(c, Color(0.74f, 0.58f, 0.58f, 1),
-            0.35f * Gauss(ax - 0.0096f, y + 0.0509f, 0.0028f, 0.0007f));
-    c = Mix(c, Color(0.78f, 0.62f, 0.62f, 1), 0.30f * Gauss(x, y + 0.0496f, 0.0028f, 0.0011f));
+            0.35f * Gauss(ax - 0.0096f, y + 0.0486f, 0.0028f, 0.0007f));
+    c = Mix(c, Color(0.78f, 0.62f, 0.62f, 1), 0.30f * Gauss(x, y + 0.0473f, 0.0028f, 0.0011f));
     c = Mix(c, Color(0.30f, 0.15f, 0.16f, 1),
-            0.88f * Gauss(ax - 0.0047f, y + 0.0499f, 0.0018f, 0.0009f));
+            0.88f * Gauss(ax - 0.0047f, y + 0.0476f, 0.0018f, 0.0009f));
     // The lips: a clean outline, the upper lip deeper in colour (it faces down) with a pale roll
     // of skin above its border, the lower lip fuller and lighter with a soft highlight, the mouth
     // line dark between them, and the lower lip's shade on the groove under it.
