@@ -240,6 +240,90 @@ Vector3 HairPoint(float azimuth, float f, float out, HairStyle style, const Styl
   return p + n * (out * (volume + flip + bumps + 0.0015f) * taper + 0.0006f);
 }
 
+// The centre the shells' normals point away from.
+const Vector3 kHairCentre(0, -0.01f, -0.005f);
+
+// What of the hair no camera ever sees: whatever lies behind the skull from every place the game
+// looks at the face from. All of them are in front of it (the main camera, the steps' closer
+// ones, the photos, the framing's pull-back on wide screens), and the head turns only a few
+// degrees in its animations, so the hair at the back of the head is always behind the skull:
+// drawn, it would only be rasterized to fail the depth test. The skull is an ellipsoid inside the
+// skin (opaque, drawn in front of anything behind it); seen from one eye, the points behind a
+// convex body or in it make a convex set, and so do the eyes from which one point is hidden, so
+// a triangle whose corners are hidden from each corner of the eyes' box is hidden from all of it.
+class SkullShadow {
+ public:
+  SkullShadow() {
+    // The ellipsoid: the skull's extents at eye level and the crown, centred between front and
+    // back, then shrunk until every sampled skin point (face, jaw and neck included) lies on or
+    // outside it.
+    const float front = HeadSurfacePoint(0, 0).z, back = HeadSurfacePoint(kPi, 0).z;
+    const float side = std::abs(HeadSurfacePoint(kPi / 2, 0).x);
+    const float top = HeadSurfacePoint(0, kPi / 2).y;
+    centre_ = Vector3(0, 0.02f, 0.5f * (front + back));
+    Vector3 radii(side, top - centre_.y, 0.5f * (front - back));
+    float shrink = 1.0f;
+    for (int e = 0; e <= 48; ++e) {
+      const float elevation = -kPi / 2 + kPi * e / 48;
+      for (int a = 0; a < 96; ++a) {
+        const Vector3 q = (HeadSurfacePoint(-kPi + 2 * kPi * a / 96, elevation) - centre_) / radii;
+        shrink = std::min(shrink, glm::length(q));
+      }
+    }
+    scale_ = 1.0f / (radii * (0.95f * shrink));
+    // The eyes' box in world space, around the rig's cameras, and the head's turns either way.
+    const Vector3 head(0.0f, -0.01f, 0.46f);
+    for (float yaw : {172.0f, 176.0f, 180.0f, 184.0f, 188.0f}) {
+      const float r = -yaw * kPi / 180;
+      for (float x : {-0.06f, 0.06f}) {
+        for (float y : {-0.05f, 0.05f}) {
+          for (float z : {-0.6f, 0.16f}) {
+            const Vector3 w = Vector3(x, y, z) - head;
+            const Vector3 local(w.x * std::cos(r) + w.z * std::sin(r), w.y,
+                                -w.x * std::sin(r) + w.z * std::cos(r));
+            eyes_.push_back(ToUnit(local));
+          }
+        }
+      }
+    }
+  }
+
+  // Whether head-local `p` is behind the skull (or in it) from every eye.
+  bool Hidden(const Vector3& p) const {
+    const Vector3 q = ToUnit(p);
+    if (glm::dot(q, q) <= 1.0f) return true;
+    for (const Vector3& e : eyes_) {
+      const Vector3 d = q - e;
+      const float t = Saturate(-glm::dot(e, d) / glm::dot(d, d));
+      const Vector3 nearest = e + d * t;
+      if (glm::dot(nearest, nearest) > 1.0f) return false;
+    }
+    return true;
+  }
+
+ private:
+  Vector3 ToUnit(const Vector3& p) const { return (p - centre_) * scale_; }
+
+  Vector3 centre_, scale_;
+  std::vector<Vector3> eyes_;
+};
+
+const SkullShadow& Shadow() {
+  static const SkullShadow shadow;
+  return shadow;
+}
+
+// A quad of the builder's vertices, left out when no camera can see it.
+void AddSeenQuad(MeshBuilder& b, int a, int c, int d, int e) {
+  const SkullShadow& shadow = Shadow();
+  if (shadow.Hidden(b.positions[static_cast<size_t>(a)]) &&
+      shadow.Hidden(b.positions[static_cast<size_t>(c)]) &&
+      shadow.Hidden(b.positions[static_cast<size_t>(d)]) &&
+      shadow.Hidden(b.positions[static_cast<size_t>(e)]))
+    return;
+  b.AddQuad(a, c, d, e);
+}
+
 // A closed, slightly flattened ball of hair on the crown, wound around its vertical axis.
 void AddBun(MeshBuilder& b) {
   const Vector3 center(0, 0.118f, -0.048f);
@@ -269,9 +353,6 @@ void AddBun(MeshBuilder& b) {
   }
 }
 
-// The centre the shells' normals point away from.
-const Vector3 kHairCentre(0, -0.01f, -0.005f);
-
 // One ribbon laid over the shell through `points`, as a strip of `width` facing away from the
 // head (tapering toward the tip), textured with a card strip whose strands run along it: `along`
 // gives each point's place on the strip (0 its root, 1 its tip; the strands end from 0.62 on).
@@ -294,7 +375,7 @@ void AddRibbon(MeshBuilder& b, const std::vector<Vector3>& points, const std::ve
   }
   for (int k = 0; k + 1 < n; ++k) {
     const int a = first + 2 * k;
-    b.AddQuad(a, a + 1, a + 3, a + 2);
+    AddSeenQuad(b, a, a + 1, a + 3, a + 2);
   }
 }
 
@@ -431,7 +512,7 @@ void AddCoils(MeshBuilder& b, HairStyle style, const StyleShape& shape) {
     }
     for (int k = 0; k < segments; ++k) {
       const int a = first + 2 * k;
-      b.AddQuad(a, a + 1, a + 3, a + 2);
+      AddSeenQuad(b, a, a + 1, a + 3, a + 2);
     }
   }
 }
@@ -456,9 +537,14 @@ std::unique_ptr<platform::Mesh> BuildHairMesh(HairStyle style) {
       }
     }
     for (int r = 0; r < rows; ++r) {
+      const float f = std::pow(static_cast<float>(r) / rows, 1.2f);
       for (int c = 0; c < columns; ++c) {
+        // Over the forehead and the crown the outer shell covers the inner one but for a band
+        // along the edge, where the outer shell's strand ends and the fringe's underside show
+        // it; beside the face and behind, the inside of the curtains shows it as well.
+        if (inward && f >= 0.2f && std::abs(-kPi + 2 * kPi * (c + 0.5f) / columns) < 1.0f) continue;
         const int a = first + r * (columns + 1) + c, d = a + columns + 1;
-        b.AddQuad(a, a + 1, d + 1, d);
+        AddSeenQuad(b, a, a + 1, d + 1, d);
       }
     }
     return first;
@@ -483,7 +569,7 @@ std::unique_ptr<platform::Mesh> BuildHairMesh(HairStyle style) {
   for (int k = 0; k < bands; ++k) {
     for (int c = 0; c < columns; ++c) {
       const int a = rim + k * (columns + 1) + c, d = a + columns + 1;
-      b.AddQuad(a, a + 1, d + 1, d);
+      AddSeenQuad(b, a, a + 1, d + 1, d);
     }
   }
   if (style == HairStyle::Bun) AddBun(b);
