@@ -271,13 +271,14 @@ class SkullShadow {
       }
     }
     scale_ = 1.0f / (radii * (0.95f * shrink));
-    // The eyes' box in world space, around the rig's cameras, and the head's turns either way.
+    // The eyes' box in world space, around the rig's cameras (the photos' pulled far back),
+    // and the head's turns either way.
     const Vector3 head(0.0f, -0.01f, 0.46f);
     for (float yaw : {172.0f, 176.0f, 180.0f, 184.0f, 188.0f}) {
       const float r = -yaw * kPi / 180;
       for (float x : {-0.06f, 0.06f}) {
         for (float y : {-0.05f, 0.05f}) {
-          for (float z : {-0.6f, 0.16f}) {
+          for (float z : {-3.0f, 0.16f}) {
             const Vector3 w = Vector3(x, y, z) - head;
             const Vector3 local(w.x * std::cos(r) + w.z * std::sin(r), w.y,
                                 -w.x * std::sin(r) + w.z * std::cos(r));
