@@ -254,30 +254,39 @@ const Vector3 kHairCentre(0, -0.01f, -0.005f);
 class SkullShadow {
  public:
   SkullShadow() {
-    // The ellipsoid: the skull's extents at eye level and the crown, centred between front and
-    // back, then shrunk until every sampled skin point (face, jaw and neck included) lies on or
-    // outside it.
-    const float front = HeadSurfacePoint(0, 0).z, back = HeadSurfacePoint(kPi, 0).z;
+    // The ellipsoid: from the skull's extents (the sides, the back, the forehead and the crown)
+    // around one of a few centres, shrunk until every sampled skin point (the face, the jaw and
+    // the neck included) lies on or outside it; the largest of them.
+    const float back = HeadSurfacePoint(kPi, 0).z, front = HeadSurfacePoint(0, 0.35f).z;
     const float side = std::abs(HeadSurfacePoint(kPi / 2, 0).x);
     const float top = HeadSurfacePoint(0, kPi / 2).y;
-    centre_ = Vector3(0, 0.02f, 0.5f * (front + back));
-    Vector3 radii(side, top - centre_.y, 0.5f * (front - back));
-    float shrink = 1.0f;
+    std::vector<Vector3> skin;
     for (int e = 0; e <= 48; ++e) {
       const float elevation = -kPi / 2 + kPi * e / 48;
-      for (int a = 0; a < 96; ++a) {
-        const Vector3 q = (HeadSurfacePoint(-kPi + 2 * kPi * a / 96, elevation) - centre_) / radii;
-        shrink = std::min(shrink, glm::length(q));
+      for (int a = 0; a < 96; ++a)
+        skin.push_back(HeadSurfacePoint(-kPi + 2 * kPi * a / 96, elevation));
+    }
+    float best = 0;
+    for (float centreY : {0.0f, 0.015f, 0.03f, 0.045f}) {
+      const Vector3 centre(0, centreY, 0.5f * (front + back));
+      const Vector3 radii(side, top - centreY, 0.5f * (front - back));
+      float shrink = 1.0f;
+      for (const Vector3& p : skin) shrink = std::min(shrink, glm::length((p - centre) / radii));
+      const Vector3 fitted = radii * (0.97f * shrink);
+      const float volume = fitted.x * fitted.y * fitted.z;
+      if (volume > best) {
+        best = volume;
+        centre_ = centre;
+        scale_ = 1.0f / fitted;
       }
     }
-    scale_ = 1.0f / (radii * (0.95f * shrink));
     // The eyes' box in world space, around the rig's cameras (the photos' pulled far back),
     // and the head's turns either way.
     const Vector3 head(0.0f, -0.01f, 0.46f);
-    for (float yaw : {172.0f, 176.0f, 180.0f, 184.0f, 188.0f}) {
+    for (float yaw : {177.0f, 180.0f, 183.0f, 186.0f, 189.0f}) {
       const float r = -yaw * kPi / 180;
-      for (float x : {-0.06f, 0.06f}) {
-        for (float y : {-0.05f, 0.05f}) {
+      for (float x : {-0.04f, 0.04f}) {
+        for (float y : {-0.02f, 0.02f}) {
           for (float z : {-3.0f, 0.16f}) {
             const Vector3 w = Vector3(x, y, z) - head;
             const Vector3 local(w.x * std::cos(r) + w.z * std::sin(r), w.y,
@@ -309,18 +318,13 @@ class SkullShadow {
   std::vector<Vector3> eyes_;
 };
 
-const SkullShadow& Shadow() {
-  static const SkullShadow shadow;
-  return shadow;
-}
-
-// A quad of the builder's vertices, left out when no camera can see it.
-void AddSeenQuad(MeshBuilder& b, int a, int c, int d, int e) {
-  const SkullShadow& shadow = Shadow();
-  if (shadow.Hidden(b.positions[static_cast<size_t>(a)]) &&
-      shadow.Hidden(b.positions[static_cast<size_t>(c)]) &&
-      shadow.Hidden(b.positions[static_cast<size_t>(d)]) &&
-      shadow.Hidden(b.positions[static_cast<size_t>(e)]))
+// Adds a quad of the builder's vertices unless `hidden` says no camera can see it (null: every
+// quad).
+void AddSeenQuad(MeshBuilder& b, const SkullShadow* hidden, int a, int c, int d, int e) {
+  if (hidden != nullptr && hidden->Hidden(b.positions[static_cast<size_t>(a)]) &&
+      hidden->Hidden(b.positions[static_cast<size_t>(c)]) &&
+      hidden->Hidden(b.positions[static_cast<size_t>(d)]) &&
+      hidden->Hidden(b.positions[static_cast<size_t>(e)]))
     return;
   b.AddQuad(a, c, d, e);
 }
@@ -357,8 +361,8 @@ void AddBun(MeshBuilder& b) {
 // One ribbon laid over the shell through `points`, as a strip of `width` facing away from the
 // head (tapering toward the tip), textured with a card strip whose strands run along it: `along`
 // gives each point's place on the strip (0 its root, 1 its tip; the strands end from 0.62 on).
-void AddRibbon(MeshBuilder& b, const std::vector<Vector3>& points, const std::vector<float>& along,
-               float width, int strip) {
+void AddRibbon(MeshBuilder& b, const SkullShadow* hidden, const std::vector<Vector3>& points,
+               const std::vector<float>& along, float width, int strip) {
   const int first = b.VertexCount();
   const int n = static_cast<int>(points.size());
   for (int k = 0; k < n; ++k) {
@@ -376,13 +380,13 @@ void AddRibbon(MeshBuilder& b, const std::vector<Vector3>& points, const std::ve
   }
   for (int k = 0; k + 1 < n; ++k) {
     const int a = first + 2 * k;
-    AddSeenQuad(b, a, a + 1, a + 3, a + 2);
+    AddSeenQuad(b, hidden, a, a + 1, a + 3, a + 2);
   }
 }
 
 // Cards of strands over the shell, in its flow: from the crown down past the edge, so their
 // loose tips soften the fringe and the ends.
-void AddCards(MeshBuilder& b, HairStyle style, const StyleShape& shape) {
+void AddCards(MeshBuilder& b, const SkullShadow* hidden, HairStyle style, const StyleShape& shape) {
   HairRandom random{style == HairStyle::Long ? 71u : 79u};
   const int count = style == HairStyle::Long ? 260 : 200;
   const int segments = 14;
@@ -417,7 +421,7 @@ void AddCards(MeshBuilder& b, HairStyle style, const StyleShape& shape) {
       points.push_back(edge + dir * d + Vector3(0, -0.25f * d, 0));
       along.push_back(0.7f + 0.3f * k / 3);
     }
-    AddRibbon(b, points, along, width, i % kCardStrips);
+    AddRibbon(b, hidden, points, along, width, i % kCardStrips);
   }
 }
 
@@ -429,7 +433,7 @@ void AddCards(MeshBuilder& b, HairStyle style, const StyleShape& shape) {
 // cards' full density. Nothing hangs past the hairline, so it never reads as a fringe. Beside the
 // face the cards fan back as they rise, and behind they lean to the middle, as hair gathered to
 // the bun does.
-void AddSweptBackCards(MeshBuilder& b, const StyleShape& shape) {
+void AddSweptBackCards(MeshBuilder& b, const SkullShadow* hidden, const StyleShape& shape) {
   HairRandom random{73u};
   const int count = 260;
   const int segments = 16;
@@ -464,14 +468,14 @@ void AddSweptBackCards(MeshBuilder& b, const StyleShape& shape) {
                           ? kSleekRoots * t / kRootShare
                           : kSleekRoots + (1 - kSleekRoots) * (t - kRootShare) / (1 - kRootShare));
     }
-    AddRibbon(b, points, along, width, i % kCardStrips);
+    AddRibbon(b, hidden, points, along, width, i % kCardStrips);
   }
 }
 
 // Springy coils over the shell for curls: each a narrow band wound into a helix that hangs
 // along the hair's fall from its place on the head, the ones at the edge hanging past it as
 // ringlets around the face.
-void AddCoils(MeshBuilder& b, HairStyle style, const StyleShape& shape) {
+void AddCoils(MeshBuilder& b, const SkullShadow* hidden, HairStyle style, const StyleShape& shape) {
   HairRandom random{83u};
   const int count = 720;
   for (int i = 0; i < count; ++i) {
@@ -513,15 +517,17 @@ void AddCoils(MeshBuilder& b, HairStyle style, const StyleShape& shape) {
     }
     for (int k = 0; k < segments; ++k) {
       const int a = first + 2 * k;
-      AddSeenQuad(b, a, a + 1, a + 3, a + 2);
+      AddSeenQuad(b, hidden, a, a + 1, a + 3, a + 2);
     }
   }
 }
 
 }  // namespace
 
-std::unique_ptr<platform::Mesh> BuildHairMesh(HairStyle style) {
+std::unique_ptr<platform::Mesh> BuildHairMesh(HairStyle style, HairParts parts) {
   const StyleShape shape = ShapeOf(style);
+  static const SkullShadow shadow;
+  const SkullShadow* hidden = parts == HairParts::Seen ? &shadow : nullptr;
   MeshBuilder b;
   const bool detailed = style == HairStyle::Curls || style == HairStyle::Long;
   const int columns = detailed ? 192 : 128, rows = detailed ? 64 : 32;
@@ -543,9 +549,11 @@ std::unique_ptr<platform::Mesh> BuildHairMesh(HairStyle style) {
         // Over the forehead and the crown the outer shell covers the inner one but for a band
         // along the edge, where the outer shell's strand ends and the fringe's underside show
         // it; beside the face and behind, the inside of the curtains shows it as well.
-        if (inward && f >= 0.2f && std::abs(-kPi + 2 * kPi * (c + 0.5f) / columns) < 1.0f) continue;
+        if (hidden != nullptr && inward && f >= 0.2f &&
+            std::abs(-kPi + 2 * kPi * (c + 0.5f) / columns) < 1.0f)
+          continue;
         const int a = first + r * (columns + 1) + c, d = a + columns + 1;
-        AddSeenQuad(b, a, a + 1, d + 1, d);
+        AddSeenQuad(b, hidden, a, a + 1, d + 1, d);
       }
     }
     return first;
@@ -570,16 +578,16 @@ std::unique_ptr<platform::Mesh> BuildHairMesh(HairStyle style) {
   for (int k = 0; k < bands; ++k) {
     for (int c = 0; c < columns; ++c) {
       const int a = rim + k * (columns + 1) + c, d = a + columns + 1;
-      AddSeenQuad(b, a, a + 1, d + 1, d);
+      AddSeenQuad(b, hidden, a, a + 1, d + 1, d);
     }
   }
   if (style == HairStyle::Bun) AddBun(b);
   if (style == HairStyle::Curls) {
-    AddCoils(b, style, shape);
+    AddCoils(b, hidden, style, shape);
   } else if (style == HairStyle::Bun) {
-    AddSweptBackCards(b, shape);
+    AddSweptBackCards(b, hidden, shape);
   } else {
-    AddCards(b, style, shape);
+    AddCards(b, hidden, style, shape);
   }
   auto mesh = b.Build("Hair");
   mesh->RecalculateNormals();

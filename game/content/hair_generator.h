@@ -22,7 +22,14 @@ namespace game::content {
 
 enum class HairStyle { Bob, Long, Bun, Curls };
 
-std::unique_ptr<platform::Mesh> BuildHairMesh(HairStyle style = HairStyle::Bob);
+// Which of the hair's parts the mesh holds: those a camera can see (every camera of the game
+// looks at the face from in front, so the back of the head and the inner shell under the outer
+// one never show and are left out, as they would only be rasterized to fail the depth test), or
+// every part, to check that leaving the hidden ones out changes no picture.
+enum class HairParts { Seen, All };
+
+std::unique_ptr<platform::Mesh> BuildHairMesh(HairStyle style = HairStyle::Bob,
+                                              HairParts parts = HairParts::Seen);
 // Grey hair, tinted by the hair material's colour, 256 x 512: v 0..0.5 fine lengthwise streaks,
 // opaque, for the shell; v 0.5..1 strips of separate strands with ragged tips, in the alpha, for
 // the cards.
