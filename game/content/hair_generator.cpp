@@ -253,25 +253,27 @@ const Vector3 kHairCentre(0, -0.01f, -0.005f);
 // a triangle whose corners are hidden from each corner of the eyes' box is hidden from all of it.
 class SkullShadow {
  public:
-  SkullShadow() {
-    // The ellipsoid: from the skull's extents (the sides, the back, the forehead and the crown)
-    // around one of a few centres, shrunk until every sampled skin point (the face, the jaw and
-    // the neck included) lies on or outside it; the largest of them.
-    const float back = HeadSurfacePoint(kPi, 0).z, front = HeadSurfacePoint(0, 0.35f).z;
-    const float side = std::abs(HeadSurfacePoint(kPi / 2, 0).x);
-    const float top = HeadSurfacePoint(0, kPi / 2).y;
-    std::vector<Vector3> skin;
-    for (int e = 0; e <= 48; ++e) {
-      const float elevation = -kPi / 2 + kPi * e / 48;
-      for (int a = 0; a < 96; ++a)
-        skin.push_back(HeadSurfacePoint(-kPi + 2 * kPi * a / 96, elevation));
+  // `boundary`: points of opaque surfaces around the head that enclose the body (the skin, and
+  // for the hair's own shadow the outer shell over the crown).
+  explicit SkullShadow(const std::vector<Vector3>& boundary) {
+    // The ellipsoid: from the extents of the boundary's upper half (the sides, the back, the
+    // front and the crown) around one of a few centres, shrunk until every boundary point lies
+    // on or outside it; the largest of them.
+    float side = 0, top = 0, back = 0, front = 0;
+    for (const Vector3& p : boundary) {
+      if (p.y < 0) continue;
+      side = std::max(side, std::abs(p.x));
+      top = std::max(top, p.y);
+      back = std::min(back, p.z);
+      if (p.y > 0.03f) front = std::max(front, p.z);
     }
     float best = 0;
     for (float centreY : {0.0f, 0.015f, 0.03f, 0.045f}) {
       const Vector3 centre(0, centreY, 0.5f * (front + back));
       const Vector3 radii(side, top - centreY, 0.5f * (front - back));
       float shrink = 1.0f;
-      for (const Vector3& p : skin) shrink = std::min(shrink, glm::length((p - centre) / radii));
+      for (const Vector3& p : boundary)
+        shrink = std::min(shrink, glm::length((p - centre) / radii));
       const Vector3 fitted = radii * (0.97f * shrink);
       const float volume = fitted.x * fitted.y * fitted.z;
       if (volume > best) {
@@ -318,14 +320,23 @@ class SkullShadow {
   std::vector<Vector3> eyes_;
 };
 
-// Adds a quad of the builder's vertices unless `hidden` says no camera can see it (null: every
-// quad).
-void AddSeenQuad(MeshBuilder& b, const SkullShadow* hidden, int a, int c, int d, int e) {
-  if (hidden != nullptr && hidden->Hidden(b.positions[static_cast<size_t>(a)]) &&
-      hidden->Hidden(b.positions[static_cast<size_t>(c)]) &&
-      hidden->Hidden(b.positions[static_cast<size_t>(d)]) &&
-      hidden->Hidden(b.positions[static_cast<size_t>(e)]))
-    return;
+// The occluders of one hair mesh: the skull, and the skull with the hair's outer shell over it.
+struct HairShadows {
+  std::vector<SkullShadow> shadows;
+};
+
+// Adds a quad of the builder's vertices unless one of `hidden`'s occluders hides all of its
+// corners from every camera (null: every quad).
+void AddSeenQuad(MeshBuilder& b, const HairShadows* hidden, int a, int c, int d, int e) {
+  if (hidden != nullptr) {
+    for (const SkullShadow& shadow : hidden->shadows) {
+      if (shadow.Hidden(b.positions[static_cast<size_t>(a)]) &&
+          shadow.Hidden(b.positions[static_cast<size_t>(c)]) &&
+          shadow.Hidden(b.positions[static_cast<size_t>(d)]) &&
+          shadow.Hidden(b.positions[static_cast<size_t>(e)]))
+        return;
+    }
+  }
   b.AddQuad(a, c, d, e);
 }
 
@@ -361,7 +372,7 @@ void AddBun(MeshBuilder& b) {
 // One ribbon laid over the shell through `points`, as a strip of `width` facing away from the
 // head (tapering toward the tip), textured with a card strip whose strands run along it: `along`
 // gives each point's place on the strip (0 its root, 1 its tip; the strands end from 0.62 on).
-void AddRibbon(MeshBuilder& b, const SkullShadow* hidden, const std::vector<Vector3>& points,
+void AddRibbon(MeshBuilder& b, const HairShadows* hidden, const std::vector<Vector3>& points,
                const std::vector<float>& along, float width, int strip) {
   const int first = b.VertexCount();
   const int n = static_cast<int>(points.size());
@@ -386,7 +397,7 @@ void AddRibbon(MeshBuilder& b, const SkullShadow* hidden, const std::vector<Vect
 
 // Cards of strands over the shell, in its flow: from the crown down past the edge, so their
 // loose tips soften the fringe and the ends.
-void AddCards(MeshBuilder& b, const SkullShadow* hidden, HairStyle style, const StyleShape& shape) {
+void AddCards(MeshBuilder& b, const HairShadows* hidden, HairStyle style, const StyleShape& shape) {
   HairRandom random{style == HairStyle::Long ? 71u : 79u};
   const int count = style == HairStyle::Long ? 260 : 200;
   const int segments = 14;
@@ -433,7 +444,7 @@ void AddCards(MeshBuilder& b, const SkullShadow* hidden, HairStyle style, const 
 // cards' full density. Nothing hangs past the hairline, so it never reads as a fringe. Beside the
 // face the cards fan back as they rise, and behind they lean to the middle, as hair gathered to
 // the bun does.
-void AddSweptBackCards(MeshBuilder& b, const SkullShadow* hidden, const StyleShape& shape) {
+void AddSweptBackCards(MeshBuilder& b, const HairShadows* hidden, const StyleShape& shape) {
   HairRandom random{73u};
   const int count = 260;
   const int segments = 16;
@@ -475,7 +486,7 @@ void AddSweptBackCards(MeshBuilder& b, const SkullShadow* hidden, const StyleSha
 // Springy coils over the shell for curls: each a narrow band wound into a helix that hangs
 // along the hair's fall from its place on the head, the ones at the edge hanging past it as
 // ringlets around the face.
-void AddCoils(MeshBuilder& b, const SkullShadow* hidden, HairStyle style, const StyleShape& shape) {
+void AddCoils(MeshBuilder& b, const HairShadows* hidden, HairStyle style, const StyleShape& shape) {
   HairRandom random{83u};
   const int count = 720;
   for (int i = 0; i < count; ++i) {
@@ -526,8 +537,33 @@ void AddCoils(MeshBuilder& b, const SkullShadow* hidden, HairStyle style, const 
 
 std::unique_ptr<platform::Mesh> BuildHairMesh(HairStyle style, HairParts parts) {
   const StyleShape shape = ShapeOf(style);
-  static const SkullShadow shadow;
-  const SkullShadow* hidden = parts == HairParts::Seen ? &shadow : nullptr;
+  // The skin, and the skin where the hair leaves it bare (the face, below the edge and a band
+  // above it where the outer shell ends in strands, everything low enough to show under a
+  // hanging curtain) with the outer shell's solid part over the crown.
+  std::vector<Vector3> skin, covered;
+  for (int e = 0; e <= 48; ++e) {
+    const float elevation = -kPi / 2 + kPi * e / 48;
+    for (int a = 0; a < 96; ++a) {
+      const float az = -kPi + 2 * kPi * a / 96;
+      skin.push_back(HeadSurfacePoint(az, elevation));
+      const float edge = EdgeElevation(az, style, shape);
+      if (elevation < 0.3f || elevation < edge + 0.2f * (kPi / 2 - edge))
+        covered.push_back(skin.back());
+    }
+  }
+  for (int r = 0; r <= 48; ++r) {
+    const float f = 0.2f + 0.8f * r / 48;
+    for (int a = 0; a < 96; ++a) {
+      const float az = -kPi + 2 * kPi * a / 96;
+      const float edge = EdgeElevation(az, style, shape);
+      if (edge + (kPi / 2 - edge) * f >= 0.3f)
+        covered.push_back(HairPoint(az, f, 1.0f, style, shape));
+    }
+  }
+  HairShadows shadows;
+  shadows.shadows.emplace_back(skin);
+  shadows.shadows.emplace_back(covered);
+  const HairShadows* hidden = parts == HairParts::Seen ? &shadows : nullptr;
   MeshBuilder b;
   const bool detailed = style == HairStyle::Curls || style == HairStyle::Long;
   const int columns = detailed ? 192 : 128, rows = detailed ? 64 : 32;

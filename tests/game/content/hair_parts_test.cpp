@@ -54,7 +54,8 @@ TEST_F(HairPartsTest, LeavingOutTheHiddenPartsChangesNoPicture) {
   const struct {
     HairStyle style;
     int level;  // a customer wearing it, for her hair's material
-  } styles[] = {{HairStyle::Bob, 1}, {HairStyle::Long, 2}, {HairStyle::Bun, 3}, {HairStyle::Curls, 4}};
+  } styles[] = {
+      {HairStyle::Bob, 1}, {HairStyle::Long, 2}, {HairStyle::Bun, 3}, {HairStyle::Curls, 4}};
   for (const auto& [style, level] : styles) {
     ASSERT_EQ(LevelLooks()[static_cast<size_t>(level - 1)].hairStyle, style);
     hair->SetMaterial(platform::Resources::Load<platform::Material>(HairMaterialPath(level)).Get());
