@@ -31,7 +31,8 @@ Photo CopyOf(const platform::Texture2D& texture) {
   photo.channels = 4;
   const std::vector<platform::Color32> pixels = texture.GetPixels32();
   photo.pixels.reserve(pixels.size() * 4);
-  for (const platform::Color32& c : pixels) photo.pixels.insert(photo.pixels.end(), {c.r, c.g, c.b, c.a});
+  for (const platform::Color32& c : pixels)
+    photo.pixels.insert(photo.pixels.end(), {c.r, c.g, c.b, c.a});
   return photo;
 }
 
@@ -60,8 +61,7 @@ GalleryPairSave::~GalleryPairSave() {
 }
 
 bool GalleryPairSave::Encoded() const {
-  return finished_ ||
-         encoding_.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
+  return finished_ || encoding_.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
 }
 
 void GalleryPairSave::Finish() {
