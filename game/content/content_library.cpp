@@ -222,6 +222,8 @@ void RegisterTextures() {
                            [] { return BuildEyeTexture(Color(0.36f, 0.24f, 0.14f, 1)); });
   Add<platform::Texture2D>("textures/hair", "Texture2D", [] { return BuildHairTexture(); });
   Add<platform::Texture2D>("textures/hair_curls", "Texture2D", [] { return BuildCurlTexture(); });
+  Add<platform::Texture2D>("textures/hair_sleek", "Texture2D",
+                           [] { return BuildSleekHairTexture(); });
   Add<platform::Texture2D>("textures/strand", "Texture2D", [] { return BuildStrandTexture(); });
   Add<platform::Texture2D>("textures/soft_dot", "Texture2D", [] { return BuildSoftDotTexture(); });
   Add<platform::Texture2D>("textures/backdrop", "Texture2D", [] { return BuildBackdropTexture(); });

@@ -92,6 +92,42 @@ void CardStrands(float u, float v, uint32_t seed, float& coverage, float& shade)
   }
 }
 
+// The strands of the card region for hair drawn back, at (u, v): like CardStrands, but each strand
+// starts at its own place along the strip's first kSleekRoots and thickens from a fine start, so
+// the strip's root end, laid along the hairline, fades in as hair growing from the skin would.
+constexpr float kSleekRoots = 0.4f;
+void SleekStrands(float u, float v, uint32_t seed, float& coverage, float& shade) {
+  const float stripU = u * kCardStrips;
+  const int strip = std::min(kCardStrips - 1, static_cast<int>(stripU));
+  const float across = (stripU - strip - 0.03f) / 0.94f;
+  const float along = (v - kCardV0) / (kCardV1 - kCardV0);
+  coverage = 0;
+  shade = 0.8f;
+  if (across < 0 || across > 1 || along < -0.02f || along > 1.02f) return;
+  const float x = across * kStrandsPerStrip;
+  const int nearest = static_cast<int>(x);
+  for (int j = nearest - 1; j <= nearest + 1; ++j) {
+    if (j < 0 || j >= kStrandsPerStrip) continue;
+    const uint32_t id = static_cast<uint32_t>(strip * 64 + j) + seed;
+    // Few strands start near the root end, most toward the root part's far end: the hair thins
+    // out toward its edge.
+    const float start = kSleekRoots * std::sqrt(Hash01(id, 2));
+    const float end = 0.7f + 0.3f * Hash01(id, 1);
+    if (along > end || along < start) continue;
+    const float centre =
+        j + 0.5f + 0.3f * std::sin(along * (4 + 3 * Hash01(id, 3)) + 6.28f * Hash01(id, 4));
+    const float grow = Saturate((along - start) / 0.12f);
+    const float tip = Saturate((end - along) / 0.2f);
+    const float half =
+        0.5f * (0.3f + 0.7f * std::sqrt(std::min(grow, tip))) * (0.75f + 0.3f * Hash01(id, 5));
+    const float c = 1 - SmoothStep(half * 0.55f, half, std::abs(x - centre));
+    if (c > coverage) {
+      coverage = c;
+      shade = (0.84f + 0.26f * Hash01(id, 6)) * (0.9f + 0.1f * SmoothStep(0.0f, 0.3f, along));
+    }
+  }
+}
+
 // What sets one style apart: where its edge runs and how it falls.
 struct StyleShape {
   float side;    // edge elevation at the sides and back (below 0: the hair hangs there)
@@ -124,10 +160,11 @@ float EdgeElevation(float azimuth, HairStyle style, const StyleShape& shape) {
   const float a = std::abs(azimuth);
   float front = 0.0f;
   if (style == HairStyle::Bun) {
-    // Drawn back: a smooth, high hairline, and an edge that clears the ears.
-    front = 0.56f + 0.04f * Gauss(azimuth, 0, 0.3f, 1);
+    // Drawn back: a high hairline that arches over the forehead and falls toward the temples,
+    // and an edge that clears the ears.
+    front = 0.7f - 0.3f * SmoothStep(0.0f, 1.15f, a);
     const float temple = 0.12f;
-    const float k = SmoothStep(0.85f, 1.35f, a);
+    const float k = SmoothStep(0.95f, 1.5f, a);
     const float back = SmoothStep(1.9f, 2.6f, a);
     return front + (temple - front) * k + (shape.side - temple) * back;
   }
@@ -261,13 +298,11 @@ void AddRibbon(MeshBuilder& b, const std::vector<Vector3>& points, const std::ve
   }
 }
 
-// Cards of strands over the shell, in its flow: from the crown down past the edge for hair that
-// falls (their loose tips soften the fringe and the ends), from just under the hairline up
-// toward the crown for hair drawn back (their roots fade in along the forehead).
+// Cards of strands over the shell, in its flow: from the crown down past the edge, so their
+// loose tips soften the fringe and the ends.
 void AddCards(MeshBuilder& b, HairStyle style, const StyleShape& shape) {
-  HairRandom random{style == HairStyle::Long ? 71u : style == HairStyle::Bun ? 73u : 79u};
+  HairRandom random{style == HairStyle::Long ? 71u : 79u};
   const int count = style == HairStyle::Long ? 260 : 200;
-  const bool drawnBack = style == HairStyle::Bun;
   const int segments = 14;
   std::vector<Vector3> points;
   std::vector<float> along;
@@ -276,38 +311,76 @@ void AddCards(MeshBuilder& b, HairStyle style, const StyleShape& shape) {
     const float lift = random.Range(0.0006f, 0.0022f);
     const float width = random.Range(0.007f, 0.012f);
     const float sweep = random.Range(-0.08f, 0.08f);
-    const float reach = drawnBack ? random.Range(0.5f, 0.9f) : random.Range(0.55f, 0.97f);
-    const float past = drawnBack ? random.Range(0.003f, 0.006f) : random.Range(0.004f, 0.011f);
+    const float reach = random.Range(0.55f, 0.97f);
+    const float past = random.Range(0.004f, 0.011f);
     points.clear();
     auto at = [&](float f) {
       const float a = az + sweep * (1 - f);
       const Vector3 p = HairPoint(a, f, 1.0f, style, shape);
       return p + glm::normalize(p - kHairCentre) * lift;
     };
-    // The part over the shell, root end first for falling hair. The strands' tips fall past
-    // the shell's edge: the part over the shell takes the strip's first 0.7 for falling hair;
-    // for hair drawn back the roots start under the hairline and the tips end on the crown.
+    // The part over the shell, root end first, takes the strip's first 0.7; the strands' tips
+    // fall past the shell's edge.
     along.clear();
     for (int k = 0; k <= segments; ++k) {
       const float t = static_cast<float>(k) / segments;
-      points.push_back(at(drawnBack ? reach * t : reach * (1 - t)));
-      along.push_back(drawnBack ? 0.08f + 0.92f * t : 0.7f * t);
+      points.push_back(at(reach * (1 - t)));
+      along.push_back(0.7f * t);
     }
     // Past the shell's edge: on along the last direction, drooping.
-    const Vector3 edge = drawnBack ? points.front() : points.back();
-    const Vector3 before = drawnBack ? points[1] : points[points.size() - 2];
-    const Vector3 dir = glm::normalize(edge - before);
-    std::vector<Vector3> beyond;
+    const Vector3 edge = points.back();
+    const Vector3 dir = glm::normalize(edge - points[points.size() - 2]);
     for (int k = 1; k <= 3; ++k) {
       const float d = past * k / 3;
-      beyond.push_back(edge + dir * d + Vector3(0, -0.25f * d, 0));
+      points.push_back(edge + dir * d + Vector3(0, -0.25f * d, 0));
+      along.push_back(0.7f + 0.3f * k / 3);
     }
-    if (drawnBack) {
-      points.insert(points.begin(), beyond.rbegin(), beyond.rend());
-      along.insert(along.begin(), {0.0f, 0.03f, 0.055f});
-    } else {
-      points.insert(points.end(), beyond.begin(), beyond.end());
-      for (int k = 1; k <= 3; ++k) along.push_back(0.7f + 0.3f * k / 3);
+    AddRibbon(b, points, along, width, i % kCardStrips);
+  }
+}
+
+// Cards of strands for hair drawn back into a bun (the sleek texture's strips): combed from the
+// hairline up over the crown toward the bun, lying close on the shell. Each begins a little below
+// the shell's edge, on the skin, with its strip's root end there, where its strands start one by
+// one from fine beginnings: along the forehead the hair thickens from a few fine strands into its
+// full density over a few millimetres, a soft hairline, and the shell's edge lies under the
+// cards' full density. Nothing hangs past the hairline, so it never reads as a fringe. Beside the
+// face the cards fan back as they rise, and behind they lean to the middle, as hair gathered to
+// the bun does.
+void AddSweptBackCards(MeshBuilder& b, const StyleShape& shape) {
+  HairRandom random{73u};
+  const int count = 260;
+  const int segments = 16;
+  // The share of a card's length its strip's root part (where the strands start) takes.
+  constexpr float kRootShare = 0.08f;
+  std::vector<Vector3> points;
+  std::vector<float> along;
+  for (int i = 0; i < count; ++i) {
+    const float az = -kPi + 2 * kPi * (i + random.Next()) / count;
+    const float lift = random.Range(0.0003f, 0.0012f);
+    const float width = random.Range(0.006f, 0.010f);
+    // All on one smooth line, which the strands' own starts break up: cards starting at
+    // different heights would show from afar as a row of points along the forehead.
+    const float start = random.Range(-0.125f, -0.115f);
+    const float reach = random.Range(0.8f, 0.97f);
+    const float side = az > 0 ? 1.0f : -1.0f;
+    const float a0 = std::abs(az);
+    // Fanning back beside the face (most near the hairline, so the strands there run up and
+    // back), leaning to the middle behind.
+    const float turn =
+        random.Range(0.3f, 0.45f) * SmoothStep(0.1f, 1.0f, a0) * (1 - SmoothStep(1.5f, 2.3f, a0)) +
+        random.Range(0.1f, 0.25f) * SmoothStep(1.8f, 2.8f, a0) * (kPi - a0) / kPi;
+    points.clear();
+    along.clear();
+    for (int k = 0; k <= segments; ++k) {
+      const float t = static_cast<float>(k) / segments;
+      const float f = start + (reach - start) * t;
+      const Vector3 p =
+          HairPoint(az + side * turn * (1 - (1 - t) * (1 - t)), f, 1.0f, HairStyle::Bun, shape);
+      points.push_back(p + glm::normalize(p - kHairCentre) * lift);
+      along.push_back(t < kRootShare
+                          ? kSleekRoots * t / kRootShare
+                          : kSleekRoots + (1 - kSleekRoots) * (t - kRootShare) / (1 - kRootShare));
     }
     AddRibbon(b, points, along, width, i % kCardStrips);
   }
@@ -416,6 +489,8 @@ std::unique_ptr<platform::Mesh> BuildHairMesh(HairStyle style) {
   if (style == HairStyle::Bun) AddBun(b);
   if (style == HairStyle::Curls) {
     AddCoils(b, style, shape);
+  } else if (style == HairStyle::Bun) {
+    AddSweptBackCards(b, shape);
   } else {
     AddCards(b, style, shape);
   }
@@ -443,6 +518,26 @@ std::unique_ptr<platform::Texture2D> BuildHairTexture() {
     const float sheen = 0.10f * Gauss(sv - 0.72f, 0, 0.09f, 1);
     const float k = 0.72f + 0.2f * streak + 0.1f * (fine - 0.5f) + 0.12f * (clump - 0.5f) + sheen;
     return Color(k, k, k, ShellEdgeCoverage(u, sv, 49));
+  });
+}
+
+std::unique_ptr<platform::Texture2D> BuildSleekHairTexture() {
+  return PaintTexture(256, 512, "SleekHairTexture", [](float u, float v) {
+    if (v >= 0.5f) {
+      float coverage = 0, shade = 0;
+      SleekStrands(u, v, 67, coverage, shade);
+      const float grain = 0.9f + 0.2f * FractalNoise(u * 256, v * 10, 2, 69);
+      const float k = shade * grain;
+      return Color(k, k, k, coverage);
+    }
+    // Combed smooth: fine, even streaks toward the crown and the sheen band, and an edge that
+    // stays whole under the cards' roots (only the rim, at the very edge, is cut away).
+    const float sv = Saturate((v - 0.01f) / 0.44f);
+    const float streak = FractalNoise(u * 200, sv * 3, 3, 71);
+    const float fine = FractalNoise(u * 480, sv * 5, 2, 73);
+    const float sheen = 0.12f * Gauss(sv - 0.7f, 0, 0.09f, 1);
+    const float k = 0.74f + 0.18f * streak + 0.1f * (fine - 0.5f) + sheen;
+    return Color(k, k, k, sv < 0.05f ? 0.0f : 1.0f);
   });
 }
 

@@ -6,7 +6,8 @@
 // wants the hair shader (BrowSalon/Hair) and the texture below: the cards' gaps are its alpha.
 //   Bob:   a side-swept fringe, straight sides and back down to the jaw.
 //   Long:  the same fringe, a centre-parted curtain past the shoulders.
-//   Bun:   sleek hair drawn back above the ears to the nape, a round bun on the crown.
+//   Bun:   sleek hair combed back from a soft hairline over the crown, above the ears to the
+//          nape, a round bun on the crown.
 //   Curls: a full, springy halo of curls to the chin.
 #pragma once
 
@@ -26,6 +27,9 @@ std::unique_ptr<platform::Mesh> BuildHairMesh(HairStyle style = HairStyle::Bob);
 // opaque, for the shell; v 0.5..1 strips of separate strands with ragged tips, in the alpha, for
 // the cards.
 std::unique_ptr<platform::Texture2D> BuildHairTexture();
+// The same layout for hair drawn back: a smooth, whole shell, and strands that start one by one
+// from fine beginnings at the strips' root ends (the hairline of a bun's cards).
+std::unique_ptr<platform::Texture2D> BuildSleekHairTexture();
 // The same layout for the curls: a darker tangled ground under the coils, and the coils' strands.
 std::unique_ptr<platform::Texture2D> BuildCurlTexture();
 

@@ -204,9 +204,10 @@ std::unique_ptr<platform::Material> BuildHairMaterial(int level) {
                                                        Numbered("Hair_", level));
   material->SetMainColor(look.hairColor);
   const bool curls = look.hairStyle == HairStyle::Curls;
-  material->SetMainTexture(platform::Resources::Load<platform::Texture2D>(
-                               curls ? "textures/hair_curls" : "textures/hair")
-                               .Get());
+  const char* texture = curls                              ? "textures/hair_curls"
+                        : look.hairStyle == HairStyle::Bun ? "textures/hair_sleek"
+                                                           : "textures/hair";
+  material->SetMainTexture(platform::Resources::Load<platform::Texture2D>(texture).Get());
   material->SetFloat("_Glossiness", curls ? 0.22f : 0.34f);
   // Drawn before the face: the fringe lies in front of the forehead, so the face's costly skin
   // shading under it is rejected by the depth test instead of being shaded and then covered.

@@ -1,6 +1,8 @@
-// The puff shown where a hair is shaved off: a quick burst of soft cream-white specks that
-// drift out, grow and fade within half a second. Template "Puff" (a ParticleSystem on the root
-// that plays when the copy wakes).
+// The puff shown where a hair is shaved off: a quick spray of fine cream-white specks that fly
+// out a few millimetres, shrink and fade within a third of a second. Small, short-lived specks
+// read as a spray in the air at the blade; large soft dots that grow as they fade would linger
+// as pale smudges on the skin around the cut. Template "Puff" (a ParticleSystem on the root that
+// plays when the copy wakes).
 #pragma once
 
 #include <memory>

@@ -6,6 +6,7 @@
 #include "game/audio/background_music.h"
 #include "game/audio/tool_sound.h"
 #include "game/content/content_library.h"
+#include "game/content/salon_lights.h"
 #include "game/flow/body_blend_shapes.h"
 #include "game/flow/dragable_model.h"
 #include "game/flow/game_manager.h"
@@ -46,7 +47,6 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/child_mesh_batch.h"
-#include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/particle_system.h"
@@ -172,21 +172,7 @@ platform::Camera* BuildRig() {
   camera->SetBackgroundColor(platform::Color(0.95f, 0.85f, 0.87f, 1.0f));
   cameraObject->AddComponent<platform::CameraBrain>();
 
-  GameObject* lightObject = GameObject::Create("Key Light");
-  lightObject->GetTransform()->SetRotation(
-      platform::LookRotation(glm::normalize(Vector3(0.45f, -0.5f, 0.75f))));
-  auto* light = lightObject->AddComponent<platform::Light>();
-  light->SetColor(platform::Color(1.0f, 0.94f, 0.86f, 1.0f));
-  light->SetIntensity(0.85f);
-  // A warm, dim fill from the other side and a little below opens the key's shadow side.
-  GameObject* fillObject = GameObject::Create("Fill Light");
-  fillObject->GetTransform()->SetRotation(
-      platform::LookRotation(glm::normalize(Vector3(-0.6f, 0.1f, 0.8f))));
-  auto* fill = fillObject->AddComponent<platform::Light>();
-  fill->SetRole(platform::LightRole::Fill);
-  fill->SetColor(platform::Color(1.0f, 0.84f, 0.74f, 1.0f));
-  fill->SetIntensity(0.24f);
-  platform::RenderSettings::SetAmbientLight(platform::Color(0.22f, 0.2f, 0.22f, 1.0f));
+  content::AddSalonLights();
 
   Spawn("content/backdrop", nullptr);
   return camera;

@@ -1,6 +1,6 @@
 // The icon generator: renders the game's icon from its own content with its own renderer, a
-// customer's face close up (brows, eyes, the salon's pink behind), cut to a disc with a soft edge
-// on a transparent square. Run at build time; the install ships the result.
+// customer's face close up (brows, eyes, the salon's pink behind) in the game's own lights, cut to
+// a disc with a soft edge on a transparent square. Run at build time; the install ships the result.
 //
 //   browsalon_icongen OUT.png [SIZE]      SIZE 16..1024, default 256
 //
@@ -18,11 +18,12 @@
 
 #include "game/content/content_library.h"
 #include "game/content/level_looks.h"
+#include "game/content/salon_lights.h"
 #include "platform/host/headless_host.h"
 #include "platform/render/camera.h"
 #include "platform/render/graphics_device.h"
-#include "platform/render/light.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/texture2d.h"
@@ -45,31 +46,39 @@ constexpr float kFaceZ = 0.392f;  // the brow skin, the depth the view is framed
 // The customer whose look the icon wears: chestnut brows on tan skin read well when small.
 constexpr int kIconLevel = 4;
 
-// Puts the level's skin, hair and brow materials on the head template's copy.
+// Dresses the head template's copy as the level's customer: her skin, her hair in its colour and
+// style, her brows' colour, groomed as they leave the salon (no stray hairs).
 void Dress(GameObject* head, int level) {
   Transform* root = head->GetTransform();
+  const game::content::LevelLook& look =
+      game::content::LevelLooks()[static_cast<size_t>(level - 1)];
   auto* body = root->Find(game::content::HeadNames::kBody)
                    ->GetGameObject()
                    ->GetComponent<SkinnedMeshRenderer>();
   std::vector<Material*> materials = body->GetMaterials();
   materials[0] = Resources::Load<Material>(game::content::SkinMaterialPath(level)).Get();
   body->SetMaterials(materials);
-  root->Find(game::content::HeadNames::kHair)
-      ->GetGameObject()
-      ->GetComponent<SkinnedMeshRenderer>()
-      ->SetMaterial(Resources::Load<Material>(game::content::HairMaterialPath(level)).Get());
+  auto* hair = root->Find(game::content::HeadNames::kHair)
+                   ->GetGameObject()
+                   ->GetComponent<SkinnedMeshRenderer>();
+  hair->SetMaterial(Resources::Load<Material>(game::content::HairMaterialPath(level)).Get());
+  if (Mesh* style = Resources::Load<Mesh>(game::content::HairMeshPath(look.hairStyle)).Get())
+    hair->SetSharedMesh(style);
   Material* brow = Resources::Load<Material>(game::content::BrowMaterialPath(level)).Get();
   for (const char* name :
-       {game::content::HeadNames::kFinalRight, game::content::HeadNames::kFinalLeft,
-        game::content::HeadNames::kCullingRight, game::content::HeadNames::kCullingLeft}) {
+       {game::content::HeadNames::kFinalRight, game::content::HeadNames::kFinalLeft}) {
     Transform* brows = root->Find(name);
     for (int i = 0; brows && i < brows->ChildCount(); ++i) {
       brows->GetChild(i)->GetGameObject()->GetComponent<Renderer>()->SetMaterial(brow);
     }
   }
+  for (const char* name :
+       {game::content::HeadNames::kCullingRight, game::content::HeadNames::kCullingLeft}) {
+    if (Transform* strays = root->Find(name)) strays->GetGameObject()->SetActive(false);
+  }
 }
 
-// Sets up the camera, the light and the head; renders one picture of `size` x `size`.
+// Sets up the camera, the salon's lights and the head; renders one picture of `size` x `size`.
 std::unique_ptr<Texture2D> RenderFace(int size) {
   game::content::RegisterContentLibrary();
   GameObject* cameraObject = GameObject::Create("Icon Camera");
@@ -85,13 +94,7 @@ std::unique_ptr<Texture2D> RenderFace(int size) {
   if (!target) return nullptr;
   camera->SetTargetTexture(target.get());
 
-  GameObject* lightObject = GameObject::Create("Key Light");
-  lightObject->GetTransform()->SetRotation(
-      LookRotation(glm::normalize(Vector3(0.45f, -0.5f, 0.75f))));
-  auto* light = lightObject->AddComponent<Light>();
-  light->SetColor(Color(1.0f, 0.94f, 0.86f, 1));
-  light->SetIntensity(0.85f);
-  RenderSettings::SetAmbientLight(Color(0.36f, 0.32f, 0.36f, 1));
+  game::content::AddSalonLights();
 
   GameObject* head = Instantiate(Resources::Load<Template>("content/head").Get());
   if (!head) return nullptr;

@@ -324,13 +324,19 @@ TEST_F(ContentGalleryTest, TheFinishedBrowDiffersClearlyFromTheStartForEveryCust
 }
 
 // Golden images at a small size: the neutral head of level 1, the deepest skin tone with eyes
-// closed, and the razor at work.
+// closed and her hair drawn back into a bun, and the razor at work.
 TEST_F(ContentGalleryTest, MatchesGoldenImages) {
   platform::HeadlessHost host({.width = 180, .height = 320});
   testing::ContentStage stage(180, 320);
   GameObject* head = stage.AddHead();
   EXPECT_TRUE(platform::testing::MatchesGolden(*stage.Shoot(), "content_head_level1", 12, 0.01));
   Dress(head, 6);
+  head->GetTransform()
+      ->Find(HeadNames::kHair)
+      ->GetGameObject()
+      ->GetComponent<platform::SkinnedMeshRenderer>()
+      ->SetSharedMesh(
+          platform::Resources::Load<platform::Mesh>(HairMeshPath(LevelLooks()[5].hairStyle)).Get());
   SetShape(head, "EyesClosed", 100);
   EXPECT_TRUE(platform::testing::MatchesGolden(*stage.Shoot(), "content_head_level6_eyes_closed",
                                                12, 0.01));

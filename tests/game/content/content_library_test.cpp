@@ -25,6 +25,7 @@
 #include "platform/host/headless_host.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -258,6 +259,35 @@ TEST_F(ContentLibraryTest, ToolsHaveProbesIntoTheSkinAndTheRightSize) {
   EXPECT_NE(hands->Find("LeftHand"), nullptr);
   EXPECT_NE(hands->Find("RightHand"), nullptr);
   EXPECT_NE(Load("content/puff")->Root()->GetComponent<platform::ParticleSystem>(), nullptr);
+}
+
+// A shaved hair leaves a quick spray of fine specks at the blade. Specks that spread wide, grow as
+// they fade or linger read as pale smudges lying on the skin around the cut instead.
+TEST_F(ContentLibraryTest, TheShavingPuffIsABriefSprayOfFineSpecksAtTheCut) {
+  platform::GameObject* cameraObject = platform::GameObject::Create("Camera");
+  cameraObject->GetTransform()->SetPosition({0, 0, -0.39f});
+  auto* camera = cameraObject->AddComponent<platform::Camera>();
+  platform::GameObject* puff = platform::Instantiate(Load("content/puff"));
+  ASSERT_NE(puff, nullptr);
+  auto* particles = puff->GetComponent<platform::ParticleSystem>();
+  ASSERT_NE(particles, nullptr);
+  EXPECT_GE(particles->ParticleCount(), 8);
+  float widest = 0, farthest = 0;
+  for (int frame = 0; frame < 60 && particles->ParticleCount() > 0; ++frame) {
+    std::vector<platform::DrawItem> draws;
+    particles->CollectDraws(*camera, draws);
+    ASSERT_EQ(draws.size(), 1u);
+    const std::vector<Vector3>& corners = draws[0].mesh->Vertices();
+    for (size_t q = 0; q + 3 < corners.size(); q += 4) {
+      widest = std::max(widest, glm::length(corners[q + 2] - corners[q]) / std::sqrt(2.0f));
+      farthest = std::max(farthest, glm::length((corners[q] + corners[q + 2]) * 0.5f));
+    }
+    host_.Step();
+  }
+  EXPECT_LE(widest, 0.003f);
+  EXPECT_LE(farthest, 0.01f);
+  host_.StepSeconds(0.4);
+  EXPECT_EQ(particles->ParticleCount(), 0);
 }
 
 // The razor rides its own hover in front of the skin and shaves with a forward sweep of its probe

@@ -1,5 +1,5 @@
 // A small stage for looking at the generated content: the main camera at the origin looking
-// along +z (vertical field of view 37 degrees), warm key light, the salon backdrop, the head at
+// along +z (vertical field of view 37 degrees), the salon's lights, the salon backdrop, the head at
 // (0, -0.01, 0.46) with yaw 180, and a tool root at the origin.
 #pragma once
 
@@ -8,9 +8,9 @@
 #include <string>
 
 #include "game/content/content_library.h"
+#include "game/content/salon_lights.h"
 #include "platform/host/headless_host.h"
 #include "platform/render/camera.h"
-#include "platform/render/light.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/texture2d.h"
 #include "platform/resources/resources.h"
@@ -34,20 +34,7 @@ class ContentStage {
     camera_->SetBackgroundColor(platform::Color(0.95f, 0.85f, 0.87f, 1));
     target_ = platform::RenderTexture::Create(width, height, 24, 4, "gallery");
     camera_->SetTargetTexture(target_.get());
-    platform::GameObject* lightObject = platform::GameObject::Create("Key Light");
-    lightObject->GetTransform()->SetRotation(
-        platform::LookRotation(glm::normalize(platform::Vector3(0.45f, -0.5f, 0.75f))));
-    auto* light = lightObject->AddComponent<platform::Light>();
-    light->SetColor(platform::Color(1.0f, 0.94f, 0.86f, 1));
-    light->SetIntensity(0.85f);
-    platform::GameObject* fillObject = platform::GameObject::Create("Fill Light");
-    fillObject->GetTransform()->SetRotation(
-        platform::LookRotation(glm::normalize(platform::Vector3(-0.6f, 0.1f, 0.8f))));
-    auto* fill = fillObject->AddComponent<platform::Light>();
-    fill->SetRole(platform::LightRole::Fill);
-    fill->SetColor(platform::Color(1.0f, 0.84f, 0.74f, 1));
-    fill->SetIntensity(0.24f);
-    platform::RenderSettings::SetAmbientLight(platform::Color(0.22f, 0.2f, 0.22f, 1));
+    AddSalonLights();
     platform::Instantiate(platform::Resources::Load<platform::Template>("content/backdrop").Get());
     toolRoot_ = platform::GameObject::Create("Tools");
   }
