@@ -86,7 +86,7 @@ TEST(FrameStats, ListsTheSlowestFramesAndEachPhasesPeak) {
 }
 
 // The high-water mark started over holds the peak of what was touched since, and then only
-// what is held now.
+// what is held now (a freed block may still be held: a sanitizer keeps it in quarantine).
 TEST(FrameStats, AResetHighWaterMarkHoldsThePeakSinceTheReset) {
   if (!ResetPeakMemory()) GTEST_SKIP() << "the system cannot reset its high-water mark";
   const MemoryUse before = ReadMemoryUse();
@@ -98,7 +98,7 @@ TEST(FrameStats, AResetHighWaterMarkHoldsThePeakSinceTheReset) {
   EXPECT_GE(ReadMemoryUse().peakResident, before.resident + 60 * kMb);
   ASSERT_TRUE(ResetPeakMemory());
   const MemoryUse after = ReadMemoryUse();
-  EXPECT_LT(after.peakResident, before.resident + 30 * kMb);
+  EXPECT_LE(after.peakResident, after.resident + 8 * kMb);
 }
 
 // The high-water mark holds the peak of a block that was touched and then given back.
