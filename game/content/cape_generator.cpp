@@ -20,9 +20,9 @@ Section SectionAt(float t) {
   // The collar hugs the neck, then the cloth runs out over the shoulders and falls straight.
   const float collar = SmoothStep(0.0f, 0.08f, t);
   const float shoulder = SmoothStep(0.06f, 0.42f, t);
-  const float y = -0.118f - 0.05f * SmoothStep(0.0f, 0.5f, t) - 0.34f * std::pow(t, 1.6f);
-  const float rx = 0.044f + 0.006f * collar + 0.15f * shoulder * shoulder * (3 - 2 * shoulder);
-  const float rz = 0.046f + 0.006f * collar + 0.05f * shoulder;
+  const float y = -0.126f - 0.05f * SmoothStep(0.0f, 0.5f, t) - 0.34f * std::pow(t, 1.6f);
+  const float rx = 0.038f + 0.006f * collar + 0.15f * shoulder * shoulder * (3 - 2 * shoulder);
+  const float rz = 0.043f + 0.006f * collar + 0.05f * shoulder;
   return {y, rx, rz};
 }
 

@@ -21,61 +21,224 @@ float Unwarp(float w) {
   return 1 - std::sqrt(std::max(0.0f, 1 - w));
 }
 
-// The plain skull: a superellipse around, an ellipse up and down, a narrowing jaw and a neck.
+// A smooth curve through knots (y descending), Catmull-Rom between them, flat beyond the ends.
+struct Knot {
+  float y, value;
+};
+template <size_t N>
+float Curve(const Knot (&knots)[N], float y) {
+  if (y >= knots[0].y) return knots[0].value;
+  if (y <= knots[N - 1].y) return knots[N - 1].value;
+  size_t i = 0;
+  while (i + 2 < N && y < knots[i + 1].y) ++i;
+  const float y0 = knots[i].y, y1 = knots[i + 1].y;
+  const float t = (y - y0) / (y1 - y0);
+  const float v0 = knots[i].value, v1 = knots[i + 1].value;
+  // Tangents in value per unit of t, from the neighbouring knots (one-sided at the ends).
+  const float m0 = i > 0 ? (v1 - knots[i - 1].value) * (y1 - y0) / (y1 - knots[i - 1].y) : v1 - v0;
+  const float m1 =
+      i + 2 < N ? (knots[i + 2].value - v0) * (y1 - y0) / (knots[i + 2].y - y0) : v1 - v0;
+  const float t2 = t * t, t3 = t2 * t;
+  return (2 * t3 - 3 * t2 + 1) * v0 + (t3 - 2 * t2 + t) * m0 + (-2 * t3 + 3 * t2) * v1 +
+         (t3 - t2) * m1;
+}
+
+// The skull's horizontal superellipse at the widest (y 0): half width, front and back depths.
+constexpr float kSkullX = 0.078f, kSkullFront = 0.080f, kSkullBack = 0.094f;
+constexpr float kFrontPower = 2.7f, kBackPower = 2.2f;
+// Below the face the head ends in a flat cut at the neck's foot.
+constexpr float kNeckFoot = -0.26f;
+
+// The lower head as a stack of horizontal superellipses: the cheeks keep their width down to a
+// defined jaw angle under the ears, the jaw line runs straight in to a firm chin, the underside
+// of the chin turns back to a neck clearly narrower than the jaw.
+// Half widths (x), front and back depths (z) and the front's exponent over the height.
+constexpr Knot kJawWidth[] = {{-0.015f, 0.0773f}, {-0.03f, 0.0748f},  {-0.046f, 0.0712f},
+                              {-0.058f, 0.0668f}, {-0.068f, 0.0612f}, {-0.080f, 0.0518f},
+                              {-0.092f, 0.0425f}, {-0.101f, 0.0372f}, {-0.109f, 0.0352f},
+                              {-0.118f, 0.0345f}};
+constexpr Knot kJawFront[] = {{-0.015f, 0.0792f},  {-0.03f, 0.0768f},   {-0.045f, 0.0742f},
+                              {-0.058f, 0.0716f},  {-0.069f, 0.0694f},  {-0.082f, 0.0676f},
+                              {-0.094f, 0.0662f},  {-0.1015f, 0.0610f}, {-0.1065f, 0.0460f},
+                              {-0.1115f, 0.0300f}, {-0.118f, 0.0265f}};
+constexpr Knot kJawBack[] = {{-0.015f, 0.0931f}, {-0.03f, 0.0904f},  {-0.046f, 0.0850f},
+                             {-0.062f, 0.0775f}, {-0.078f, 0.0695f}, {-0.093f, 0.0625f},
+                             {-0.105f, 0.0585f}, {-0.118f, 0.0560f}};
+constexpr Knot kJawFrontPower[] = {
+    {-0.03f, 2.7f}, {-0.058f, 2.6f}, {-0.080f, 2.45f}, {-0.100f, 2.2f}, {-0.114f, 2.0f}};
+constexpr Knot kJawBackPower[] = {{-0.03f, 2.2f}, {-0.1f, 2.0f}};
+
+// The superellipse's distance from its centre toward azimuth (sa, ca).
+float Superellipse(float sa, float ca, float halfWidth, float front, float back, float pf,
+                   float pb) {
+  const float p = ca > 0 ? pf : pb;
+  const float depth = ca > 0 ? front : back;
+  return std::pow(std::pow(std::abs(sa) / halfWidth, p) + std::pow(std::abs(ca) / depth, p),
+                  -1 / p);
+}
+
+// The lower head's horizontal radius toward an azimuth at height y (0 past the neck's foot).
+float LowerSection(float sa, float ca, float y) {
+  if (y <= kNeckFoot) return 0;
+  // Near the eyes the stack is the skull's own ellipsoid; the jaw's knots take over below.
+  const float skull = std::sqrt(std::max(0.0f, 1 - (y / 0.109f) * (y / 0.109f)));
+  const float w = SmoothStep(-0.012f, -0.03f, y);
+  const float halfWidth = kSkullX * skull + (Curve(kJawWidth, y) - kSkullX * skull) * w;
+  const float front = kSkullFront * skull + (Curve(kJawFront, y) - kSkullFront * skull) * w;
+  const float back = kSkullBack * skull + (Curve(kJawBack, y) - kSkullBack * skull) * w;
+  return Superellipse(sa, ca, halfWidth, front, back, Curve(kJawFrontPower, y),
+                      Curve(kJawBackPower, y));
+}
+
+// The plain head without the face's relief: the skull's ellipsoid above the eyes' height, the
+// lower head's stack below (the two agree where they meet), and the ears.
 float BaseRadius(float azimuth, float elevation) {
   const float sa = std::sin(azimuth), ca = std::cos(azimuth);
   const float se = std::sin(elevation), ce = std::cos(elevation);
-  // The jaw keeps the cheeks' width down to the mouth, then rounds in to a soft, defined chin.
-  const float jaw = std::pow(SmoothStep(0.38f, 1.0f, -se), 1.35f);
-  const float ax = 0.078f * (1 - 0.30f * jaw);
-  const float az = ca > 0 ? 0.080f * (1 - 0.05f * jaw) : 0.094f * (1 - 0.25f * jaw);
-  const float p = ca > 0 ? 2.7f : 2.2f;
-  const float horizontal =
-      std::pow(std::pow(std::abs(sa) / ax, p) + std::pow(std::abs(ca) / az, p), -1 / p);
-  const float ay = se > 0 ? 0.118f : 0.109f;
-  float head = 1 / std::sqrt((ce / horizontal) * (ce / horizontal) + (se / ay) * (se / ay));
+  float head = 0;
+  if (se >= 0) {
+    const float horizontal =
+        Superellipse(sa, ca, kSkullX, kSkullFront, kSkullBack, kFrontPower, kBackPower);
+    // The crown sits low enough that the eyes come near the middle of the head's height.
+    const float ay = 0.108f;
+    head = 1 / std::sqrt((ce / horizontal) * (ce / horizontal) + (se / ay) * (se / ay));
+  } else {
+    // The radius r along this direction solves g(r) = r cos(elevation) - section(r sin(elevation))
+    // = 0, found by false position with the Illinois step (g < 0 inside the head), which keeps
+    // a bracket and so also finds the neck's flat foot.
+    float lo = 0.0f, hi = 0.3f;
+    float glo = -LowerSection(sa, ca, 0.0f), ghi = hi * ce - LowerSection(sa, ca, hi * se);
+    int side = 0;
+    float r = 0.5f * (lo + hi);
+    for (int i = 0; i < 24 && hi - lo > 2e-7f; ++i) {
+      r = std::clamp((lo * ghi - hi * glo) / (ghi - glo), lo + 1e-7f, hi - 1e-7f);
+      const float g = r * ce - LowerSection(sa, ca, r * se);
+      if (g < 0) {
+        lo = r, glo = g;
+        if (side == -1) ghi *= 0.5f;
+        side = -1;
+      } else {
+        hi = r, ghi = g;
+        if (side == 1) glo *= 0.5f;
+        side = 1;
+      }
+      if (std::abs(g) < 1e-7f) break;
+    }
+    head = r;
+  }
   // Ears: a flat shell standing out from each side between the brow and the nose's base, its
   // rim rolled and its bowl hollow.
   const float earAz = std::abs(azimuth) - 1.52f, earEl = elevation + 0.17f;
   const float lobe = Gauss(earAz, earEl, 0.13f, 0.26f);
   const float bowl = Gauss(earAz + 0.02f, earEl + 0.02f, 0.07f, 0.14f);
-  head += 0.014f * lobe - 0.0045f * bowl;
-  // Neck: a cylinder behind the centre, clearly narrower than the jaw, down to y -0.26.
-  const Vector3 d(sa * ce, se, ca * ce);
-  const float zoff = -0.02f, rn = 0.043f;
-  const float a = d.x * d.x + d.z * d.z, b = -2 * d.z * zoff, c = zoff * zoff - rn * rn;
-  float neck = 0;
-  if (se < 0 && a > 1e-6f) neck = (-b + std::sqrt(std::max(0.0f, b * b - 4 * a * c))) / (2 * a);
-  if (se < 0) neck = std::min(neck, 0.26f / -se);
-  // Smooth maximum: a soft fillet under the jaw.
-  const float k = 0.012f;
-  const float h = Saturate(0.5f + 0.5f * (neck - head) / k);
-  return head + (neck - head) * h + k * h * (1 - h);
+  return head + 0.014f * lobe - 0.0045f * bowl;
 }
 
-// Relief of the face over the skull, toward +z, at head-local (x, y).
+// The mouth's outline, head-local: the mouth line's height at x, the heights of the upper lip's
+// vermilion border above it (a cupid's bow: two peaks either side of a dip) and of the fuller
+// lower lip's edge below it. Both lips taper to the corners at x = +-kMouthHalfWidth.
+constexpr float kMouthHalfWidth = 0.0195f;
+
+struct LipOutline {
+  float line;   // y of the mouth line
+  float upper;  // height of the upper lip above the line (0 past the corners)
+  float lower;  // height of the lower lip below the line
+  float taper;  // 1 at the middle, 0 at the corners
+};
+
+LipOutline LipsAt(float x) {
+  const float ax = std::abs(x), q = std::min(1.0f, ax / kMouthHalfWidth);
+  const float q2 = q * q;
+  LipOutline o;
+  o.taper = 1 - q2;
+  // The line dips a little under the upper lip's tubercle and lifts toward the corners.
+  o.line = FaceLayout::kMouthY - 0.0004f * Gauss(x, 0, 0.0035f, 1) + 0.0004f * q2 * q2;
+  const float bow =
+      0.0008f * Gauss(ax - 0.0052f, 0, 0.0026f, 1) - 0.0007f * Gauss(x, 0, 0.0017f, 1);
+  o.upper = 0.0042f * std::pow(o.taper, 0.55f) + bow * o.taper;
+  o.lower = 0.0070f * std::pow(1 - std::pow(q, 2.2f), 0.6f);
+  return o;
+}
+
+// Relief of the lips over the face: the upper lip's skin rises to a crisp vermilion border
+// (where the slope turns: the outline catches the light), the upper vermilion recedes to a deep
+// mouth line, and the fuller lower lip rolls forward and under into the groove above the chin.
+float LipRelief(float x, float y) {
+  const float ax = std::abs(x);
+  if (ax > kMouthHalfWidth + 0.008f || y > -0.048f || y < -0.09f) return 0;
+  const LipOutline o = LipsAt(x);
+  const float side = SmoothStep(kMouthHalfWidth + 0.006f, kMouthHalfWidth - 0.002f, ax);
+  const float upperHeight = 0.0026f * std::pow(o.taper, 0.7f);
+  const float lowerHeight = 0.0040f * std::pow(o.taper, 0.6f);
+  const float border = o.line + o.upper;
+  float h = 0;
+  if (y >= border) {
+    // The skin between the nose and the lip, forward toward the border.
+    const float s = SmoothStep(-0.0482f, border, y);
+    h = upperHeight * s * s * (3 - 2 * s) * side;
+  } else if (y >= o.line) {
+    const float u = o.upper > 1e-5f ? (y - o.line) / o.upper : 0;
+    h = upperHeight * (0.30f + 0.70f * std::pow(u, 0.8f)) +
+        0.0005f * Gauss(x, u - 0.35f, 0.0040f, 0.35f);  // the tubercle
+  } else {
+    const float l = o.lower > 1e-5f ? (o.line - y) / o.lower : 2;
+    float f = 0;
+    if (l < 0.45f)
+      f = 0.22f + 0.78f * std::sin(1.5707963f * l / 0.45f);
+    else if (l < 1)
+      f = 1 - 0.62f * std::pow((l - 0.45f) / 0.55f, 1.6f);
+    else
+      f = 0.38f * Gauss((l - 1) * o.lower, 0, 0.0028f, 1);
+    h = lowerHeight * f;
+  }
+  // The mouth line is a narrow deep crease; the corners sink in a little.
+  h -= 0.0008f * Gauss(y - o.line, 0, 0.0007f, 1) * std::pow(o.taper, 0.3f) * side;
+  h -= 0.0010f * Gauss(ax - kMouthHalfWidth, y - o.line, 0.0018f, 0.0016f);
+  return h;
+}
+
+// The nose: a defined bridge from between the eyes to a rounded tip, the wings (alae) either
+// side of the tip with a crease around them, and the nostrils under them.
+constexpr Knot kNoseRidge[] = {{0.008f, 0.0f},      {0.002f, 0.0014f},   {-0.012f, 0.0052f},
+                               {-0.025f, 0.0104f},  {-0.034f, 0.0152f},  {-0.0405f, 0.0186f},
+                               {-0.0443f, 0.0160f}, {-0.0467f, 0.0085f}, {-0.0487f, 0.0025f},
+                               {-0.0510f, 0.0f}};
+constexpr Knot kNoseWidth[] = {{0.004f, 0.0036f},   {-0.012f, 0.0040f},  {-0.030f, 0.0048f},
+                               {-0.0405f, 0.0060f}, {-0.0465f, 0.0064f}, {-0.0515f, 0.0066f}};
+
+float NoseRelief(float x, float y) {
+  const float ax = std::abs(x);
+  if (ax > 0.03f || y > 0.01f || y < -0.06f) return 0;
+  const float width = Curve(kNoseWidth, y);
+  float h = Curve(kNoseRidge, y) * std::exp(-0.5f * std::pow(ax / width, 2.4f));
+  // Wings: round, a little below and behind the tip, with the crease that sets them off.
+  const float wing = Gauss(ax - 0.0090f, y + 0.0445f, 0.0033f, 0.0031f);
+  h = std::max(h, 0.0078f * std::sqrt(wing));
+  h -= 0.0011f * Gauss(ax - 0.0128f, y + 0.0447f, 0.0011f, 0.0036f);
+  h -= 0.0006f * Gauss(ax - 0.0102f, y + 0.0487f, 0.0028f, 0.0008f);
+  // Nostrils: hollows under the tip between the wings and the middle.
+  h -= 0.0032f * Gauss(ax - 0.0047f, y + 0.0474f, 0.0020f, 0.0011f);
+  return h;
+}
+
+// Relief of the face over the head, toward +z, at head-local (x, y).
 float FaceRelief(float x, float y) {
   const float ax = std::abs(x);
   float h = 0;
   h -= 0.0065f * Gauss(ax - FaceLayout::kEyeX, y - FaceLayout::kEyeY, 0.015f, 0.011f);  // sockets
   h += 0.0028f * Gauss(ax - 0.034f, y - 0.011f, 0.024f, 0.006f);  // brow ridge
   h += 0.0020f * Gauss(x, y - 0.05f, 0.05f, 0.03f);               // forehead
-  // Nose: a soft bridge rising to a small round tip, and its wings.
-  const float bridge = Saturate((0.004f - y) / 0.05f);
-  h += 0.014f * std::pow(bridge, 1.3f) * Gauss(x, 0, 0.0062f + 0.004f * bridge, 1) *
-       SmoothStep(-0.062f, -0.048f, y);
-  h += 0.0075f * Gauss(x, y + 0.046f, 0.0078f, 0.0068f);
-  h += 0.0036f * Gauss(ax - 0.0108f, y + 0.049f, 0.0048f, 0.0038f);
-  h -= 0.0022f * Gauss(ax - 0.0062f, y + 0.0515f, 0.0023f, 0.0012f);  // nostrils
-  h += 0.0050f * Gauss(ax - 0.039f, y + 0.041f, 0.019f, 0.017f);      // cheeks
-  // Mouth: two soft lips, a parting line and the groove under the lower lip.
-  h += 0.0026f * Gauss(x, y + 0.0645f, 0.0145f, 0.0038f) *
-       (1 + 0.25f * Gauss(ax - 0.005f, 0, 0.004f, 1));
-  h += 0.0034f * Gauss(x, y + 0.0740f, 0.0125f, 0.0046f);
-  h -= 0.0013f * Gauss(x, y - FaceLayout::kMouthY, 0.015f, 0.0009f);
-  h -= 0.0016f * Gauss(x, y + 0.0835f, 0.011f, 0.0028f);
-  h += 0.0045f * Gauss(x, y + 0.098f, 0.014f, 0.011f);   // chin
-  h -= 0.0010f * Gauss(x, y + 0.057f, 0.0025f, 0.004f);  // philtrum
+  h += NoseRelief(x, y);
+  h += 0.0042f * Gauss(ax - 0.040f, y + 0.040f, 0.018f, 0.016f);  // cheeks
+  h += 0.0018f * Gauss(ax - 0.047f, y + 0.026f, 0.010f, 0.008f);  // cheekbones
+  // The mouth's mass: the lips sit on a gentle forward curve.
+  h += 0.0022f * Gauss(x, y + 0.066f, 0.020f, 0.011f);
+  h += LipRelief(x, y);
+  // The philtrum: a shallow groove between two soft ridges from the nose to the cupid's bow.
+  h -= 0.0005f * Gauss(x, y + 0.0560f, 0.0020f, 0.0045f);
+  h += 0.0003f * Gauss(ax - 0.0047f, y + 0.0560f, 0.0012f, 0.0045f);
+  h -= 0.0013f * Gauss(x, y + 0.0815f, 0.012f, 0.0026f);   // groove above the chin
+  h += 0.0042f * Gauss(x, y + 0.0955f, 0.0125f, 0.0085f);  // chin
   return h;
 }
 
@@ -107,16 +270,25 @@ float Aperture(float dx, float dy, const Expression& e, float& depthBias) {
   return SmoothStep(-0.0006f, 0.0010f, d);
 }
 
-Vector3 FacePoint(float azimuth, float elevation, const Expression& e, float eyeCenterZ) {
+// The neutral skin toward a direction before the eyes open: the plain head with the face's
+// relief. `facing` returns the direction's forward part (the eyes only cut into the face).
+Vector3 SkinPoint(float azimuth, float elevation, float& facing) {
   const Vector3 d(std::sin(azimuth) * std::cos(elevation), std::sin(elevation),
                   std::cos(azimuth) * std::cos(elevation));
   Vector3 p = d * BaseRadius(azimuth, elevation);
   const float front = SmoothStep(0.05f, 0.6f, d.z) * SmoothStep(-0.2f, 0.05f, p.y + 0.115f);
   p.z += FaceRelief(p.x, p.y) * front;
+  facing = d.z;
+  return p;
+}
+
+// A skin point under an expression: the eyes' lids and openings, and the moves around the
+// mouth, cheeks and nose.
+Vector3 ExpressedPoint(Vector3 p, float facing, const Expression& e, float eyeCenterZ) {
   const float x = p.x, y = p.y, ax = std::abs(x), side = x < 0 ? -1.f : 1.f;
   // Eyes: lids hug the eyeball; inside the aperture the skin dives behind it.
   // (Only on the face: the back of the skull passes the same x and y.)
-  for (int eye = -1; eye <= 1 && d.z > 0.3f; eye += 2) {
+  for (int eye = -1; eye <= 1 && facing > 0.3f; eye += 2) {
     const float dx = (x - eye * FaceLayout::kEyeX) * eye, dy = y - FaceLayout::kEyeY;
     const float r2 = dx * dx + dy * dy;
     const float lidR = FaceLayout::kEyeRadius + 0.0009f;
@@ -129,10 +301,10 @@ Vector3 FacePoint(float azimuth, float elevation, const Expression& e, float eye
     p.z = cover + (std::min(pit, cover) - cover) * a;
   }
   // Expression moves around the mouth, cheeks and nose.
-  const float corner = Gauss(ax - 0.017f, y - FaceLayout::kMouthY, 0.0085f, 0.0085f);
+  const float corner = Gauss(ax - kMouthHalfWidth, y - FaceLayout::kMouthY, 0.0085f, 0.0085f);
   p.y += e.cornerY * corner;
   p.x += side * e.cornerOut * corner;
-  p.y += e.lowerLipUp * Gauss(x, y + 0.076f, 0.012f, 0.006f);
+  p.y += e.lowerLipUp * Gauss(x, y + 0.0715f, 0.012f, 0.006f);
   const float cheek = Gauss(ax - 0.037f, y + 0.045f, 0.017f, 0.016f);
   p.y += e.cheek * 0.0022f * cheek;
   p.z += e.cheek * 0.0014f * cheek;
@@ -141,19 +313,15 @@ Vector3 FacePoint(float azimuth, float elevation, const Expression& e, float eye
   return p;
 }
 
-// Column and row angles: denser over the face and again around the eyes (at +-eyeCenter, so
-// the lids' edges follow their curves), sparse at the back and the poles.
-std::vector<float> DenseAngles(int count, float from, float to, float center, float width,
-                               float boost, float eyeCenter, float eyeWidth, float eyeBoost) {
+// Column and row angles from a density over the angle: the grid is finest where the face needs
+// it (the nose and lips, the lids, the brows) and coarse at the back and the poles, which the
+// hair and the cape cover.
+std::vector<float> DenseAngles(int count, float from, float to,
+                               const std::function<float(float)>& density) {
   const int samples = 4096;
   std::vector<float> cumulative(samples + 1, 0);
-  for (int i = 1; i <= samples; ++i) {
-    const float a = from + (to - from) * (i - 0.5f) / samples;
-    const float e = (std::abs(a) - eyeCenter) / eyeWidth;
-    const float rho = 1 + boost * std::exp(-((a - center) / width) * ((a - center) / width)) +
-                      eyeBoost * std::exp(-e * e);
-    cumulative[i] = cumulative[i - 1] + rho;
-  }
+  for (int i = 1; i <= samples; ++i)
+    cumulative[i] = cumulative[i - 1] + density(from + (to - from) * (i - 0.5f) / samples);
   std::vector<float> angles(count + 1);
   int j = 0;
   for (int k = 0; k <= count; ++k) {
@@ -168,7 +336,26 @@ std::vector<float> DenseAngles(int count, float from, float to, float center, fl
   return angles;
 }
 
-constexpr int kColumns = 152, kRows = 128;
+float Bump(float a, float center, float width) {
+  return std::exp(-((a - center) / width) * ((a - center) / width));
+}
+
+// Around the head (azimuth): the face, finer again over the nose and mouth and at the eyes.
+float ColumnDensity(float a) {
+  const float base = 0.4f + 0.6f * SmoothStep(2.25f, 1.75f, std::abs(a));
+  return base + 2.2f * Bump(a, 0, 0.9f) + 4.0f * Bump(a, 0, 0.22f) +
+         3.0f * Bump(std::abs(a), 0.41f, 0.2f);
+}
+
+// Up and down (elevation): the face, the eyes (at -0.13; the mirror bump at +0.13 lands on the
+// brows, which gain from it too), and the nose and mouth.
+float RowDensity(float a) {
+  const float base = 0.4f + 0.6f * SmoothStep(1.45f, 1.15f, std::abs(a + 0.15f));
+  return base + 1.6f * Bump(a, -0.2f, 0.6f) + 3.4f * Bump(std::abs(a), 0.13f, 0.07f) +
+         4.2f * Bump(a, -0.66f, 0.24f);
+}
+
+constexpr int kColumns = 144, kRows = 136;
 
 float EyeCenterZ() {
   const float az = std::asin(FaceLayout::kEyeX / 0.078f), el = std::asin(FaceLayout::kEyeY / 0.1f);
@@ -203,11 +390,34 @@ void AddEyeballs(MeshBuilder& builder, float eyeZ) {
   }
 }
 
+// The face's skin at head-local (x, y) before the eyes cut their openings: its depth, found by
+// walking the direction until the surface point lands on (x, y).
+float SkinDepthAt(float x, float y) {
+  float azimuth = std::asin(std::clamp(x / 0.08f, -1.0f, 1.0f));
+  float elevation = std::asin(std::clamp(y / 0.09f, -1.0f, 1.0f));
+  Vector3 p(0);
+  for (int i = 0; i < 6; ++i) {
+    const Vector3 d(std::sin(azimuth) * std::cos(elevation), std::sin(elevation),
+                    std::cos(azimuth) * std::cos(elevation));
+    p = d * BaseRadius(azimuth, elevation);
+    const float front = SmoothStep(0.05f, 0.6f, d.z) * SmoothStep(-0.2f, 0.05f, p.y + 0.115f);
+    p.z += FaceRelief(p.x, p.y) * front;
+    azimuth += (x - p.x) / std::max(0.02f, std::sqrt(p.x * p.x + p.z * p.z));
+    elevation += (y - p.y) / std::max(0.02f, glm::length(p));
+  }
+  return p.z;
+}
+
 // The upper lashes of both eyes: a tapered dark ribbon along each upper lid's edge, curling up
-// and out when open; `close` moves them with the lid to where the lids meet, pointing down.
-// Roots and tips alternate, inner corner to outer; texture coordinates pick the eye texture's
-// dark corner.
+// and out when open; `close` moves them with the lid to where the lids meet, where they hang
+// down as a fringe over the closed lids. Each root sits just over the lid's skin (the lid's
+// curve over the eyeball, or the face where that lies further out), so no part of the ribbon
+// sinks into the lid. Roots and tips alternate, inner corner to outer; texture coordinates pick
+// the eye texture's dark corner.
 constexpr int kLashSegments = 28;
+// The lashes' normal faces down and a little forward, away from the key light: the ribbons stay
+// dark instead of catching the eyes' glossy highlight.
+const Vector3 kLashNormal = glm::normalize(Vector3(0, -0.8f, 0.6f));
 
 std::vector<Vector3> LashPositions(float close, float eyeZ) {
   std::vector<Vector3> points;
@@ -215,21 +425,23 @@ std::vector<Vector3> LashPositions(float close, float eyeZ) {
   const float lidR = FaceLayout::kEyeRadius + 0.0009f;
   for (int eye = -1; eye <= 1; eye += 2) {
     for (int k = 0; k <= kLashSegments; ++k) {
-      const float dx = halfWidth * (-0.9f + 1.88f * k / kLashSegments);
+      const float dx = halfWidth * (-0.9f + 1.84f * k / kLashSegments);
       const float sx = Saturate(1 - (dx / halfWidth) * (dx / halfWidth));
       const float lean = 0.0012f * (dx / halfWidth);
       const float top = FaceLayout::kEyeTop * std::pow(sx, 0.75f) + lean;
       const float bottom = FaceLayout::kEyeBottom * std::pow(sx, 0.9f) + lean * 0.5f;
       const float meet = bottom + 0.28f * (top - bottom);
       const float y = top + (meet - top) * close;
-      const float z = eyeZ + std::sqrt(std::max(0.0f, lidR * lidR - dx * dx - y * y)) + 0.0002f;
+      const float x = eye * (FaceLayout::kEyeX + dx);
+      const float lid = eyeZ + std::sqrt(std::max(0.0f, lidR * lidR - dx * dx - y * y));
+      const float z = std::max(lid, SkinDepthAt(x, FaceLayout::kEyeY + y)) + 0.00025f;
       const float along = (dx / halfWidth + 1) * 0.5f;  // 0 inner corner, 1 outer
       const float length = 0.0024f * (0.3f + 0.7f * std::sqrt(sx)) * (0.7f + 0.45f * along);
       const Vector3 open = glm::normalize(Vector3(0.35f * along, 0.75f, 0.55f));
-      const Vector3 shut = glm::normalize(Vector3(0.25f * along, -0.45f, 0.9f));
+      const Vector3 shut = glm::normalize(Vector3(0.2f * along, -0.55f, 0.8f));
       Vector3 dir = glm::normalize(open + (shut - open) * close);
       dir.x *= static_cast<float>(eye);
-      const Vector3 root(eye * (FaceLayout::kEyeX + dx), FaceLayout::kEyeY + y, z);
+      const Vector3 root(x, FaceLayout::kEyeY + y, z);
       points.push_back(root);
       points.push_back(root + dir * length);
     }
@@ -237,20 +449,22 @@ std::vector<Vector3> LashPositions(float close, float eyeZ) {
   return points;
 }
 
+// The lash ribbons, drawn from both sides: open they face the viewer, closed they hang edge-on
+// and turn, and a one-sided ribbon would lose its turned parts.
 void AddLashes(MeshBuilder& builder, float eyeZ) {
   const std::vector<Vector3> points = LashPositions(0, eyeZ);
   const int first = builder.VertexCount();
   for (size_t i = 0; i < points.size(); ++i)
-    builder.AddVertex(points[i], {0, 0, 1}, {i % 2 == 0 ? 0.02f : 0.04f, 0.02f});
+    builder.AddVertex(points[i], kLashNormal, {i % 2 == 0 ? 0.02f : 0.04f, 0.02f});
   for (int eye = 0; eye < 2; ++eye) {
     for (int k = 0; k < kLashSegments; ++k) {
       const int root = first + 2 * (eye * (kLashSegments + 1) + k), tip = root + 1;
       const int nextRoot = root + 2, nextTip = root + 3;
-      // Facing +z on both sides: the right eye's segments run toward -x.
-      if (eye == 1)
-        builder.AddQuad(root, nextRoot, nextTip, tip, 1);
-      else
-        builder.AddQuad(root, tip, nextTip, nextRoot, 1);
+      builder.AddQuad(root, tip, nextTip, nextRoot, 1);
+      std::vector<int>& triangles = builder.triangles[1];
+      const size_t n = triangles.size();
+      for (size_t t = n - 6; t < n; t += 3)
+        triangles.insert(triangles.end(), {triangles[t], triangles[t + 2], triangles[t + 1]});
     }
   }
 }
@@ -272,16 +486,17 @@ void HeadAnglesOfUv(Vector2 uv, float& azimuth, float& elevation) {
 }
 
 Vector3 HeadSurfacePoint(float azimuth, float elevation) {
-  return FacePoint(azimuth, elevation, Expression{}, EyeCenterZ());
+  // The eyeballs' depth is one number for the whole head: worked out once.
+  static const float eyeZ = EyeCenterZ();
+  float facing = 0;
+  const Vector3 skin = SkinPoint(azimuth, elevation, facing);
+  return ExpressedPoint(skin, facing, Expression{}, eyeZ);
 }
 
 std::unique_ptr<platform::Mesh> BuildHeadMesh() {
   const float eyeZ = EyeCenterZ();
-  const std::vector<float> az = DenseAngles(kColumns, -kPi, kPi, 0, 0.95f, 3.0f, 0.41f, 0.2f, 3.0f);
-  // (The eyes sit at elevation -0.13, on one side of the equator only: the mirror bump at +0.13
-  // lands on the brows, which gain from it too.)
-  const std::vector<float> el =
-      DenseAngles(kRows, -kPi / 2, kPi / 2, -0.2f, 0.6f, 2.4f, 0.13f, 0.07f, 3.0f);
+  const std::vector<float> az = DenseAngles(kColumns, -kPi, kPi, ColumnDensity);
+  const std::vector<float> el = DenseAngles(kRows, -kPi / 2, kPi / 2, RowDensity);
   const Expression shapes[5] = {
       {},            // neutral
       {.close = 1},  // EyesClosed
@@ -293,17 +508,24 @@ std::unique_ptr<platform::Mesh> BuildHeadMesh() {
   std::vector<std::vector<Vector3>> shapePositions(5);
   for (int r = 0; r <= kRows; ++r) {
     for (int c = 0; c <= kColumns; ++c) {
+      float facing = 0;
+      const Vector3 skin = SkinPoint(az[c], el[r], facing);
       for (int s = 0; s < 5; ++s)
-        shapePositions[s].push_back(FacePoint(az[c], el[r], shapes[s], eyeZ));
+        shapePositions[s].push_back(ExpressedPoint(skin, facing, shapes[s], eyeZ));
       const Vector3 p = shapePositions[0].back();
       builder.AddVertex(p, glm::normalize(p + Vector3(0, 0, 1e-4f)), HeadUvOfAngles(az[c], el[r]));
     }
   }
+  // The grid winds outward by its layout (azimuth toward +x at the front, elevation up), not by
+  // each triangle's normal: steep walls of the relief (a lip's upper face, the nose's underside)
+  // lean far from the radial direction and must keep their winding.
+  builder.triangles.resize(1);
+  std::vector<int>& skin = builder.triangles[0];
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < kColumns; ++c) {
       const int a = r * (kColumns + 1) + c, b = a + kColumns + 1;
-      if (r > 0) builder.AddTriangle(a, a + 1, b + 1, 0);
-      if (r + 1 < kRows) builder.AddTriangle(a, b + 1, b, 0);
+      if (r > 0) skin.insert(skin.end(), {a, a + 1, b + 1});
+      if (r + 1 < kRows) skin.insert(skin.end(), {a, b + 1, b});
     }
   }
   const int gridCount = builder.VertexCount();
@@ -333,6 +555,8 @@ std::unique_ptr<platform::Mesh> BuildHeadMesh() {
     if (glm::length(neutralNormals[i]) < 0.5f)
       neutralNormals[i] = glm::normalize(mesh->Vertices()[i] + Vector3(0, 0, 1e-5f));
   }
+  for (int i = lashFirst; i < mesh->VertexCount(); ++i)
+    neutralNormals[static_cast<size_t>(i)] = kLashNormal;
   mesh->SetNormals(neutralNormals);
   mesh->RecalculateTangents();
   const char* names[5] = {"", "EyesClosed", "Pain", "Angry", "Happy"};
@@ -419,11 +643,6 @@ Vector2 FaceXYOfUv(Vector2 uv) {
   return {std::sin(az) * std::cos(el) * r, std::sin(el) * r};
 }
 
-float EllipseInside(float x, float y, float rx, float ry, float soft) {
-  const float q = std::sqrt((x / rx) * (x / rx) + (y / ry) * (y / ry));
-  return 1 - SmoothStep(1 - soft, 1 + soft, q);
-}
-
 }  // namespace
 
 namespace {
@@ -469,14 +688,23 @@ std::unique_ptr<platform::Texture2D> PaintFace(
   });
 }
 
-// The lips' coverage at head-local (x, y).
-float LipMask(float x, float y) {
+// The lips' coverage at head-local (x, y): the upper lip's and the lower lip's, each with an
+// edge about a texel wide, so the outline stays clean.
+struct LipCover {
+  float upper, lower;
+};
+LipCover LipMask(float x, float y) {
   const float ax = std::abs(x);
-  const float bow = 0.0011f * Gauss(ax - 0.0045f, 0, 0.0035f, 1) - 0.0007f * Gauss(x, 0, 0.002f, 1);
-  const float upper = EllipseInside(x, y + 0.0647f - bow * 0.5f, 0.0150f, 0.0040f + bow, 0.09f);
-  const float lower = EllipseInside(x, y + 0.0740f, 0.0126f, 0.0054f, 0.1f);
-  return std::max(upper * SmoothStep(-0.0702f, -0.0688f, y),
-                  lower * (1 - SmoothStep(-0.0695f, -0.0685f, y)));
+  if (ax > kMouthHalfWidth + 0.002f || y > -0.058f || y < -0.082f) return {0, 0};
+  const LipOutline o = LipsAt(x);
+  const float soft = 0.0004f;
+  const float side = SmoothStep(kMouthHalfWidth + 0.0004f, kMouthHalfWidth - 0.0016f, ax);
+  const float border = o.line + o.upper, edge = o.line - o.lower;
+  const float upper =
+      SmoothStep(border + soft, border - soft, y) * SmoothStep(o.line - soft, o.line, y);
+  const float lower =
+      SmoothStep(edge - 1.5f * soft, edge + 1.5f * soft, y) * SmoothStep(o.line + soft, o.line, y);
+  return {upper * side, lower * side};
 }
 
 }  // namespace
@@ -486,7 +714,7 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
   const Color base(0.96f, 0.96f, 0.96f, 1);
   const Color blush(1.0f, 0.80f, 0.80f, 1);
   const Color lid(0.90f, 0.80f, 0.82f, 1);
-  const Color lips(0.86f, 0.52f, 0.55f, 1);
+  const Color lips(0.84f, 0.50f, 0.53f, 1);
   const Color lash(0.12f, 0.07f, 0.07f, 1);
   return PaintFace(512, "SkinTexture", [&](float u, float v, float x, float y) {
     const float ax = std::abs(x);
@@ -494,7 +722,10 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
     const float fine = ValueNoise(u * 180, v * 180, seed + 17) - 0.5f;
     // Pores: a sparse scatter of tiny darker specks over the fine grain.
     const float pore = SmoothStep(0.72f, 0.9f, ValueNoise(u * 420, v * 420, seed + 29));
-    const float k = 1 + broad * 0.05f + fine * 0.03f - pore * 0.035f;
+    // The neck's texels are stretched up and down (the layout packs the lower pole tightly): the
+    // fine grain fades out there instead of drawing streaks.
+    const float grain = SmoothStep(-0.135f, -0.108f, y);
+    const float k = 1 + broad * 0.05f + (fine * 0.03f - pore * 0.035f) * grain;
     Color c(base.r * k, base.g * k, base.b * k, 1);
     // The ears (about u 0.06..0.23 and 0.77..0.94, v 0.2..0.62): rosier, with a shaded bowl
     // inside the rim.
@@ -506,36 +737,56 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
       c = Mix(c, Color(0.7f, 0.52f, 0.52f, 1),
               0.45f * Gauss(earAz + 0.02f, earEl + 0.02f, 0.06f, 0.12f));
     }
-    if (ax > 0.07f || y < -0.12f || y > 0.08f) return c;
+    if (ax > 0.07f || y < -0.15f || y > 0.08f) return c;
     c = Mix(c, blush, 0.45f * Gauss(ax - 0.041f, y + 0.046f, 0.016f, 0.012f));
     c = Mix(c, blush, 0.25f * Gauss(x, y + 0.045f, 0.006f, 0.005f));
     c = Mix(c, blush, 0.10f * Gauss(x, y - 0.055f, 0.05f, 0.02f));
-    // The nose: its side walls a little shaded, its bridge and tip catching the light.
-    const float noseLength = SmoothStep(0.0f, -0.012f, y) * (1 - SmoothStep(-0.044f, -0.05f, y));
-    c = Mix(c, Color(0.78f, 0.66f, 0.66f, 1),
-            0.30f * noseLength * Gauss(ax - 0.0085f, 0, 0.0022f, 1));
-    c = Mix(c, Color(1, 0.97f, 0.95f, 1), 0.22f * noseLength * Gauss(x, 0, 0.0022f, 1));
-    c = Mix(c, Color(1, 0.95f, 0.93f, 1), 0.25f * Gauss(x + 0.001f, y + 0.044f, 0.003f, 0.0025f));
     // A soft contact shadow along the top of the forehead, where the hairline falls.
     c = Mix(c, Color(0.82f, 0.74f, 0.72f, 1), 0.35f * SmoothStep(0.045f, 0.07f, y));
-    const Color lipColor =
-        Mix(lips, Color(0.95f, 0.62f, 0.64f, 1), 0.5f * Gauss(x, y + 0.0755f, 0.006f, 0.0022f));
-    const float lip = LipMask(x, y);
-    // The upper lip faces down and reads a little deeper than the lower.
-    const float upperLip = SmoothStep(-0.0705f, -0.0675f, y);
-    c = Mix(c, Mix(lipColor, Color(0.72f, 0.38f, 0.42f, 1), 0.45f * upperLip), lip * 0.92f);
-    // A crisp vermilion border where the lip meets the skin, and a soft sheen on the lower lip.
-    c = Mix(c, Color(0.66f, 0.36f, 0.40f, 1), 0.35f * Saturate(4 * lip * (1 - lip)));
-    c = Mix(c, Color(1.0f, 0.86f, 0.86f, 1),
-            0.45f * lip * Gauss(x + 0.002f, y + 0.0762f, 0.0045f, 0.0014f));
-    // Nostrils: shaded hollows under the nose's wings.
-    c = Mix(c, Color(0.45f, 0.26f, 0.26f, 1),
-            0.75f * Gauss(ax - 0.0062f, y + 0.0518f, 0.0017f, 0.0009f));
-    c = Mix(c, Color(0.8f, 0.6f, 0.6f, 1),
-            0.25f * Gauss(ax - 0.0095f, y + 0.0495f, 0.0035f, 0.003f));
-    c = Mix(c, Color(0.42f, 0.2f, 0.22f, 1),
-            0.6f * Gauss(x, y - FaceLayout::kMouthY, 0.0145f, 0.00038f) *
-                SmoothStep(0.019f, 0.012f, ax));
+    // Under the chin and along the jaw's lower edge the neck lies in the jaw's shade, which sets
+    // the chin and the jaw line off from the neck.
+    const float reach = ax - 0.016f;
+    const float jawLine = -0.1045f + 0.4f * (reach + std::sqrt(reach * reach + 0.006f * 0.006f));
+    c = Mix(c, Color(0.68f, 0.56f, 0.57f, 1),
+            0.48f * SmoothStep(jawLine - 0.001f, jawLine - 0.005f, y) *
+                (1 - SmoothStep(-0.118f, -0.14f, y)) * SmoothStep(0.064f, 0.05f, ax));
+    // The nose: its side walls shaded, its bridge and tip catching the light, a crease around
+    // each wing, and the nostrils dark under the tip.
+    const float noseLength =
+        SmoothStep(0.002f, -0.010f, y) * (1 - SmoothStep(-0.0375f, -0.0435f, y));
+    c = Mix(c, Color(0.78f, 0.66f, 0.66f, 1),
+            0.34f * noseLength * Gauss(ax - 0.0072f, 0, 0.0022f, 1));
+    c = Mix(c, Color(1, 0.97f, 0.95f, 1), 0.24f * noseLength * Gauss(x, 0, 0.0016f, 1));
+    c = Mix(c, Color(1, 0.96f, 0.94f, 1), 0.30f * Gauss(x + 0.001f, y + 0.0387f, 0.0028f, 0.0024f));
+    c = Mix(c, Color(0.70f, 0.54f, 0.55f, 1),
+            0.50f * Gauss(ax - 0.0126f, y + 0.0449f, 0.0010f, 0.0032f));
+    c = Mix(c, Color(0.74f, 0.58f, 0.58f, 1),
+            0.35f * Gauss(ax - 0.0096f, y + 0.0486f, 0.0028f, 0.0007f));
+    c = Mix(c, Color(0.78f, 0.62f, 0.62f, 1), 0.30f * Gauss(x, y + 0.0473f, 0.0028f, 0.0011f));
+    c = Mix(c, Color(0.30f, 0.15f, 0.16f, 1),
+            0.88f * Gauss(ax - 0.0047f, y + 0.0476f, 0.0018f, 0.0009f));
+    // The lips: a clean outline, the upper lip deeper in colour (it faces down) with a pale roll
+    // of skin above its border, the lower lip fuller and lighter with a soft highlight, the mouth
+    // line dark between them, and the lower lip's shade on the groove under it.
+    if (ax < kMouthHalfWidth + 0.006f && y > -0.09f && y < -0.056f) {
+      const LipCover lip = LipMask(x, y);
+      const LipOutline o = LipsAt(x);
+      const float lipSide = SmoothStep(kMouthHalfWidth + 0.003f, kMouthHalfWidth - 0.003f, ax);
+      c = Mix(c, Color(1.0f, 0.97f, 0.95f, 1),
+              0.30f * Gauss(y - o.line - o.upper - 0.0006f, 0, 0.0004f, 1) * o.taper);
+      c = Mix(c, Color(0.80f, 0.66f, 0.66f, 1),
+              0.35f * Gauss(y - o.line + o.lower + 0.0028f, 0, 0.0020f, 1) * o.taper);
+      const float lowerT = o.lower > 1e-5f ? Saturate((o.line - y) / o.lower) : 0;
+      Color lipColor = Mix(Color(0.70f, 0.38f, 0.42f, 1), lips,
+                           lip.lower / std::max(1e-4f, lip.upper + lip.lower));
+      lipColor = Mix(lipColor, Color(0.97f, 0.72f, 0.72f, 1),
+                     0.55f * lip.lower * Gauss(x + 0.0015f, lowerT - 0.42f, 0.0055f, 0.16f));
+      c = Mix(c, lipColor, 0.94f * std::max(lip.upper, lip.lower));
+      c = Mix(c, Color(0.30f, 0.13f, 0.15f, 1),
+              0.85f * Gauss(y - o.line, 0, 0.00042f, 1) * lipSide);
+      c = Mix(c, Color(0.45f, 0.25f, 0.26f, 1),
+              0.5f * Gauss(ax - kMouthHalfWidth, y - o.line, 0.0012f, 0.0009f));
+    }
     for (int eye = -1; eye <= 1; eye += 2) {
       const float dx = (x - eye * FaceLayout::kEyeX) * eye, dy = y - FaceLayout::kEyeY;
       const float r = std::sqrt(dx * dx + dy * dy);
@@ -566,7 +817,8 @@ std::unique_ptr<platform::Texture2D> BuildMakeUpTexture() {
   return PaintFace(256, "MakeUpTexture", [](float, float, float x, float y) {
     const float ax = std::abs(x);
     const float cheeks = 0.35f * Gauss(ax - 0.043f, y + 0.043f, 0.014f, 0.01f);
-    const float lips = 0.55f * LipMask(x, y);
+    const LipCover cover = LipMask(x, y);
+    const float lips = 0.55f * std::max(cover.upper, cover.lower);
     float shadow = 0;
     for (int eye = -1; eye <= 1; eye += 2) {
       const float dx = (x - eye * FaceLayout::kEyeX) * eye, dy = y - FaceLayout::kEyeY;

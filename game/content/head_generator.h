@@ -27,7 +27,7 @@ struct FaceLayout {
   static constexpr float kEyeX = 0.031f, kEyeY = -0.013f, kEyeRadius = 0.0138f;
   // The open eye's opening: half its width, and its upper and lower lids' heights at the middle.
   static constexpr float kEyeHalfWidth = 0.0131f, kEyeTop = 0.0076f, kEyeBottom = -0.0051f;
-  static constexpr float kMouthY = -0.069f;
+  static constexpr float kMouthY = -0.0672f;
   // The brow arc runs from x 0.012 (inner end) to 0.062 (outer end) around this height.
   static constexpr float kBrowInnerX = 0.012f, kBrowOuterX = 0.062f, kBrowY = 0.01f;
 };

@@ -23,6 +23,7 @@
 #include "game/steps/final_step.h"
 #include "game/steps/guide_line_step.h"
 #include "game/steps/microblading_step.h"
+#include "game/steps/result_rating_view.h"
 #include "game/ui/common_button.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
@@ -543,6 +544,17 @@ void AutoPlayer::PlayCream() {
   if (!sponge && step->_sculptableMesh->GetProgression() >= 0.6f) Showcase();
 }
 
+double AutoPlayer::ResultSettleSeconds() const {
+  // The result is shown (and its screenshot taken) once every earned star has popped in.
+  const ResultRatingView* rating = platform::World::FindFirst<ResultRatingView>();
+  if (rating == nullptr || !rating->IsActiveAndEnabled()) return 0.6;
+  const int stars = rating->ShownStars();
+  const double landed = ResultRatingView::kFirstStarSeconds +
+                        (stars - 1) * ResultRatingView::kStarGapSeconds +
+                        ResultRatingView::kPopSeconds;
+  return std::max(0.6, landed + 0.05);
+}
+
 void AutoPlayer::PlayFinal() {
   FinalStep* step = scene_.finalStep.Get();
   if (step == nullptr || !step->pNextButton) return;
@@ -564,7 +576,7 @@ void AutoPlayer::PlayFinal() {
     phaseFrames_ = 0;
     return;
   }
-  if (PhaseSeconds() < 0.6 || phase_ != 0) return;
+  if (PhaseSeconds() < ResultSettleSeconds() || phase_ != 0) return;
   Showcase();
   Click(step->pNextButton->GetGameObject());
   NextPhase(1);

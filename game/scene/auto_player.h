@@ -109,6 +109,8 @@ class AutoPlayer {
   double StepSeconds() const { return static_cast<double>(stepFrames_) / kFrameRate; }
   double PhaseSeconds() const { return static_cast<double>(phaseFrames_) / kFrameRate; }
   void NextPhase(int phase);
+  // Seconds after the result popup shows before the player looks at it and moves on.
+  double ResultSettleSeconds() const;
   void Showcase();
   uint32_t NextRandom();
   int ChoosePigment();

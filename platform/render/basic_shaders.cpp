@@ -15,7 +15,7 @@ const char* const kStrandFragment = BROWSALON_FRAGMENT_HEADER
     "  vec4 tex = texture(_MainTex, v_Uv);\n"
     "  vec4 c = mix(_Color, _SColor, clamp(v_Uv.y, 0.0, 1.0)) * tex;\n"
     "  vec3 n = normalize(v_Normal);\n"
-    "  float wrap = clamp((dot(n, normalize(u_LightDir)) + 0.6) / 1.6, 0.0, 1.0);\n"
+    "  float wrap = clamp((dot(n, u_LightDir) + 0.6) / 1.6, 0.0, 1.0);\n"
     "  vec3 fill = FillLight(n, vec3(0.6));\n"
     "  o_Color = vec4(c.rgb * (u_Ambient + wrap * u_LightColor + fill), c.a);\n"
     "}\n";
@@ -48,7 +48,7 @@ const char* const kLitFragment = BROWSALON_FRAGMENT_HEADER
     "  vec4 base = texture(_MainTex, v_Uv) * _Color;\n"
     "  base = mix(base, _TintColor, _VertexTint * v_Color.r);\n"
     "  vec3 n = normalize(v_Normal);\n"
-    "  vec3 l = normalize(u_LightDir);\n"
+    "  vec3 l = u_LightDir;\n"
     "  vec3 v = normalize(u_CameraPos - v_WorldPos);\n"
     "  float diffuse = max(dot(n, l), 0.0);\n"
     "  float specular = pow(max(dot(n, normalize(l + v)), 0.0), mix(4.0, 128.0, _Glossiness))\n"

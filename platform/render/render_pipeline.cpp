@@ -29,6 +29,13 @@ Texture2D* SolidTexture(Color32 color, const char* name) {
   return texture.release();  // kept for the process, like the context
 }
 
+// The last opaque queue. A two-sided opaque draw puts its back faces here: see Render.
+constexpr int kLastOpaqueQueue = 2499;
+
+// Which faces a draw rasterizes: those its shader's state culls to, or only one side of a
+// two-sided (cull Off) opaque draw.
+enum class Faces { AsShader, FrontOnly, BackOnly };
+
 struct SortedDraw {
   DrawItem item;
   int layerValue;
@@ -36,9 +43,10 @@ struct SortedDraw {
   int queue;
   float distance;
   size_t sequence;
+  Faces faces;
 };
 
-void ApplyState(const RenderState& state) {
+void ApplyState(const RenderState& state, Faces faces) {
   if (state.blend == BlendMode::Opaque) {
     glDisable(GL_BLEND);
   } else {
@@ -56,7 +64,10 @@ void ApplyState(const RenderState& state) {
   } else {
     glDisable(GL_DEPTH_TEST);
   }
-  if (state.cull == CullMode::Back) {
+  if (faces != Faces::AsShader) {
+    glEnable(GL_CULL_FACE);
+    glCullFace(faces == Faces::FrontOnly ? GL_BACK : GL_FRONT);
+  } else if (state.cull == CullMode::Back) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
   } else {
@@ -192,15 +203,32 @@ void RenderPipeline::Render(Camera& camera) {
       }
     }
   }
+  // A two-sided opaque draw (hair cards and shells, seen from either side) is split in two: its
+  // front faces draw in its place and its back faces after every other opaque draw of its
+  // sorting layer and order. Back faces are mostly the far side of a shape, hidden behind what
+  // is drawn in between (the face under the hair), so drawn last they fail the early depth test
+  // instead of being shaded and then covered. Opaque depth-tested drawing keeps the nearest
+  // fragment whatever the order, so the picture is the same.
   const Vector3 eye = camera.GetTransform()->Position();
   std::vector<SortedDraw> draws;
   draws.reserve(items.size());
   for (size_t i = 0; i < items.size(); ++i) {
     const DrawItem& item = items[i];
     const Vector3 centre = item.mesh->GetBounds().Transformed(item.objectToWorld).center;
-    draws.push_back({item, SortingLayer::GetLayerValueFromID(item.renderer->SortingLayerID()),
-                     item.renderer->SortingOrder(), item.material->RenderQueue(),
-                     glm::length(centre - eye), i});
+    const int queue = item.material->RenderQueue();
+    const int layerValue = SortingLayer::GetLayerValueFromID(item.renderer->SortingLayerID());
+    const float distance = glm::length(centre - eye);
+    Shader* shader = item.material->GetShader();
+    const bool split = shader != nullptr && queue <= kLastOpaqueQueue &&
+                       shader->State().cull == CullMode::Off &&
+                       shader->State().blend == BlendMode::Opaque && shader->State().zTest &&
+                       shader->State().zWrite;
+    draws.push_back({item, layerValue, item.renderer->SortingOrder(), queue, distance, i,
+                     split ? Faces::FrontOnly : Faces::AsShader});
+    if (split) {
+      draws.push_back({item, layerValue, item.renderer->SortingOrder(), kLastOpaqueQueue, distance,
+                       i, Faces::BackOnly});
+    }
   }
   std::sort(draws.begin(), draws.end(), [](const SortedDraw& a, const SortedDraw& b) {
     if (a.layerValue != b.layerValue) return a.layerValue < b.layerValue;
@@ -227,6 +255,13 @@ void RenderPipeline::Render(Camera& camera) {
     const Color c = fill->LightColor();
     fillColor = Vector3(c.r, c.g, c.b) * fill->Intensity();
   }
+  // The shaders take the directions as unit vectors.
+  auto unit = [](Vector3 v, Vector3 fallback) {
+    const float length = glm::length(v);
+    return length > 1e-6f ? v / length : fallback;
+  };
+  lightDir = unit(lightDir, Vector3(0, 1, 0));
+  fillDir = unit(fillDir, Vector3(0, 1, 0));
   const Color ambient = RenderSettings::AmbientLight();
   glFrontFace(GL_CW);  // front faces wind clockwise as the camera sees them
   for (const SortedDraw& draw : draws) {
@@ -241,7 +276,7 @@ void RenderPipeline::Render(Camera& camera) {
     draw.item.mesh->SubMeshRange(draw.item.subMesh, first, count);
     if (count == 0) continue;
     glUseProgram(program);
-    ApplyState(shader->State());
+    ApplyState(shader->State(), draw.faces);
     const Matrix4x4& model = draw.item.objectToWorld;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     using U = Shader::Builtin;

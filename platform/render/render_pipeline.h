@@ -3,7 +3,9 @@
 // A camera's draw: bind its target (the screen or its render texture), clear as its flags say,
 // collect every active and enabled renderer whose object's layer is in the culling mask, sort
 // by sorting layer, sorting order, then queue (opaque before transparent), then distance (opaque
-// near to far, transparent far to near), and draw each sub-mesh with its material.
+// near to far, transparent far to near), and draw each sub-mesh with its material. A two-sided
+// opaque draw draws its front faces in its place and its back faces after the other opaque
+// draws, where hidden ones fail the depth test before they are shaded.
 #pragma once
 
 #include <functional>

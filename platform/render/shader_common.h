@@ -1,5 +1,6 @@
 // GLSL ES 3.00 pieces shared by the built-in shaders. Attribute locations match Mesh:
-// 0 position, 1 normal, 2 tangent, 3 uv, 4 colour. The renderer sets the u_ uniforms per draw.
+// 0 position, 1 normal, 2 tangent, 3 uv, 4 colour. The renderer sets the u_ uniforms per draw;
+// u_LightDir and u_FillDir are unit vectors.
 #pragma once
 
 #define BROWSALON_GLSL_VERSION "#version 300 es\n"
@@ -51,6 +52,6 @@
 // (0 a plain cosine, 1 reaching all the way round), per channel so skin can wrap red farthest.
 #define BROWSALON_FILL_LIGHT                                                     \
   "vec3 FillLight(vec3 n, vec3 wrap) {\n"                                        \
-  "  float ndf = dot(n, normalize(u_FillDir));\n"                                \
+  "  float ndf = dot(n, u_FillDir);\n"                                           \
   "  return clamp((vec3(ndf) + wrap) / (1.0 + wrap), 0.0, 1.0) * u_FillColor;\n" \
   "}\n"

@@ -355,13 +355,27 @@ TEST_F(ContentLibraryTest, GuideLinesHaveStrokesAndOneSoftMarkEach) {
 // borders exactly two triangles.
 int OpenEdges(const platform::Mesh& mesh, int subMesh, bool skipLashes = false,
               bool skipHairCards = false) {
-  std::map<std::tuple<int, int, int>, int> welded;
+  // Vertices within a micrometre are one: each lands in a 2 micrometre cell, and a match is
+  // looked for in the neighbouring cells too, so two copies of a seam's vertex that straddle a
+  // cell's border still weld.
+  std::map<std::tuple<int, int, int>, std::vector<int>> cells;
+  std::vector<Vector3> weldedAt;
   auto id = [&](int vertex) {
-    const Vector3 p = mesh.Vertices()[static_cast<size_t>(vertex)] * 1e6f;
-    const auto key = std::make_tuple(static_cast<int>(std::lround(p.x / 2)),
-                                     static_cast<int>(std::lround(p.y / 2)),
-                                     static_cast<int>(std::lround(p.z / 2)));
-    return welded.emplace(key, static_cast<int>(welded.size())).first->second;
+    const Vector3 p = mesh.Vertices()[static_cast<size_t>(vertex)];
+    const int cx = static_cast<int>(std::lround(p.x * 5e5f)),
+              cy = static_cast<int>(std::lround(p.y * 5e5f)),
+              cz = static_cast<int>(std::lround(p.z * 5e5f));
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dz = -1; dz <= 1; ++dz) {
+          const auto found = cells.find({cx + dx, cy + dy, cz + dz});
+          if (found == cells.end()) continue;
+          for (int w : found->second)
+            if (glm::length(weldedAt[static_cast<size_t>(w)] - p) < 1e-6f) return w;
+        }
+    weldedAt.push_back(p);
+    cells[{cx, cy, cz}].push_back(static_cast<int>(weldedAt.size()) - 1);
+    return static_cast<int>(weldedAt.size()) - 1;
   };
   std::map<std::pair<int, int>, int> edges;
   const std::vector<int>& tris = mesh.GetTriangles(subMesh);

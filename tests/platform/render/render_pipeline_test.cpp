@@ -162,6 +162,40 @@ TEST_F(RenderPipelineTest, TheHairShaderCutsOutUncoveredTexelsAndDrawsTheRestOpa
   }
 }
 
+// A two-sided opaque surface (the hair shader draws both faces) shows whichever face turns to the
+// camera when it lies in front of an opaque quad, and is hidden when it lies behind it: its back
+// faces are drawn in a pass of their own, after the other opaque draws, and must still be depth
+// tested and written like its front faces.
+TEST_F(RenderPipelineTest, ATwoSidedOpaqueSurfaceShowsBothFacesAndKeepsToTheDepthOrder) {
+  const Color ambient = RenderSettings::AmbientLight();
+  RenderSettings::SetAmbientLight(Color(1, 1, 1, 1));
+  struct Case {
+    float hairZ;
+    float turnDegrees;  // 180 turns the back face toward the camera
+    bool hairShows;
+  };
+  const Case cases[] = {{1, 0, true}, {1, 180, true}, {3, 0, false}, {3, 180, false}};
+  for (const Case& c : cases) {
+    MeshRenderer* quad = AddQuad("quad", Color(1, 0, 0, 1), 2);
+    MeshRenderer* hair = AddQuad("hair", Color(0, 1, 0, 1), c.hairZ);
+    hair->GetMaterial()->SetShader(Shader::Find("BrowSalon/Hair"));
+    hair->GetTransform()->SetEulerAngles({0, c.turnDegrees, 0});
+    const Color32 pixel = CentrePixel();
+    if (c.hairShows) {
+      EXPECT_EQ(pixel.r, 0) << "the hair at z " << c.hairZ << " turned " << c.turnDegrees
+                            << " did not cover the quad behind it";
+      EXPECT_GT(pixel.g, 100);
+    } else {
+      EXPECT_EQ(pixel, Color32(255, 0, 0, 255))
+          << "the hair at z " << c.hairZ << " turned " << c.turnDegrees
+          << " showed through the quad in front of it";
+    }
+    DestroyImmediate(quad->GetGameObject());
+    DestroyImmediate(hair->GetGameObject());
+  }
+  RenderSettings::SetAmbientLight(ambient);
+}
+
 // The lit shaders' vertex tint, under white ambient light only (no sun), so a surface shows its
 // base colour: off by default, so vertex colours change nothing; on, a vertex's grey blends the
 // base toward the tint, and in the transparent variant the tint's alpha lets what lies behind
