@@ -1,5 +1,6 @@
 #include "app/autoplay_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -234,14 +235,25 @@ class AutoplayRun {
       }
     }
     player_->Tick();
+    const int loads = host_->Engine().Scenes().LoadCount();
+    // The high-water mark starts over at each frame, so that it tells the frame's own peak; the
+    // run keeps the highest of them as the process's peak.
+    const bool framePeaks = ResetPeakMemory();
     const auto start = std::chrono::steady_clock::now();
     host_->Step(1);
     // The frame's own drawing is finished inside its time: the rasterizer runs beside the main
     // thread, so without the wait a frame's drawing would count in whichever later frame waits
     // for it, or in none when a screenshot's read-back (outside the clock) waits for it.
     platform::GraphicsDevice::Finish();
-    frameStats_.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                    ReadMemoryUse());
+    // The frame that loaded the next level's scene (at its end) counts to the level it ended.
+    if (host_->Engine().Scenes().LoadCount() != loads) frameStats_.SetPhase("load");
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    MemoryUse memory = ReadMemoryUse();
+    if (framePeaks) memory.framePeak = memory.peakResident;
+    processPeak_ = std::max(processPeak_, memory.peakResident);
+    memory.peakResident = processPeak_;
+    frameStats_.Add(seconds, memory);
     ++frame_;
     if (showcase_) {
       TakeScreenshot(*showcase_);
@@ -308,10 +320,12 @@ class AutoplayRun {
     PrintLog();
     levelStart_ = frame_;
     storedLevel_ = level;
+    frameStats_.SetPhase("begin");
     if (Playing()) report_.BeginLevel(level);
   }
 
   void StepAnnounced(GameStep step) {
+    frameStats_.SetPhase(game::ToText(step));
     if (Playing()) report_.AddStep(game::ToText(step), frame_);
   }
 
@@ -398,7 +412,8 @@ class AutoplayRun {
   const Options& options_;
   const std::filesystem::path out_;
   RunReport report_;
-  FrameStats frameStats_;  // the frames of the level playing
+  FrameStats frameStats_;    // the frames of the level playing
+  int64_t processPeak_ = 0;  // the most memory the process held in any frame so far
   std::optional<PointerReplayer> replayer_;
   std::optional<PointerRecorder> recorder_;
 

@@ -1,6 +1,8 @@
 // Cost of following a deforming mesh with its collider: re-assigning a 10,000-vertex grid whose
 // vertices moved (a refit of the triangle tree) and the next ray cast that sees it, against the
-// floor of one pass that copies the positions and takes their bounds.
+// floor of one pass that copies the positions and takes their bounds. BM_MeshColliderMovePatch
+// moves a patch of the grid alone (a face's expression changing between two steps: some of its
+// vertices move, the rest stay bit for bit), which refits only the tree over the patch.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -65,6 +67,28 @@ void BM_MeshColliderRefit(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_MeshColliderRefit)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_MeshColliderMovePatch(benchmark::State& state) {
+  HeadlessHost host;
+  Mesh mesh("grid");
+  FillGrid(mesh, state.range(0));
+  auto* collider = GameObject::Create("layer")->AddComponent<MeshCollider>();
+  collider->SetSharedMesh(&mesh);
+  // Two poses that differ in a patch of about 7% of the vertices, taken in turn.
+  std::vector<Vector3> poses[2] = {mesh.Vertices(), mesh.Vertices()};
+  for (Vector3& p : poses[1]) {
+    if (p.x > 0.1f && p.x < 0.35f && p.y > -0.2f && p.y < 0.1f) p.z = -0.03f;
+  }
+  int step = 0;
+  for (auto _ : state) {
+    collider->MoveVertices(poses[++step % 2]);
+    auto hit = Physics::Raycast({0.2f, 0.0f, -1.0f}, {0, 0, 1});
+    benchmark::DoNotOptimize(hit);
+  }
+  if (collider->BuildCount() != 1) state.SkipWithError("the collider rebuilt instead of refitting");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_MeshColliderMovePatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The floor of the same work: one pass that copies every position and takes their bounds.
 void BM_MeshColliderRefitBaseline(benchmark::State& state) {

@@ -18,6 +18,7 @@
 #include "platform/math/random.h"
 #include "platform/paint/paintable_texture.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/physics/mesh_shape.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -150,7 +151,11 @@ void PlayerControl::RemoveCull() {
 }
 
 void PlayerControl::OnTriggerStep(GameStep step) {
-  if (BodyCollider) BodyCollider->SetEnabled(false);
+  const bool toolStep =
+      step == GameStep::Culling || step == GameStep::Microblading || step == GameStep::Cream;
+  // Set once: turning the collider off and on again takes it out of the physics world and
+  // puts it back.
+  if (BodyCollider) BodyCollider->SetEnabled(toolStep);
   if (step == GameStep::Start) {
     for (const auto& root : FinalEyeBrows) {
       if (root) ShowRatioChildren(root.Get(), eyebrowRatio);
@@ -160,9 +165,7 @@ void PlayerControl::OnTriggerStep(GameStep step) {
     platform::Tweens::DelayedCall(kStartPhotoDelay, [self] {
       if (self) self->TakePhotoOverFrames(&PlayerControl::StartTexture);
     }).SetTarget(this);
-  } else if (step == GameStep::Culling || step == GameStep::Microblading ||
-             step == GameStep::Cream) {
-    if (BodyCollider) BodyCollider->SetEnabled(true);
+  } else if (toolStep) {
     ReBakeCollider();
   }
 }
@@ -206,11 +209,14 @@ void PlayerControl::ReBakeCollider() {
   // the collider's tree refitted in place, with the triangles and uv it already holds.
   if (bakedMesh_ && source != nullptr && source == bakedSource_.Get() &&
       source->Version() == bakedVersion_ && BodyCollider->SharedMesh() == bakedMesh_.get()) {
-    std::vector<platform::Vector3> positions;
-    m_Body->BakePositions(positions);
-    if (BodyCollider->MoveVertices(positions)) {
-      bakedMesh_->SetVertices(std::move(positions));
-      bakedMesh_->RecalculateBounds();
+    // The scratch array keeps its size from bake to bake, so a rebake allocates nothing; the
+    // collider's pass over the positions gives the bounds.
+    m_Body->BakePositions(bakePositions_);
+    if (BodyCollider->MoveVertices(bakePositions_)) {
+      bakedMesh_->CopyVertices(bakePositions_);
+      platform::Bounds bounds;
+      bounds.SetMinMax(BodyCollider->Shape()->LocalMin(), BodyCollider->Shape()->LocalMax());
+      bakedMesh_->SetBounds(bounds);
       return;
     }
   }

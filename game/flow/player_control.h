@@ -157,6 +157,7 @@ class PlayerControl : public platform::Behaviour {
   std::unique_ptr<platform::Mesh> bakedMesh_;
   platform::Handle<platform::Mesh> bakedSource_;  // the body mesh bakedMesh_ was baked from
   uint64_t bakedVersion_ = 0;                     // and its version then
+  std::vector<platform::Vector3> bakePositions_;  // the posed positions of the last rebake
   platform::Handle<platform::Camera> photoCamera_;
 };
 

@@ -11,6 +11,7 @@
 namespace game {
 
 void GalleryRecorder::Update() {
+  if (pending_ && ++pendingFrames_ >= kWriteFrames) pending_.reset();  // writes the files
   if (saved_ || !finalStep || !finalStep->m_resultPopup ||
       !finalStep->m_resultPopup->ActiveInHierarchy())
     return;
@@ -20,8 +21,12 @@ void GalleryRecorder::Update() {
   saved_ = true;
   // The level is rated as the final step begins, before its result shows.
   const std::optional<RatingSummary> rating = CurrentRating();
-  GalleryStore::SavePair(manager->Level, *face->StartTexture, *face->EndTexture,
-                         rating ? rating->stars : 0);
+  pending_ = std::make_unique<GalleryPairSave>(manager->Level, *face->StartTexture,
+                                               *face->EndTexture, rating ? rating->stars : 0);
+}
+
+void GalleryRecorder::OnDestroy() {
+  pending_.reset();  // waits for the encoding and writes the files
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/capture/velt_shot.h"
 #include "platform/core/log.h"
 #include "platform/render/texture2d.h"
+#include "platform/storage/atomic_file.h"
 
 namespace game {
 
@@ -30,8 +31,26 @@ fs::path StarsPath(int level) {
 
 void GalleryStore::SavePair(int level, const platform::Texture2D& before,
                             const platform::Texture2D& after, int stars) {
-  TextureAssetUtils::SavePhoto(before, PhotoName(level, false));
-  TextureAssetUtils::SavePhoto(after, PhotoName(level, true));
+  WritePair(level, before.EncodeToPNG(), after.EncodeToPNG(), stars);
+}
+
+void GalleryStore::WritePair(int level, std::span<const uint8_t> beforePng,
+                             std::span<const uint8_t> afterPng, int stars) {
+  for (const auto& [png, after] : {std::pair{beforePng, false}, std::pair{afterPng, true}}) {
+    const std::string name = PhotoName(level, after);
+    const std::string file = TextureAssetUtils::GetTexturePath(name);
+    if (file.empty()) continue;
+    if (png.empty()) {
+      platform::Log::Error("GalleryStore->SavePair: cannot encode the photo [" + name + "] as PNG");
+      continue;
+    }
+    std::error_code error;
+    fs::create_directories(fs::path(file).parent_path(), error);
+    if (!platform::WriteFileAtomically(
+            file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) {
+      platform::Log::Error("GalleryStore->SavePair: cannot write [" + file + "]");
+    }
+  }
   const fs::path path = StarsPath(level);
   std::error_code error;
   if (stars >= 1 && stars <= 3) {

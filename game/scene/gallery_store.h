@@ -9,8 +9,10 @@
 // $XDG_PICTURES_DIR when set, else ~/Pictures, created when missing.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,10 @@ class GalleryStore {
   // deletes what falls beyond kKeep.
   static void SavePair(int level, const platform::Texture2D& before,
                        const platform::Texture2D& after, int stars = 0);
+  // SavePair with the photos already encoded as PNG (GalleryPairSave encodes them away from the
+  // frame). An empty photo is reported as one that could not be encoded and not written.
+  static void WritePair(int level, std::span<const uint8_t> beforePng,
+                        std::span<const uint8_t> afterPng, int stars = 0);
   // The stars kept with the pair of `level`; 0 when none were kept (a pair saved before
   // ratings existed). A stars file that holds no digit from 1 to 3 is reported with a warning
   // naming it and read as 0.

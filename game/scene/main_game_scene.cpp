@@ -38,6 +38,7 @@
 #include "platform/ads/ad_service.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
 #include "platform/paint/paintable_texture.h"
 #include "platform/paint/painter.h"
@@ -96,6 +97,9 @@ constexpr float kStrokeRadius = 0.0022f;
 constexpr int kPaintedLayerSize = 1024;
 // The pencil's brush radius in VP units.
 constexpr float kPencilBrushSize = 0.2f;
+constexpr const char* kRazorSound = "sounds/razor";
+constexpr const char* kBladeSound = "sounds/blade";
+constexpr const char* kTapSound = "sounds/tap";
 
 GameObject* Spawn(const char* path, Transform* parent) {
   Handle<platform::Template> source = platform::Resources::Load<platform::Template>(path);
@@ -356,12 +360,17 @@ void MainGameScene::Build() {
                {kParkedX, CullStep::kRazorLocalPosition.y, CullStep::kRazorLocalPosition.z},
                CastType::Box, hairMask);
   RideOnFace(razor.drag, MainGameScene::kRazorHover);
-  razor.object->AddComponent<ToolSound>("sounds/razor", true);
+  razor.object->AddComponent<ToolSound>(kRazorSound, true);
   Tool knife = MakeTool("content/tools/knife", toolRoot, MicrobladingStep::kKnifeRestPosition,
                         CastType::Point, faceMask);
   RideOnFace(knife.drag, MainGameScene::kToolHover);
   knife.drag->m_needDelay = true;
-  knife.object->AddComponent<ToolSound>("sounds/blade", false);
+  knife.object->AddComponent<ToolSound>(kBladeSound, false);
+  // Read with the scene (the cache keeps them for later levels): a tool's first stroke and the
+  // first button tap would otherwise decode their sound in the frame they start.
+  for (const char* sound : {kRazorSound, kBladeSound, kTapSound}) {
+    platform::Resources::Load<platform::AudioClip>(sound);
+  }
   knife.drag->UIOffset = Vector3(0.0f, 0.0f, 0.0f);
   Tool pencil =
       MakeTool("content/tools/pencil", toolRoot, kPencilStart, CastType::Point, creamMask);

@@ -64,14 +64,13 @@ bool MeshCollider::MoveVertices(std::span<const Vector3> positions) {
   } else if (positions.size() != shape_->Positions().size()) {
     error = Format("{0} positions for {1} vertices", positions.size(), shape_->Positions().size());
   } else {
-    error = ValidateVertices(TriangleMeshView(positions, {}, {}));
+    error = shape_->MoveVertices(positions);
   }
   if (!error.empty()) {
     Log::Error(
         Format("MeshCollider: refused the moved vertices for [{0}]: {1}", ObjectName(), error));
     return false;
   }
-  shape_->MoveVertices(positions);
   ++refits_;
   ShapeChanged();
   return true;

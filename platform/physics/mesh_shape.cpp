@@ -4,34 +4,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/format.h"
+#include "platform/physics/mesh_tree.h"
 
 namespace platform {
-
-// Bullet's tree over our arrays. Bullet's own refitTree also recomputes the shape's bounds, by
-// six support-point passes over every triangle, which costs several times the refit itself; the
-// bounds are known here, so the tree is refitted and given them directly.
-class MeshTree : public btBvhTriangleMeshShape {
- public:
-  using btBvhTriangleMeshShape::btBvhTriangleMeshShape;
-  // The whole tree, quantized anew over [quantMin, quantMax]; the shape's bounds [min, max].
-  void RefitTo(const btVector3& quantMin, const btVector3& quantMax, const btVector3& min,
-               const btVector3& max) {
-    getOptimizedBvh()->refit(m_meshInterface, quantMin, quantMax);
-    m_localAabbMin = min;
-    m_localAabbMax = max;
-  }
-  // Only the subtrees whose boxes overlap [changedMin, changedMax] (which holds every moved
-  // vertex before and after the move), keeping the quantization.
-  void RefitPartTo(const btVector3& changedMin, const btVector3& changedMax, const btVector3& min,
-                   const btVector3& max) {
-    getOptimizedBvh()->refitPartial(m_meshInterface, changedMin, changedMax);
-    m_localAabbMin = min;
-    m_localAabbMax = max;
-  }
-};
 
 std::string ValidateVertices(TriangleMeshView data) {
   const size_t vertexCount = data.positions.size();
@@ -78,7 +58,8 @@ std::unique_ptr<MeshShape> MeshShape::Build(TriangleMeshView data, std::string& 
   // Quantized bounds: without them a refit leaves the tree as it was.
   btVector3 min(shape->quantMin_.x, shape->quantMin_.y, shape->quantMin_.z);
   btVector3 max(shape->quantMax_.x, shape->quantMax_.y, shape->quantMax_.z);
-  shape->tree_ = std::make_unique<MeshTree>(shape->arrays_.get(), true, min, max);
+  shape->tree_ = std::make_unique<MeshTree>(shape->arrays_.get(), min, max);
+  shape->IndexVertexTriangles();
   return shape;
 }
 
@@ -112,39 +93,75 @@ void MeshShape::Refit(TriangleMeshView data) {
   } else {
     uv_.assign(data.uv.begin(), data.uv.end());  // not read by Bullet: may be reallocated
   }
-  MoveVertices(data.positions);
+  MoveVertices(data.positions);  // checked by the caller
 }
 
-void MeshShape::MoveVertices(std::span<const Vector3> positions) {
-  assert(positions.size() == positions_.size() && "MeshShape::MoveVertices: vertex count");
-  // In place: Bullet holds pointers into these arrays. The box around the moved vertices (where
-  // they were and where they go) says which parts of the tree need refitting.
-  bool moved = false;
-  Vector3 changedMin(0), changedMax(0);
-  for (size_t i = 0; i < positions_.size(); ++i) {
-    const Vector3 now = positions[i];
-    Vector3& was = positions_[i];
-    if (now == was) continue;
-    if (!moved) {
-      changedMin = changedMax = was;
-      moved = true;
-    }
-    changedMin = glm::min(glm::min(changedMin, was), now);
-    changedMax = glm::max(glm::max(changedMax, was), now);
-    was = now;
+void MeshShape::IndexVertexTriangles() {
+  vertexTriangleStart_.assign(positions_.size() + 1, 0);
+  for (const int v : triangles_) ++vertexTriangleStart_[static_cast<size_t>(v) + 1];
+  for (size_t v = 1; v < vertexTriangleStart_.size(); ++v)
+    vertexTriangleStart_[v] += vertexTriangleStart_[v - 1];
+  vertexTriangles_.resize(triangles_.size());
+  std::vector<int> next(vertexTriangleStart_.begin(), vertexTriangleStart_.end() - 1);
+  for (size_t i = 0; i < triangles_.size(); ++i) {
+    vertexTriangles_[static_cast<size_t>(next[static_cast<size_t>(triangles_[i])]++)] =
+        static_cast<int>(i / 3);
   }
-  if (!moved) return;
-  UpdateBounds();
+  triangleMoved_.assign(static_cast<size_t>(TriangleCount()), 0);
+}
+
+std::string MeshShape::MoveVertices(std::span<const Vector3> positions) {
+  assert(positions.size() == positions_.size() && "MeshShape::MoveVertices: vertex count");
+  const size_t count = positions_.size();
+  if (count == 0) return {};
+  // First the bounds and the check, reading only: a refused array changes nothing. The loop has
+  // no branch, so it runs at the speed of the reads.
+  Vector3 min = positions[0], max = min;
+  bool finite = true;
+  for (const Vector3& p : positions) {
+    min = glm::min(min, p);
+    max = glm::max(max, p);
+    finite &= std::fabs(p.x) <= FLT_MAX && std::fabs(p.y) <= FLT_MAX && std::fabs(p.z) <= FLT_MAX;
+  }
+  if (!finite) return ValidateVertices(TriangleMeshView(positions, {}, {}));
+  // Then the vertices that moved, found block by block (a pose moves some parts of a mesh and
+  // leaves the rest bit for bit as it was), written in place (Bullet holds pointers into these
+  // arrays), and their triangles, the only leaves of the tree to refit.
+  constexpr size_t kBlock = 32;
+  movedTriangles_.clear();
+  bool moved = false;
+  for (size_t start = 0; start < count; start += kBlock) {
+    const size_t end = std::min(count, start + kBlock);
+    if (std::memcmp(&positions[start], &positions_[start], (end - start) * sizeof(Vector3)) == 0) {
+      continue;
+    }
+    for (size_t i = start; i < end; ++i) {
+      if (std::memcmp(&positions[i], &positions_[i], sizeof(Vector3)) == 0) continue;
+      positions_[i] = positions[i];
+      moved = true;
+      for (int k = vertexTriangleStart_[i]; k < vertexTriangleStart_[i + 1]; ++k) {
+        const int triangle = vertexTriangles_[static_cast<size_t>(k)];
+        if (triangleMoved_[static_cast<size_t>(triangle)] != 0) continue;
+        triangleMoved_[static_cast<size_t>(triangle)] = 1;
+        movedTriangles_.push_back(triangle);
+      }
+    }
+  }
+  for (const int triangle : movedTriangles_) triangleMoved_[static_cast<size_t>(triangle)] = 0;
+  if (!moved) return {};
+  min_ = min;
+  max_ = max;
   auto bt = [](const Vector3& v) { return btVector3(v.x, v.y, v.z); };
   const bool inside =
       glm::all(glm::greaterThan(min_, quantMin_)) && glm::all(glm::lessThan(max_, quantMax_));
   if (inside) {
-    tree_->RefitPartTo(bt(changedMin), bt(changedMax), bt(min_), bt(max_));
+    tree_->RefitTriangles(movedTriangles_, bt(min_), bt(max_));
   } else {
     // Out of the quantization box: the whole tree, over a new box.
     SetQuantization();
-    tree_->RefitTo(bt(quantMin_), bt(quantMax_), bt(min_), bt(max_));
+    tree_->RefitAll(bt(quantMin_), bt(quantMax_), bt(min_), bt(max_));
   }
+  return {};
 }
 
 void MeshShape::UpdateBounds() {

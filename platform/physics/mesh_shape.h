@@ -3,9 +3,11 @@
 // Bullet does not copy vertex or index arrays: its tree points into this object's arrays. They
 // are therefore sized once, when the shape is built, and afterwards only overwritten in place
 // (Refit), for as long as the shape lives. The tree uses quantized bounds, which is what lets a
-// refit follow moved vertices.
+// refit follow moved vertices; a refit recomputes only the parts of the tree over the triangles
+// whose vertices moved (MeshTree).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -36,9 +38,10 @@ class MeshShape {
   // Copies the new positions and uv in place and refits the tree. Requires SameTopology and
   // data that Build would accept.
   void Refit(TriangleMeshView data);
-  // Refit with the triangles and uv unchanged: only the positions (as many as now, finite) are
-  // copied, and nothing is compared.
-  void MoveVertices(std::span<const Vector3> positions);
+  // Refit with the triangles and uv unchanged: only the positions (as many as now) that moved
+  // are copied, and the triangles are not compared. A position that is not finite refuses the
+  // whole array, changing nothing: the error names it; empty when the vertices moved.
+  std::string MoveVertices(std::span<const Vector3> positions);
 
   const std::vector<Vector3>& Positions() const { return positions_; }
   const std::vector<int>& Triangles() const { return triangles_; }
@@ -70,6 +73,15 @@ class MeshShape {
   // some vertices (within the margin) updates only the parts of the tree around them.
   Vector3 quantMin_{0, 0, 0}, quantMax_{0, 0, 0};
   void SetQuantization();
+  // The triangles of each vertex: those of vertex v are
+  // vertexTriangles_[vertexTriangleStart_[v] .. vertexTriangleStart_[v + 1]).
+  void IndexVertexTriangles();
+  std::vector<int> vertexTriangleStart_;
+  std::vector<int> vertexTriangles_;
+  // Scratch of MoveVertices: the triangles it found moved, and a mark per triangle (all clear
+  // between calls).
+  std::vector<int> movedTriangles_;
+  std::vector<uint8_t> triangleMoved_;
   std::unique_ptr<btTriangleIndexVertexArray> arrays_;
   std::unique_ptr<MeshTree> tree_;
 };

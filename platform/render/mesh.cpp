@@ -58,6 +58,11 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
   MarkDirty();
 }
 
+void Mesh::CopyVertices(std::span<const Vector3> vertices) {
+  vertices_.assign(vertices.begin(), vertices.end());
+  MarkDirty();
+}
+
 bool Mesh::SetNormals(std::vector<Vector3> normals) {
   if (!CheckLength("normals", normals.size())) return false;
   normals_ = std::move(normals);

@@ -52,6 +52,9 @@ class Mesh : public Object {
   const std::vector<Matrix4x4>& Bindposes() const { return bindposes_; }
 
   void SetVertices(std::vector<Vector3> vertices);
+  // SetVertices by copying into the mesh's own array, which allocates nothing while the count
+  // stays the same (a mesh re-posed again and again).
+  void CopyVertices(std::span<const Vector3> vertices);
   bool SetNormals(std::vector<Vector3> normals);
   bool SetTangents(std::vector<Vector4> tangents);
   bool SetUv(std::vector<Vector2> uv);

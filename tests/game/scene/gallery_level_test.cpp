@@ -11,6 +11,7 @@
 
 #include "game/capture/texture_asset_utils.h"
 #include "game/scene/gallery_panel.h"
+#include "game/scene/gallery_recorder.h"
 #include "game/scene/gallery_store.h"
 #include "game/scene/rating_hud.h"
 #include "game/steps/result_rating_view.h"
@@ -87,7 +88,7 @@ TEST_F(GalleryLevelTest, TwoCustomersShowNewestFirstAndSurviveARestart) {
   ASSERT_TRUE(PlayToResult()) << "level " << second << " did not reach its result";
   ASSERT_TRUE(CurrentRating());
   const int secondStars = CurrentRating()->stars;
-  Step();
+  Step(GalleryRecorder::kWriteFrames + 1);  // the pair is encoded away from the frames
   EXPECT_EQ(GalleryStore::Levels(), (std::vector<int>{second, 4}));
   for (int level : {4, second}) {
     for (bool after : {false, true}) {

@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "game/capture/texture_asset_utils.h"
+#include "game/scene/gallery_pair_save.h"
 #include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/render/texture2d.h"
@@ -55,6 +58,34 @@ TEST_F(GalleryStoreTest, KeepsTheNewestSixtyPairs) {
   GalleryStore::SavePair(10, *before, *after);
   EXPECT_EQ(GalleryStore::Levels().front(), 10);
   EXPECT_EQ(GalleryStore::Levels().size(), static_cast<size_t>(GalleryStore::kKeep));
+}
+
+// A pair saved away from the frame writes the very files SavePair writes, from copies (the
+// textures may go at once), whether finished or dropped unfinished.
+TEST_F(GalleryStoreTest, APairEncodedAwayFromTheFrameWritesWhatSavePairWrites) {
+  auto before = Filled(8, 6, {10, 20, 30, 255});
+  auto after = Filled(8, 6, {200, 100, 50, 255});
+  GalleryStore::SavePair(1, *before, *after, 2);
+  GalleryPairSave finished(2, *before, *after, 3);
+  { GalleryPairSave dropped(3, *before, *after, 1); }
+  before.reset();
+  after.reset();
+  EXPECT_FALSE(finished.Finished());
+  finished.Finish();
+  EXPECT_TRUE(finished.Finished());
+  EXPECT_TRUE(finished.Encoded());
+  auto bytes = [](int level, bool isAfter) {
+    std::ifstream in(TextureAssetUtils::GetTexturePath(GalleryStore::PhotoName(level, isAfter)),
+                     std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (bool isAfter : {false, true}) {
+    ASSERT_FALSE(bytes(1, isAfter).empty());
+    EXPECT_EQ(bytes(2, isAfter), bytes(1, isAfter));
+    EXPECT_EQ(bytes(3, isAfter), bytes(1, isAfter));
+  }
+  EXPECT_EQ(GalleryStore::Stars(2), 3);
+  EXPECT_EQ(GalleryStore::Stars(3), 1);
 }
 
 // Each pair keeps its stars: replaced when the level is played again, none for a pair saved

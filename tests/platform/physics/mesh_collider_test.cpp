@@ -235,6 +235,67 @@ TEST_F(MeshColliderTest, MovedVerticesAloneHitLikeAShapeBuiltAnew) {
   EXPECT_EQ(moved->RefitCount(), 4);
 }
 
+// Vertices moved a little past the outline the tree was built over (inside its quantization
+// box, so the tree is refitted rather than requantized) are found by every ray: rays along z
+// beside the old edge and rays along x in front of the old plane, each case comparing the
+// refitted grid with a grid built anew from the same vertices, then moving back.
+TEST_F(MeshColliderTest, VerticesMovedPastTheOldOutlineAreHit) {
+  const TriangleMeshData grid = Grid();
+  MeshCollider* moved = Object("moved", {0, 0, 5})->AddComponent<MeshCollider>();
+  ASSERT_TRUE(moved->SetTriangles(grid));
+  MeshCollider* fresh = Object("fresh", {0, 0, 25})->AddComponent<MeshCollider>();
+  struct Case {
+    const char* name;
+    std::function<void(Vector3&)> move;
+    Vector3 from;       // in the moved grid's space; the fresh grid lies 20 further along z
+    Vector3 direction;  // a ray that only the moved vertices can stop
+  };
+  const Case cases[] = {
+      {"right edge out along x",
+       [](Vector3& p) {
+         if (p.x > 3.9f) p.x = 4.5f;
+       },
+       {4.3f, 0.1f, -2},
+       kForward},
+      {"top rows out along y",
+       [](Vector3& p) {
+         if (p.y > 3.7f) p.y += 0.6f;
+       },
+       {-1.1f, 4.4f, -2},
+       kForward},
+      {"a patch toward the viewer",
+       [](Vector3& p) {
+         if (p.x > 0.5f && p.x < 2.0f && p.y > -1.0f && p.y < 0.5f) p.z = -0.6f;
+       },
+       {-6, -0.2f, -0.3f},
+       {1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Vector3> positions = grid.positions;
+    for (Vector3& p : positions) c.move(p);
+    for (int back = 0; back < 2; ++back) {
+      const std::vector<Vector3>& now = back == 0 ? positions : grid.positions;
+      ASSERT_TRUE(moved->MoveVertices(now));
+      TriangleMeshData data = grid;
+      data.positions = now;
+      fresh->ClearTriangles();
+      ASSERT_TRUE(fresh->SetTriangles(data));
+      const Vector3 origin = c.from + Vector3(0, 0, 5);
+      auto a = Physics::Raycast(origin, c.direction, 15.0f);
+      auto b = Physics::Raycast(origin + Vector3(0, 0, 20), c.direction, 15.0f);
+      ASSERT_EQ(static_cast<bool>(b), back == 0);
+      ASSERT_EQ(static_cast<bool>(a), static_cast<bool>(b)) << (back ? "moved back" : "moved");
+      if (a) {
+        EXPECT_EQ(a->collider.Get(), moved);
+        EXPECT_NEAR(a->distance, b->distance, 1e-4f);
+        EXPECT_EQ(a->triangleIndex, b->triangleIndex);
+      }
+    }
+  }
+  EXPECT_EQ(moved->BuildCount(), 1);
+}
+
 TEST_F(MeshColliderTest, UnusableTrianglesAreRefusedAndTheOldShapeStays) {
   MeshCollider* mesh = MeshQuad("face", {0, 0, 5});
   struct Case {
