@@ -14,6 +14,7 @@
 #include "game/content/cream_layer_generator.h"
 #include "game/content/face_surface_asset.h"
 #include "game/content/guide_line_generator.h"
+#include "game/content/hair_generator.h"
 #include "game/content/level_looks.h"
 #include "game/flow/level_data.h"
 #include "game/scene/customer_look.h"
@@ -491,7 +492,10 @@ TEST_F(ContentLibraryTest, EveryCustomersHeadIsClosedAnimatedAndDressedForHerSta
     const platform::Mesh* hair = look_->Hair->SharedMesh();
     ASSERT_NE(hair, nullptr);
     EXPECT_EQ(hair, Resources::Load<platform::Mesh>(HairMeshPath(look.hairStyle)).Get());
-    EXPECT_EQ(OpenEdges(*hair, 0, false, true), 0) << ToText(look.hairStyle) << " hair has holes";
+    // The shell is whole before the parts no camera sees are left out (a picture test checks
+    // that leaving them out shows the same).
+    EXPECT_EQ(OpenEdges(*BuildHairMesh(look.hairStyle, HairParts::All), 0, false, true), 0)
+        << ToText(look.hairStyle) << " hair has holes";
     const std::vector<int>& hairTriangles = hair->GetTriangles(0);
     const auto loose = std::count_if(hairTriangles.begin(), hairTriangles.end(), [&](int v) {
       return hair->Uv()[static_cast<size_t>(v)].y > 0.5f;
