@@ -59,11 +59,13 @@ float ShellEdgeCoverage(float u, float f, uint32_t seed) {
   return f >= length ? 1.0f : 0.0f;
 }
 
-// The strands of the card region at (u, v): their coverage (0..1) and shade (about 1). Each strip
-// holds kStrandsPerStrip strands that wander a little, thin toward their own tips and end at
-// different lengths, so a card's end reads as loose hair rather than a cut edge.
+// The strands of a card region at (u, v): their coverage (0..1) and shade (about 1). Each strip
+// holds kStrandsPerStrip strands; strand(id, j, along, x, c, shade) gives strand j's coverage c at
+// x strands across and `along` the strip (false where it does not reach), and its shade, and the
+// most covering of the three strands nearest to x wins.
 constexpr int kStrandsPerStrip = 14;
-void CardStrands(float u, float v, uint32_t seed, float& coverage, float& shade) {
+template <typename Strand>
+void StripStrands(float u, float v, uint32_t seed, float& coverage, float& shade, Strand strand) {
   const float stripU = u * kCardStrips;
   const int strip = std::min(kCardStrips - 1, static_cast<int>(stripU));
   const float across = (stripU - strip - 0.03f) / 0.94f;
@@ -76,56 +78,58 @@ void CardStrands(float u, float v, uint32_t seed, float& coverage, float& shade)
   for (int j = nearest - 1; j <= nearest + 1; ++j) {
     if (j < 0 || j >= kStrandsPerStrip) continue;
     const uint32_t id = static_cast<uint32_t>(strip * 64 + j) + seed;
-    const float end = 0.62f + 0.38f * Hash01(id, 1);
-    const float start = 0.1f * Hash01(id, 2);
-    if (along > end || along < start) continue;
-    const float centre =
-        j + 0.5f + 0.35f * std::sin(along * (5 + 4 * Hash01(id, 3)) + 6.28f * Hash01(id, 4));
-    const float tip = Saturate((end - along) / 0.22f);
-    const float half = 0.5f * (0.45f + 0.55f * std::sqrt(tip)) * (0.8f + 0.3f * Hash01(id, 5));
-    const float c = 1 - SmoothStep(half * 0.55f, half, std::abs(x - centre));
-    if (c > coverage) {
+    float c = 0;
+    float s = 0;
+    if (strand(id, j, along, x, c, s) && c > coverage) {
       coverage = c;
-      // Darker toward the root, where the hair lies in the shadow of the layers above it.
-      shade = (0.82f + 0.28f * Hash01(id, 6)) * (0.78f + 0.22f * SmoothStep(0.0f, 0.35f, along));
+      shade = s;
     }
   }
 }
 
-// The strands of the card region for hair drawn back, at (u, v): like CardStrands, but each strand
-// starts at its own place along the strip's first kSleekRoots and thickens from a fine start, so
-// the strip's root end, laid along the hairline, fades in as hair growing from the skin would.
+// Strands that wander a little, thin toward their own tips and end at different lengths, so a
+// card's end reads as loose hair rather than a cut edge.
+void CardStrands(float u, float v, uint32_t seed, float& coverage, float& shade) {
+  StripStrands(
+      u, v, seed, coverage, shade,
+      [](uint32_t id, int j, float along, float x, float& c, float& s) {
+        const float end = 0.62f + 0.38f * Hash01(id, 1);
+        const float start = 0.1f * Hash01(id, 2);
+        if (along > end || along < start) return false;
+        const float centre =
+            j + 0.5f + 0.35f * std::sin(along * (5 + 4 * Hash01(id, 3)) + 6.28f * Hash01(id, 4));
+        const float tip = Saturate((end - along) / 0.22f);
+        const float half = 0.5f * (0.45f + 0.55f * std::sqrt(tip)) * (0.8f + 0.3f * Hash01(id, 5));
+        c = 1 - SmoothStep(half * 0.55f, half, std::abs(x - centre));
+        // Darker toward the root, where the hair lies in the shadow of the layers above.
+        s = (0.82f + 0.28f * Hash01(id, 6)) * (0.78f + 0.22f * SmoothStep(0.0f, 0.35f, along));
+        return true;
+      });
+}
+
+// Strands for hair drawn back: like CardStrands, but each strand starts at its own place along the
+// strip's first kSleekRoots and thickens from a fine start, so the strip's root end, laid along
+// the hairline, fades in as hair growing from the skin would.
 constexpr float kSleekRoots = 0.4f;
 void SleekStrands(float u, float v, uint32_t seed, float& coverage, float& shade) {
-  const float stripU = u * kCardStrips;
-  const int strip = std::min(kCardStrips - 1, static_cast<int>(stripU));
-  const float across = (stripU - strip - 0.03f) / 0.94f;
-  const float along = (v - kCardV0) / (kCardV1 - kCardV0);
-  coverage = 0;
-  shade = 0.8f;
-  if (across < 0 || across > 1 || along < -0.02f || along > 1.02f) return;
-  const float x = across * kStrandsPerStrip;
-  const int nearest = static_cast<int>(x);
-  for (int j = nearest - 1; j <= nearest + 1; ++j) {
-    if (j < 0 || j >= kStrandsPerStrip) continue;
-    const uint32_t id = static_cast<uint32_t>(strip * 64 + j) + seed;
-    // Few strands start near the root end, most toward the root part's far end: the hair thins
-    // out toward its edge.
-    const float start = kSleekRoots * std::sqrt(Hash01(id, 2));
-    const float end = 0.7f + 0.3f * Hash01(id, 1);
-    if (along > end || along < start) continue;
-    const float centre =
-        j + 0.5f + 0.3f * std::sin(along * (4 + 3 * Hash01(id, 3)) + 6.28f * Hash01(id, 4));
-    const float grow = Saturate((along - start) / 0.12f);
-    const float tip = Saturate((end - along) / 0.2f);
-    const float half =
-        0.5f * (0.3f + 0.7f * std::sqrt(std::min(grow, tip))) * (0.75f + 0.3f * Hash01(id, 5));
-    const float c = 1 - SmoothStep(half * 0.55f, half, std::abs(x - centre));
-    if (c > coverage) {
-      coverage = c;
-      shade = (0.84f + 0.26f * Hash01(id, 6)) * (0.9f + 0.1f * SmoothStep(0.0f, 0.3f, along));
-    }
-  }
+  StripStrands(
+      u, v, seed, coverage, shade,
+      [](uint32_t id, int j, float along, float x, float& c, float& s) {
+        // Few strands start near the root end, most toward the root part's far end: the
+        // hair thins out toward its edge.
+        const float start = kSleekRoots * std::sqrt(Hash01(id, 2));
+        const float end = 0.7f + 0.3f * Hash01(id, 1);
+        if (along > end || along < start) return false;
+        const float centre =
+            j + 0.5f + 0.3f * std::sin(along * (4 + 3 * Hash01(id, 3)) + 6.28f * Hash01(id, 4));
+        const float grow = Saturate((along - start) / 0.12f);
+        const float tip = Saturate((end - along) / 0.2f);
+        const float half =
+            0.5f * (0.3f + 0.7f * std::sqrt(std::min(grow, tip))) * (0.75f + 0.3f * Hash01(id, 5));
+        c = 1 - SmoothStep(half * 0.55f, half, std::abs(x - centre));
+        s = (0.84f + 0.26f * Hash01(id, 6)) * (0.9f + 0.1f * SmoothStep(0.0f, 0.3f, along));
+        return true;
+      });
 }
 
 // What sets one style apart: where its edge runs and how it falls.
