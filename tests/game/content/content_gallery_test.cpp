@@ -215,6 +215,15 @@ TEST_F(ContentGalleryTest, RendersTheHeadToolsAndLooks) {
   platform::Transform* view = stage.GetCamera()->GetTransform();
   view->SetLocalPosition({0, -0.077f, 0.33f});
   Save(*stage.Shoot(), "closeup_mouth");
+  // ...and with the make-up the reveal shows.
+  platform::Material* skin = head->GetTransform()
+                                 ->Find("Body")
+                                 ->GetGameObject()
+                                 ->GetComponent<platform::SkinnedMeshRenderer>()
+                                 ->GetMaterials()[0];
+  skin->SetFloat("_MainTex2Alpha", 1);
+  Save(*stage.Shoot(), "closeup_mouth_makeup");
+  skin->SetFloat("_MainTex2Alpha", 0);
   view->SetLocalPosition({0, -0.03f, -0.02f});
   head->GetTransform()->SetLocalEulerAngles({0, 125, 0});
   Save(*stage.Shoot(), "closeup_side");
