@@ -478,7 +478,7 @@ void AddLashes(MeshBuilder& builder, float eyeZ) {
 namespace {
 
 // The lower face's rows of the texture layout, v 0..kLowerFaceTop (the neck, the chin, the lips,
-// the nose and the cheeks under the eyes), are spread unevenly: the lips' band gets about 1.8
+// the nose and the cheeks under the eyes), are spread unevenly: the lips' band gets about 1.7
 // times the texels it would have, so their outline stays smooth when the face is seen close up;
 // the neck (mostly under the cape, and stretched up and down by the layout anyway), the chin and
 // the nose give up some. Above kLowerFaceTop (the eyes, the brows and all above) the layout is

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <tuple>
@@ -179,6 +180,8 @@ TEST_F(ContentLibraryTest, TheEyesSitAtHalfTheHeadsHeight) {
   }
   EXPECT_NEAR(FaceLayout::kEyeY, 0.5f * (crown + chin), 0.003f)
       << "crown " << crown << ", chin " << chin;
+  std::printf("crown %.4f, chin %.4f: the eyes %.1f mm below half the head's height\n", crown, chin,
+              1000 * (0.5f * (crown + chin) - FaceLayout::kEyeY));
 }
 
 TEST_F(ContentLibraryTest, BrowsSitOnTheSkinWhereTheSceneExpectsThem) {
