@@ -18,7 +18,8 @@ std::vector<std::unique_ptr<Shader>>& Library() {
     shaders->push_back(std::make_unique<Shader>(SkinShaderDefinition(), SkinShaderParts()));
     shaders->push_back(std::make_unique<Shader>(HairShaderDefinition()));
     for (ShaderDefinition& d : BasicShaderDefinitions()) {
-      shaders->push_back(std::make_unique<Shader>(std::move(d)));
+      std::vector<ShaderPart> parts = BasicShaderParts(d.name);
+      shaders->push_back(std::make_unique<Shader>(std::move(d), std::move(parts)));
     }
     return shaders;
   }();

@@ -143,5 +143,6 @@ ShaderDefinition SkinShaderDefinition();
 ShaderDefinition HairShaderDefinition();
 std::vector<ShaderPart> SkinShaderParts();
 std::vector<ShaderDefinition> BasicShaderDefinitions();
+std::vector<ShaderPart> BasicShaderParts(std::string_view shaderName);
 
 }  // namespace platform
