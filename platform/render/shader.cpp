@@ -97,7 +97,7 @@ uint32_t Shader::VariantFor(const Material& material) const {
         continue;
       }
       const Vector4 value = material.ValueOf(property);
-      if ((property.type == ShaderPropertyType::Color ? value.w : value.x) == 0.0f) shown = false;
+      if ((property.type == ShaderPropertyType::Float ? value.x : value.w) == 0.0f) shown = false;
     }
     if (shown) variant |= 1u << i;
   }

@@ -44,10 +44,10 @@ struct RenderState {
 // A part of a shader that a material may not show: the sources keep it between
 // "#ifdef <define>" and "#endif" (the shader is given its parts beside its definition), and a
 // draw leaves it out of the program it uses when one of `factors` is zero for the draw's
-// material (a float's value, a colour's alpha, a texture left unset). A layer faded to nothing
-// or never set so costs no texture reads: on a software rasterizer every read is paid per pixel.
-// The part's texture must then stand for nothing when unset (its default is neutral), so that
-// leaving the part out draws the same picture.
+// material (a float's value, a colour's alpha, a vector's w, a texture left unset). A layer faded
+// to nothing or never set so costs no texture reads: on a software rasterizer every read is paid
+// per pixel. The part's texture must then stand for nothing when unset (its default is neutral), so
+// that leaving the part out draws the same picture.
 struct ShaderPart {
   std::string define;
   std::vector<std::string> factors;

@@ -7,9 +7,13 @@
 //   _Detail x _DetailColor, faded by _DetailAlpha   the guide-line overlay (1 shown, 0 gone)
 //   _Detail01                                strokes painted with the knife (by their alpha)
 //   _Normal01                                the strokes' relief, a tangent-space normal map
+//   _StrokeRelief                            or: the relief from the strokes' coverage alone,
+//                                            xyz the tangent-space normal where fully covered
 // The make-up and the overlay are left out of the program while their fade is zero, and every
 // layer while its texture is unset (an unset overlay or stroke layer is transparent, an unset
-// normal map flat, so leaving them out draws the same).
+// normal map flat, so leaving them out draws the same). A stroke relief that is the same tilt
+// wherever a stroke lies, painted with the strokes' brush, is _StrokeRelief (w 1) instead of a
+// second painted map: it costs no texture read, and the strokes' alpha is its coverage.
 //
 // Lighting: skin scatters light under its surface, so the diffuse term wraps past the terminator
 // and the red channel wraps farthest, which gives a warm soft falloff instead of a hard plastic
@@ -83,6 +87,7 @@ const char* const kSkinFragment = BROWSALON_GLSL_VERSION
     "uniform float _MainTex2Alpha;\n"
     "uniform float _DetailAlpha;\n"
     "uniform float _Smoothness;\n"
+    "uniform vec4 _StrokeRelief;\n"
     "out vec4 o_Color;\n"
     "void main() {\n"
     "  vec3 base = texture(_MainTex, v_Uv).rgb * _Color.rgb;\n"
@@ -102,6 +107,8 @@ const char* const kSkinFragment = BROWSALON_GLSL_VERSION
     "#ifdef SKIN_RELIEF\n"
     "  vec3 n = texture(_Normal01, v_Uv).xyz * 2.0 - 1.0;\n"
     "  n = normalize(mix(vec3(0.0, 0.0, 1.0), n, v_Light.w));\n"
+    "#elif defined(SKIN_PAINTED) && defined(SKIN_STROKE_RELIEF)\n"
+    "  vec3 n = normalize(mix(vec3(0.0, 0.0, 1.0), _StrokeRelief.xyz, painted.a * v_Light.w));\n"
     "#else\n"
     "  const vec3 n = vec3(0.0, 0.0, 1.0);\n"
     "#endif\n"
@@ -145,6 +152,7 @@ ShaderDefinition SkinShaderDefinition() {
       {"_Detail01", ShaderPropertyType::Texture, {}, DefaultTexture::Clear},
       {"_Normal01", ShaderPropertyType::Texture, {}, DefaultTexture::Bump},
       {"_Smoothness", ShaderPropertyType::Float, {0.3f, 0, 0, 0}, DefaultTexture::White},
+      {"_StrokeRelief", ShaderPropertyType::Vector, {0, 0, 1, 0}, DefaultTexture::White},
   };
   d.state = RenderState{};
   d.vertexSource = kSkinVertex;
@@ -158,7 +166,8 @@ std::vector<ShaderPart> SkinShaderParts() {
   return {{"SKIN_MAKEUP", {"_MainTex2Alpha", "_MainTex2"}},
           {"SKIN_DETAIL", {"_DetailAlpha", "_DetailColor", "_Detail"}},
           {"SKIN_PAINTED", {"_Detail01"}},
-          {"SKIN_RELIEF", {"_Normal01"}}};
+          {"SKIN_RELIEF", {"_Normal01"}},
+          {"SKIN_STROKE_RELIEF", {"_StrokeRelief", "_Detail01"}}};
 }
 
 }  // namespace platform
