@@ -277,10 +277,13 @@ void PlayerControl::ShowFinalEyebrow() {
   }
   for (const auto& root : FinalEyeBrows) ShowAllChildren(root.Get());
   if (m_Body) {
-    // Painting on the skin stops; a disabled paintable texture leaves its slot to be cleared.
+    // Painting on the skin stops, and the layers are not shown again this level: they go at
+    // the end of the frame with their textures (4 MB each at the game's size, and as much again
+    // in each of their GL copies). A disabled paintable texture leaves its slot to be cleared.
     for (platform::PaintableTexture* paint :
          m_Body->GetGameObject()->GetComponents<platform::PaintableTexture>()) {
       paint->SetEnabled(false);
+      platform::Destroy(paint);
     }
   }
   if (platform::Material* body = BodyMaterial("ShowFinalEyebrow")) {

@@ -291,6 +291,11 @@ TEST_F(PlayerControlTest, TheFinalBrowReplacesThePaintedStrokes) {
   fx.face->ShowFinalEyebrow();
   EXPECT_EQ(brow->GetColor("_SColor"), Color(0.5f, 0.2f, 0.1f, 1));
   EXPECT_EQ(StrandRenderers(fx.face->FinalEyeBrows[1].Get())[0]->GetMaterial(), brow);
+  // The layers are not shown again: they go, with their textures, at the end of the frame.
+  host.Step(1);
+  EXPECT_TRUE(
+      fx.bodyRenderer->GetGameObject()->GetComponents<platform::PaintableTexture>().empty());
+  EXPECT_EQ(body->GetTexture("_Detail01"), nullptr);
 }
 
 // --- Head turn ------------------------------------------------------------------------------
