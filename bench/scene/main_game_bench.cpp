@@ -467,21 +467,30 @@ void BM_LevelReload(benchmark::State& state) {
     state.SkipWithError("the mainGame scene did not load");
     return;
   }
+  // A click is a press and a release in consecutive frames; a lone release in Final is the
+  // sponge let go as the cream step ends. The popup has other buttons than next (the video
+  // offer), so the click timed is the first one whose frame reloads the scene.
+  constexpr int kMaxClicks = 8;
+  auto atClick = [&](PointerTracker::Sent sent) {
+    return game.Announced() == GameStep::Final && sent == PointerTracker::Sent::Up &&
+           game.Sink().Previous() == PointerTracker::Sent::Down;
+  };
   for (auto _ : state) {
-    const bool atPress = game.PlayUntil([&](PointerTracker::Sent sent) {
-      // A click is a press and a release on the button in consecutive frames; a lone release
-      // in Final is the sponge let go as the cream step ends.
-      return game.Announced() == GameStep::Final && sent == PointerTracker::Sent::Up &&
-             game.Sink().Previous() == PointerTracker::Sent::Down;
-    });
+    double seconds = 0.0;
+    bool reloaded = false, atPress = true;
+    for (int click = 0; click < kMaxClicks && atPress && !reloaded; ++click) {
+      atPress = game.PlayUntil(atClick);
+      if (!atPress) break;
+      const int loads = game.LoadCount();
+      seconds = game.TimedStep();
+      reloaded = game.LoadCount() == loads + 1;
+    }
     if (!atPress) {
       state.SkipWithError("the player did not reach the result popup");
       break;
     }
-    const int loads = game.LoadCount();
-    double seconds = game.TimedStep();
-    if (game.LoadCount() != loads + 1) {
-      state.SkipWithError("the next button press did not reload the scene");
+    if (!reloaded) {
+      state.SkipWithError("no click of the result popup reloaded the scene");
       break;
     }
     game.Tick();

@@ -169,8 +169,10 @@ std::unique_ptr<platform::Template> BuildHeadTemplate() {
   bodyRenderer->SetSharedMesh(headMesh);
   bodyRenderer->SetMaterials(
       {Get<platform::Material>(SkinMaterialPath(1)), Get<platform::Material>("materials/eyes")});
-  // The face model bakes the posed body into this collider at each step that needs it.
-  body->AddComponent<platform::MeshCollider>();
+  // The face model bakes the posed body into this collider at each step that needs it. The
+  // template's collider holds the rest pose's tree, built once: each level's copy of the head
+  // takes the tree's nodes and only refits them to its pose.
+  body->AddComponent<platform::MeshCollider>()->SetSharedMesh(headMesh);
   platform::GameObject* hair = platform::GameObject::Create(HeadNames::kHair, root->GetTransform());
   auto* hairRenderer = hair->AddComponent<platform::SkinnedMeshRenderer>();
   hairRenderer->SetSharedMesh(Get<platform::Mesh>("content/meshes/hair"));

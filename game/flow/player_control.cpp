@@ -30,6 +30,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
+#include "platform/time/time.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/screen.h"
 
@@ -153,9 +154,10 @@ void PlayerControl::RemoveCull() {
 void PlayerControl::OnTriggerStep(GameStep step) {
   const bool toolStep =
       step == GameStep::Culling || step == GameStep::Microblading || step == GameStep::Cream;
-  // Set once: turning the collider off and on again takes it out of the physics world and
-  // puts it back.
-  if (BodyCollider) BodyCollider->SetEnabled(toolStep);
+  // Off until the rebake below is done (set once: turning the collider off and on again takes
+  // it out of the physics world and puts it back).
+  if (BodyCollider) BodyCollider->SetEnabled(false);
+  rebakeStage_ = RebakeStage::None;
   if (step == GameStep::Start) {
     for (const auto& root : FinalEyeBrows) {
       if (root) ShowRatioChildren(root.Get(), eyebrowRatio);
@@ -165,9 +167,37 @@ void PlayerControl::OnTriggerStep(GameStep step) {
     platform::Tweens::DelayedCall(kStartPhotoDelay, [self] {
       if (self) self->TakePhotoOverFrames(&PlayerControl::StartTexture);
     }).SetTarget(this);
-  } else if (toolStep) {
+  } else if (toolStep && BodyCollider) {
+    // The announcement's frame already starts the step's views and tools; the rebake's parts
+    // run in the frames after it, one per frame.
+    rebakeStage_ = RebakeStage::Pose;
+    rebakeFrame_ = platform::Time::FrameCount();
+  }
+}
+
+void PlayerControl::Update() {
+  if (rebakeStage_ != RebakeStage::None && platform::Time::FrameCount() != rebakeFrame_) {
+    ContinueRebake();
+  }
+}
+
+void PlayerControl::ContinueRebake() {
+  rebakeFrame_ = platform::Time::FrameCount();
+  if (!BodyCollider) {
+    rebakeStage_ = RebakeStage::None;
+    return;
+  }
+  if (rebakeStage_ == RebakeStage::Pose && m_Body && BakedPoseMoves()) {
+    m_Body->BakePositions(bakePositions_);
+    rebakeStage_ = RebakeStage::Fit;
+    return;
+  }
+  // The body's mesh changed since the pose was taken (or was never baked): the whole bake, now.
+  if (rebakeStage_ != RebakeStage::Fit || !BakedPoseMoves() || !FitBakedPositions()) {
     ReBakeCollider();
   }
+  rebakeStage_ = RebakeStage::None;
+  BodyCollider->SetEnabled(true);
 }
 
 void PlayerControl::ShowRatioChildren(platform::Transform* target, float hideRatio) {
@@ -202,23 +232,32 @@ bool PlayerControl::IsPlaying(std::string_view anim) const {
   return Anim->GetCurrentAnimatorStateInfo(0).IsName(anim);
 }
 
+bool PlayerControl::BakedPoseMoves() const {
+  if (!m_Body || !BodyCollider || !bakedMesh_) return false;
+  const platform::Mesh* source = m_Body->SharedMesh();
+  return source != nullptr && source == bakedSource_.Get() && source->Version() == bakedVersion_ &&
+         BodyCollider->SharedMesh() == bakedMesh_.get();
+}
+
+bool PlayerControl::FitBakedPositions() {
+  // The collider's pass over the positions gives the bounds.
+  if (!BodyCollider->MoveVertices(bakePositions_)) return false;
+  bakedMesh_->CopyVertices(bakePositions_);
+  platform::Bounds bounds;
+  bounds.SetMinMax(BodyCollider->Shape()->LocalMin(), BodyCollider->Shape()->LocalMax());
+  bakedMesh_->SetBounds(bounds);
+  return true;
+}
+
 void PlayerControl::ReBakeCollider() {
   if (!m_Body || !BodyCollider) return;
   platform::Mesh* source = m_Body->SharedMesh();
   // A pose of the body baked before only moves the vertices: the positions alone are posed and
-  // the collider's tree refitted in place, with the triangles and uv it already holds.
-  if (bakedMesh_ && source != nullptr && source == bakedSource_.Get() &&
-      source->Version() == bakedVersion_ && BodyCollider->SharedMesh() == bakedMesh_.get()) {
-    // The scratch array keeps its size from bake to bake, so a rebake allocates nothing; the
-    // collider's pass over the positions gives the bounds.
+  // the collider's tree refitted in place, with the triangles and uv it already holds. The
+  // scratch array keeps its size from bake to bake, so a rebake allocates nothing.
+  if (BakedPoseMoves()) {
     m_Body->BakePositions(bakePositions_);
-    if (BodyCollider->MoveVertices(bakePositions_)) {
-      bakedMesh_->CopyVertices(bakePositions_);
-      platform::Bounds bounds;
-      bounds.SetMinMax(BodyCollider->Shape()->LocalMin(), BodyCollider->Shape()->LocalMax());
-      bakedMesh_->SetBounds(bounds);
-      return;
-    }
+    if (FitBakedPositions()) return;
   }
   auto mesh = std::make_unique<platform::Mesh>("BodyColliderMesh");
   m_Body->BakeMesh(*mesh);
@@ -238,10 +277,13 @@ void PlayerControl::ShowFinalEyebrow() {
   }
   for (const auto& root : FinalEyeBrows) ShowAllChildren(root.Get());
   if (m_Body) {
-    // Painting on the skin stops; a disabled paintable texture leaves its slot to be cleared.
+    // Painting on the skin stops, and the layers are not shown again this level: they go at
+    // the end of the frame with their textures (4 MB each at the game's size, and as much again
+    // in each of their GL copies). A disabled paintable texture leaves its slot to be cleared.
     for (platform::PaintableTexture* paint :
          m_Body->GetGameObject()->GetComponents<platform::PaintableTexture>()) {
       paint->SetEnabled(false);
+      platform::Destroy(paint);
     }
   }
   if (platform::Material* body = BodyMaterial("ShowFinalEyebrow")) {

@@ -6,8 +6,10 @@
 // Per level: InitRole dresses the head (instanced skin, hair and eyebrow materials, a fresh
 // transparent overlay of kDetailTextureSize square for the traced guide lines) before the first
 // announcement. The Start announcement thins the final brows by the level's ratio and takes the
-// "before" photo kStartPhotoDelay later; Culling, Microblading and Cream switch the body collider
-// on and rebake it to the body's current pose; GuideLine and Final leave it off. The cream step
+// "before" photo kStartPhotoDelay later; Culling, Microblading and Cream rebake the body collider
+// to the body's current pose over the next frames and switch it on when the rebake is done
+// (until then it stays off, so no query sees a half-moved face; the tools slide in for longer
+// than that before they can touch it); GuideLine and Final leave it off. The cream step
 // swaps the painted strokes for the finished brow (ShowFinalEyebrow); the final step takes the
 // "after" photo.
 //
@@ -102,6 +104,10 @@ class PlayerControl : public platform::Behaviour {
   // gives it to BodyCollider. The first bake makes the mesh; later ones of the same body mesh
   // move its vertices and refit the collider's tree without copying the triangles again.
   void ReBakeCollider();
+  // Whether the rebake a tool step asked for is still under way (the collider is off until it
+  // is done): the frame after the announcement poses the body, the next one moves the
+  // collider's vertices and refits its tree, then switches the collider on.
+  bool ColliderRebakePending() const { return rebakeStage_ != RebakeStage::None; }
   // Brows in FinalColor, every final strand shown, the body's paintable textures switched off
   // and the painted stroke layers "_Detail01" and "_Normal01" cleared.
   void ShowFinalEyebrow();
@@ -147,9 +153,19 @@ class PlayerControl : public platform::Behaviour {
 
  protected:
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
+  enum class RebakeStage { None, Pose, Fit };
+  // Whether the body's mesh is the one baked last, so a rebake only moves the vertices.
+  bool BakedPoseMoves() const;
+  // Moves the collider's vertices and the baked mesh to bakePositions_; false when the collider
+  // refused them (the caller then bakes the whole mesh).
+  bool FitBakedPositions();
+  // Runs the next part of a pending rebake; the last one switches the collider on.
+  void ContinueRebake();
+
   platform::Material* BodyMaterial(const char* operation) const;
 
   // The photo camera, made on the first photo and placed for the screen at each one; the main
@@ -161,6 +177,8 @@ class PlayerControl : public platform::Behaviour {
   platform::Handle<platform::Mesh> bakedSource_;  // the body mesh bakedMesh_ was baked from
   uint64_t bakedVersion_ = 0;                     // and its version then
   std::vector<platform::Vector3> bakePositions_;  // the posed positions of the last rebake
+  RebakeStage rebakeStage_ = RebakeStage::None;
+  uint64_t rebakeFrame_ = 0;  // the frame that ran the last part (or asked for the rebake)
   platform::Handle<platform::Camera> photoCamera_;
 };
 

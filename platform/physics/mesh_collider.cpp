@@ -12,11 +12,9 @@ MeshCollider::MeshCollider() = default;
 
 MeshCollider::MeshCollider(const MeshCollider& other)
     : Collider(other), sharedMesh_(other.sharedMesh_) {
-  if (other.shape_) {
-    TriangleMeshView data(other.shape_->Positions(), other.shape_->Triangles(), other.shape_->Uv());
-    std::string error;
-    shape_ = MeshShape::Build(data, error);
-  }
+  // The copy takes the tree's nodes as they are: an object made from a template does not sort
+  // the triangles into a tree again.
+  if (other.shape_) shape_ = other.shape_->Clone();
 }
 
 MeshCollider::~MeshCollider() = default;

@@ -19,7 +19,7 @@ class MeshShape;
 class MeshCollider : public Collider {
  public:
   MeshCollider();
-  // Copies the triangles.
+  // Copies the triangles and the tree over them (without building it again).
   MeshCollider(const MeshCollider& other);
   ~MeshCollider() override;
   std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }

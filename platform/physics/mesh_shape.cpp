@@ -50,16 +50,38 @@ std::unique_ptr<MeshShape> MeshShape::Build(TriangleMeshView data, std::string& 
   shape->uv_.assign(data.uv.begin(), data.uv.end());
   shape->UpdateBounds();
   shape->SetQuantization();
-  static_assert(sizeof(Vector3) == 3 * sizeof(float), "positions are read as packed floats");
-  shape->arrays_ = std::make_unique<btTriangleIndexVertexArray>(
-      shape->TriangleCount(), shape->triangles_.data(), static_cast<int>(3 * sizeof(int)),
-      static_cast<int>(shape->positions_.size()),
-      reinterpret_cast<btScalar*>(shape->positions_.data()), static_cast<int>(sizeof(Vector3)));
+  shape->MakeArrays();
   // Quantized bounds: without them a refit leaves the tree as it was.
   btVector3 min(shape->quantMin_.x, shape->quantMin_.y, shape->quantMin_.z);
   btVector3 max(shape->quantMax_.x, shape->quantMax_.y, shape->quantMax_.z);
   shape->tree_ = std::make_unique<MeshTree>(shape->arrays_.get(), min, max);
   shape->IndexVertexTriangles();
+  return shape;
+}
+
+void MeshShape::MakeArrays() {
+  static_assert(sizeof(Vector3) == 3 * sizeof(float), "positions are read as packed floats");
+  arrays_ = std::make_unique<btTriangleIndexVertexArray>(
+      TriangleCount(), triangles_.data(), static_cast<int>(3 * sizeof(int)),
+      static_cast<int>(positions_.size()), reinterpret_cast<btScalar*>(positions_.data()),
+      static_cast<int>(sizeof(Vector3)));
+  arrays_->setPremadeAabb(btVector3(min_.x, min_.y, min_.z), btVector3(max_.x, max_.y, max_.z));
+}
+
+std::unique_ptr<MeshShape> MeshShape::Clone() const {
+  std::unique_ptr<MeshShape> shape(new MeshShape());
+  shape->positions_ = positions_;
+  shape->triangles_ = triangles_;
+  shape->uv_ = uv_;
+  shape->min_ = min_;
+  shape->max_ = max_;
+  shape->quantMin_ = quantMin_;
+  shape->quantMax_ = quantMax_;
+  shape->vertexTriangleStart_ = vertexTriangleStart_;
+  shape->vertexTriangles_ = vertexTriangles_;
+  shape->triangleMoved_.assign(triangleMoved_.size(), 0);
+  shape->MakeArrays();
+  shape->tree_ = std::make_unique<MeshTree>(shape->arrays_.get(), *tree_);
   return shape;
 }
 

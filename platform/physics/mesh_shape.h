@@ -29,6 +29,9 @@ class MeshShape {
   // (indices outside the vertices, a count that is not a multiple of 3, a uv array of another
   // length, a non-finite position) or empty (no triangles; `error` stays empty).
   static std::unique_ptr<MeshShape> Build(TriangleMeshView data, std::string& error);
+  // A copy with its own arrays and a copy of the tree's nodes (far cheaper than Build, which
+  // sorts the triangles into a tree).
+  std::unique_ptr<MeshShape> Clone() const;
   ~MeshShape();
   MeshShape(const MeshShape&) = delete;
   MeshShape& operator=(const MeshShape&) = delete;
@@ -64,6 +67,8 @@ class MeshShape {
  private:
   MeshShape() = default;
   void UpdateBounds();
+  // Bullet's view of the arrays, with the bounds given so that it does not search them.
+  void MakeArrays();
 
   std::vector<Vector3> positions_;
   std::vector<int> triangles_;

@@ -15,11 +15,52 @@ int RightChild(const QuantizedNodeArray& nodes, int index) {
 
 }  // namespace
 
+// Bullet's tree with a copy of another's nodes. The leaf list the build sorts is dropped once
+// the tree is built: refits and queries read only the tree's own nodes.
+class CopyableBvh : public btOptimizedBvh {
+ public:
+  void Build(btStridingMeshInterface* triangles, const btVector3& quantMin,
+             const btVector3& quantMax) {
+    build(triangles, true, quantMin, quantMax);
+    m_quantizedLeafNodes.clear();
+  }
+  void CopyFrom(const CopyableBvh& other) {
+    m_bvhAabbMin = other.m_bvhAabbMin;
+    m_bvhAabbMax = other.m_bvhAabbMax;
+    m_bvhQuantization = other.m_bvhQuantization;
+    m_bulletVersion = other.m_bulletVersion;
+    m_curNodeIndex = other.m_curNodeIndex;
+    m_useQuantization = other.m_useQuantization;
+    m_traversalMode = other.m_traversalMode;
+    m_subtreeHeaderCount = other.m_subtreeHeaderCount;
+    m_leafNodes.copyFromArray(other.m_leafNodes);
+    m_contiguousNodes.copyFromArray(other.m_contiguousNodes);
+    m_quantizedLeafNodes.copyFromArray(other.m_quantizedLeafNodes);
+    m_quantizedContiguousNodes.copyFromArray(other.m_quantizedContiguousNodes);
+    m_SubtreeHeaders.copyFromArray(other.m_SubtreeHeaders);
+  }
+};
+
 MeshTree::MeshTree(btTriangleIndexVertexArray* arrays, const btVector3& quantMin,
                    const btVector3& quantMax)
-    : btBvhTriangleMeshShape(arrays, true, quantMin, quantMax) {
+    : btBvhTriangleMeshShape(arrays, true, quantMin, quantMax, false),
+      own_(std::make_unique<CopyableBvh>()) {
+  own_->Build(arrays, quantMin, quantMax);
+  setOptimizedBvh(own_.get());
   IndexNodes();
 }
+
+MeshTree::MeshTree(btTriangleIndexVertexArray* arrays, const MeshTree& source)
+    : btBvhTriangleMeshShape(arrays, true, false), own_(std::make_unique<CopyableBvh>()) {
+  own_->CopyFrom(*source.own_);
+  setOptimizedBvh(own_.get());
+  m_localAabbMin = source.m_localAabbMin;
+  m_localAabbMax = source.m_localAabbMax;
+  IndexNodes();
+}
+
+// The base class does not own the tree (setOptimizedBvh), so own_ may go first.
+MeshTree::~MeshTree() = default;
 
 void MeshTree::IndexNodes() {
   bvh_ = getOptimizedBvh();

@@ -15,10 +15,13 @@
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 namespace platform {
+
+class CopyableBvh;
 
 class MeshTree : public btBvhTriangleMeshShape {
  public:
@@ -26,6 +29,12 @@ class MeshTree : public btBvhTriangleMeshShape {
   // [quantMin, quantMax].
   MeshTree(btTriangleIndexVertexArray* arrays, const btVector3& quantMin,
            const btVector3& quantMax);
+  // A copy of `source`'s tree over `arrays`, which hold the same triangles and positions: the
+  // nodes are copied, not built again.
+  MeshTree(btTriangleIndexVertexArray* arrays, const MeshTree& source);
+  ~MeshTree() override;
+  MeshTree(const MeshTree&) = delete;
+  MeshTree& operator=(const MeshTree&) = delete;
 
   // The whole tree, quantized anew over [quantMin, quantMax]; the shape's bounds [min, max].
   void RefitAll(const btVector3& quantMin, const btVector3& quantMax, const btVector3& min,
@@ -41,6 +50,7 @@ class MeshTree : public btBvhTriangleMeshShape {
   // marks.
   void MergeDirty(QuantizedNodeArray& nodes, int index);
 
+  std::unique_ptr<CopyableBvh> own_;  // the tree's nodes, owned here rather than by Bullet
   btOptimizedBvh* bvh_ = nullptr;
   // The arrays the tree was built over (MeshShape's, never reallocated).
   const unsigned char* vertices_ = nullptr;

@@ -39,7 +39,16 @@ struct PhysicsWorld::Impl {
   // The union of every body's broad-phase box; false when there is none.
   bool SceneBox(btVector3& min, btVector3& max) const;
 
-  btDefaultCollisionConfiguration configuration;
+  // Bullet's default pools hold 4,096 contact manifolds and as many collision algorithms (about
+  // 4 MB, made up front); a scene here has a few dozen colliders and tests a handful of pairs at
+  // a time, and past a pool's end Bullet allocates from the heap.
+  static btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+    return info;
+  }
+  btDefaultCollisionConfiguration configuration{SmallPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};

@@ -164,6 +164,7 @@ TEST_F(PlayerControlTest, TheStartAnnouncementThinsEveryFinalBrowAndTurnsTheColl
 TEST_F(PlayerControlTest, TouchedStepsRebakeTheColliderToTheDeformedBody) {
   FaceFixture fx;
   fx.face->InitRole(FaceFixture::Level(kFullList, 0.0f));
+  fx.face->ReBakeCollider();  // as the scene does while it loads
   const struct {
     GameStep step;
     bool enabled;
@@ -175,6 +176,13 @@ TEST_F(PlayerControlTest, TouchedStepsRebakeTheColliderToTheDeformedBody) {
     fx.bodyRenderer->SetBlendShapeWeight(fx.bodyMesh->GetBlendShapeIndex("pain"), pain);
     platform::Mesh* before = fx.collider->SharedMesh();
     GameAction::GameStep.Raise(c.step);
+    // Off while the rebake runs, in the frames after the announcement.
+    EXPECT_FALSE(fx.collider->Enabled()) << ToText(c.step);
+    EXPECT_EQ(fx.face->ColliderRebakePending(), c.enabled) << ToText(c.step);
+    host.Step(1);
+    EXPECT_FALSE(fx.collider->Enabled()) << ToText(c.step);
+    host.Step(1);
+    EXPECT_FALSE(fx.face->ColliderRebakePending()) << ToText(c.step);
     EXPECT_EQ(fx.collider->Enabled(), c.enabled) << ToText(c.step);
     if (!c.enabled) {
       EXPECT_EQ(fx.collider->SharedMesh(), before) << ToText(c.step);
@@ -186,7 +194,27 @@ TEST_F(PlayerControlTest, TouchedStepsRebakeTheColliderToTheDeformedBody) {
     // The shape moves every vertex by -0.01 z at weight 100.
     EXPECT_NEAR(baked->Vertices()[0].z, fx.bodyMesh->Vertices()[0].z - 0.01f * pain / 100.0f, 1e-6f)
         << ToText(c.step);
+    EXPECT_EQ(fx.collider->BuildCount(), 1) << ToText(c.step);
   }
+  // A step that leaves the collider off, announced before a pending rebake is done, keeps it
+  // off.
+  GameAction::GameStep.Raise(GameStep::Culling);
+  host.Step(1);
+  GameAction::GameStep.Raise(GameStep::Final);
+  host.Step(2);
+  EXPECT_FALSE(fx.collider->Enabled());
+  EXPECT_FALSE(fx.face->ColliderRebakePending());
+}
+
+TEST_F(PlayerControlTest, AToolStepBakesAFaceNeverBakedBeforeWhole) {
+  FaceFixture fx;
+  fx.face->InitRole(FaceFixture::Level(kFullList, 0.0f));
+  GameAction::GameStep.Raise(GameStep::Cream);
+  host.Step(2);
+  EXPECT_TRUE(fx.collider->Enabled());
+  EXPECT_EQ(fx.collider->BuildCount(), 1);
+  ASSERT_NE(fx.collider->SharedMesh(), nullptr);
+  EXPECT_NE(fx.collider->SharedMesh(), fx.bodyMesh.get());
 }
 
 // --- Expressions ----------------------------------------------------------------------------
@@ -263,6 +291,11 @@ TEST_F(PlayerControlTest, TheFinalBrowReplacesThePaintedStrokes) {
   fx.face->ShowFinalEyebrow();
   EXPECT_EQ(brow->GetColor("_SColor"), Color(0.5f, 0.2f, 0.1f, 1));
   EXPECT_EQ(StrandRenderers(fx.face->FinalEyeBrows[1].Get())[0]->GetMaterial(), brow);
+  // The layers are not shown again: they go, with their textures, at the end of the frame.
+  host.Step(1);
+  EXPECT_TRUE(
+      fx.bodyRenderer->GetGameObject()->GetComponents<platform::PaintableTexture>().empty());
+  EXPECT_EQ(body->GetTexture("_Detail01"), nullptr);
 }
 
 // --- Head turn ------------------------------------------------------------------------------

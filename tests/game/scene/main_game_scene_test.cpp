@@ -16,6 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/physics/mesh_shape.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
 #include "platform/storage/player_prefs.h"
@@ -47,23 +48,30 @@ class MainGameSceneTest : public ::testing::Test {
   platform::AudioEngine audio{{.output = platform::AudioOutput::Silent}};
 };
 
-// The face collider's tree is built while the scene loads, and the rebakes of the tool steps
-// only refit it (the baked pose has the template mesh's triangles), so no step starts with a
-// tree build. Until a step turns it on the collider stays off, as it was without triangles.
-TEST_F(MainGameSceneTest, FaceColliderIsBuiltAtLoadAndRefitByRebakes) {
-  ASSERT_TRUE(host.LoadScene(MainGameScene::kName));
-  PlayerControl* face = PlayerControl::Instance();
-  ASSERT_NE(face, nullptr);
-  platform::MeshCollider* collider = face->BodyCollider.Get();
-  ASSERT_NE(collider, nullptr);
-  EXPECT_EQ(collider->BuildCount(), 1);
-  EXPECT_FALSE(collider->Enabled());
+// The face collider's tree comes with the head template (built once, with the template) and
+// the scene's load refits it to the face's pose, as do the rebakes of the tool steps (the baked
+// pose has the template mesh's triangles): neither a level's load nor a step builds a tree.
+// Until a step turns it on the collider stays off.
+TEST_F(MainGameSceneTest, FaceColliderComesWithTheTemplateAndIsOnlyRefit) {
+  for (int load = 0; load < 2; ++load) {
+    ASSERT_TRUE(host.LoadScene(MainGameScene::kName));
+    PlayerControl* face = PlayerControl::Instance();
+    ASSERT_NE(face, nullptr);
+    platform::MeshCollider* collider = face->BodyCollider.Get();
+    ASSERT_NE(collider, nullptr);
+    ASSERT_NE(collider->Shape(), nullptr);
+    EXPECT_EQ(collider->BuildCount(), 0);
+    EXPECT_EQ(collider->RefitCount(), 1);
+    EXPECT_FALSE(collider->Enabled());
+    ASSERT_NE(collider->SharedMesh(), nullptr);
+    EXPECT_EQ(collider->Shape()->Positions(), collider->SharedMesh()->Vertices());
 
-  host.Step(1);  // the level starts: the first announcement
-  face->ReBakeCollider();
-  face->ReBakeCollider();
-  EXPECT_EQ(collider->BuildCount(), 1);
-  EXPECT_EQ(collider->RefitCount(), 2);
+    host.Step(1);  // the level starts: the first announcement
+    face->ReBakeCollider();
+    face->ReBakeCollider();
+    EXPECT_EQ(collider->BuildCount(), 0);
+    EXPECT_EQ(collider->RefitCount(), 3);
+  }
   EXPECT_EQ(log.Count(platform::LogLevel::Error), 0);
 }
 

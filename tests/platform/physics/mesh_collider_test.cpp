@@ -348,6 +348,43 @@ TEST_F(MeshColliderTest, ACopyHasItsOwnTriangles) {
   EXPECT_EQ(hit->collider->GetGameObject(), other);
 }
 
+// A copy of a grid takes the original's tree without building one and hits as the original
+// does; a patch moved on the copy refits the copy's tree alone.
+TEST_F(MeshColliderTest, ACopyTakesTheTreeAndRefitsItOnItsOwn) {
+  const TriangleMeshData grid = Grid();
+  MeshCollider* original = Object("original", {0, 0, 5})->AddComponent<MeshCollider>();
+  ASSERT_TRUE(original->SetTriangles(grid));
+  GameObject* other = Object("copy", {20, 0, 5});
+  ASSERT_TRUE(other->Attach(original->Clone()));
+  auto* copy = other->GetComponent<MeshCollider>();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->BuildCount(), 0);
+  TriangleMeshData patch = grid;
+  for (Vector3& p : patch.positions) {
+    if (p.x > 0.5f && p.x < 2.0f && p.y > -1.0f && p.y < 0.5f) p.z = -0.6f;  // toward the rays
+  }
+  for (const bool moved : {false, true}) {
+    if (moved) {
+      ASSERT_TRUE(copy->MoveVertices(patch.positions));
+    }
+    for (float y = -3.9f; y < 4.0f; y += 0.37f) {
+      for (float x = -3.9f; x < 4.0f; x += 0.37f) {
+        // The cells along the patch's edge slant; the rays test the flat parts.
+        const bool inPatch = moved && x > 0.7f && x < 1.8f && y > -0.8f && y < 0.3f;
+        const bool nearPatch = x > 0.3f && x < 2.2f && y > -1.2f && y < 0.7f;
+        if (moved && nearPatch && !inPatch) continue;
+        auto a = Physics::Raycast({x, y, 0}, kForward, 10.0f);
+        auto b = Physics::Raycast({x + 20, y, 0}, kForward, 10.0f);
+        ASSERT_TRUE(a && b) << x << ", " << y;
+        EXPECT_EQ(a->triangleIndex, b->triangleIndex) << x << ", " << y;
+        EXPECT_NEAR(b->distance, a->distance - (inPatch ? 0.6f : 0.0f), 1e-4f) << x << ", " << y;
+      }
+    }
+  }
+  EXPECT_EQ(copy->BuildCount(), 0);
+  EXPECT_EQ(original->Shape()->Positions(), grid.positions);
+}
+
 TEST_F(MeshColliderTest, TakesAMeshAndRefitsWhenOnlyItsVerticesMoved) {
   TriangleMeshData quad = Quad();
   Mesh mesh("face mesh");
