@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/host/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/graphics_device.h"
 #include "platform/render/render_texture.h"
 #include "platform/storage/atomic_file.h"
 
@@ -138,7 +139,9 @@ bool WindowInsideView(const CapturePlan& shot) {
 // rectangle cannot be read.
 bool ReadInto(const CapturePlan& shot, RenderTexture* target, Texture2D& output) {
   RenderTexture::SetActive(target);
-  const bool read = output.ReadPixels(shot.read, 0, 0);
+  // The photo's GL texture takes its copy on the GPU: sending the pixels up again would cost
+  // as much as reading them.
+  const bool read = output.ReadPixelsWithGpuCopy(shot.read, 0, 0);
   RenderTexture::SetActive(nullptr);
   if (!read) {
     Log::Error(std::string("VeltShot->") + shot.who + ": rectangle " + platform::ToText(shot.read) +
@@ -150,8 +153,16 @@ bool ReadInto(const CapturePlan& shot, RenderTexture* target, Texture2D& output)
   return true;
 }
 
+// False, logged, without a GL context: nothing could be rendered or read.
+bool ContextRuns(const char* who) {
+  if (platform::GraphicsDevice::IsStarted()) return true;
+  Log::Error(std::string("VeltShot->") + who + ": needs a GL context and none runs");
+  return false;
+}
+
 // The capture sequence shared by every capture operation.
 std::unique_ptr<Texture2D> Capture(const CapturePlan& shot, std::span<Camera* const> cameras) {
+  if (!ContextRuns(shot.who)) return nullptr;
   auto output = Texture2D::Create(shot.outWidth, shot.outHeight, shot.format, false,
                                   std::string(shot.who) + " photo");
   if (!output || !WindowInsideView(shot)) return nullptr;
@@ -257,7 +268,7 @@ std::unique_ptr<Texture2D> VeltShot::PendingShot::Finish() {
 std::unique_ptr<VeltShot::PendingShot> VeltShot::BeginScreenShotWithRectaa(const Rect& pRect,
                                                                            Camera* pCamera) {
   Camera* camera = CameraOrMain(pCamera, "BeginScreenShotWithRectaa");
-  if (!camera) return nullptr;
+  if (!camera || !ContextRuns("BeginScreenShotWithRectaa")) return nullptr;
   auto state = std::make_unique<PendingShot::State>();
   state->plan = PhotoPlan(pRect);
   // The photo's texture is made when the shot is read; a size it would refuse is refused now.
@@ -269,9 +280,9 @@ std::unique_ptr<VeltShot::PendingShot> VeltShot::BeginScreenShotWithRectaa(const
   Camera* list[] = {camera};
   state->target = TakeTarget(state->plan, list);
   if (!state->target) return nullptr;
+  // Only the drawing is queued now. Resolving the samples (or reading them) waits for the
+  // rasterizer to finish the drawing, which it does beside the rest of this frame.
   RenderInto(state->plan, state->target.get(), list);
-  // The resolve is queued now as well, so the read has only to wait for the rasterizer.
-  state->target->BindForSampling();
   return std::unique_ptr<PendingShot>(new PendingShot(std::move(state)));
 }
 

@@ -1,12 +1,12 @@
 // Camera captures into new textures, texture resampling, and PNG files of textures.
 //
 // A capture renders the camera (the main camera when none is given) once into a capture target,
-// reads a rectangle of it into a new texture at (0, 0), applies the texture, and leaves no camera
-// target or active render target behind. The capture target is kept for the next capture of the
-// same size and sampling (one at a time). Every texture returned is
-// new and belongs to the caller. Sizes given as floats are truncated toward zero. Failures (no
-// camera, no GL context, a size GL refuses, a rectangle outside the target) are logged and give
-// null.
+// reads a rectangle of it into a new texture at (0, 0) (the texture's GL copy is copied on the
+// GPU, not uploaded), applies the texture, and leaves no camera target or active render target
+// behind. The capture target is kept for the next capture of the same size and sampling (one at
+// a time). Every texture returned is new and belongs to the caller. Sizes given as floats are
+// truncated toward zero. Failures (no camera, no GL context, a size GL refuses, a rectangle outside
+// the target) are logged and give null.
 #pragma once
 
 #include <memory>

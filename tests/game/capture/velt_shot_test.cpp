@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/render/camera.h"
+#include "platform/render/graphics_device.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
@@ -197,6 +198,21 @@ TEST_F(CaptureTest, WithoutAnyCameraACaptureIsAnError) {
   LogCapture capture;
   EXPECT_EQ(VeltShot::GetScreenShot(1.0f), nullptr);
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "VeltShot->GetScreenShot: no camera"));
+}
+
+// Without a GL context nothing can be drawn or read: the photo is refused when it begins, with
+// nothing made for it.
+TEST(CaptureWithoutContextTest, ThePhotoIsRefusedAtOnce) {
+  if (platform::GraphicsDevice::IsStarted()) platform::GraphicsDevice::Shutdown();
+  platform::HeadlessHost host({.width = 540, .height = 960});
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->AddComponent<Camera>()->SetMainTagged(true);
+  LogCapture capture;
+  EXPECT_EQ(VeltShot::BeginScreenShotWithRectaa(Rect(0, 129, 540, 702), nullptr), nullptr);
+  EXPECT_EQ(VeltShot::GetScreenShotWithRectaa(Rect(0, 129, 540, 702), nullptr), nullptr);
+  EXPECT_EQ(capture.Count(LogLevel::Error), 2);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error,
+                               "VeltShot->BeginScreenShotWithRectaa: needs a GL context"));
 }
 
 TEST_F(CaptureTest, RenderTextureConversionsKeepPixelsAndHalveTheSize) {
