@@ -162,14 +162,20 @@ bool ContextRuns(const char* who) {
 
 // The capture sequence shared by every capture operation.
 std::unique_ptr<Texture2D> Capture(const CapturePlan& shot, std::span<Camera* const> cameras) {
-  if (!ContextRuns(shot.who)) return nullptr;
-  auto output = Texture2D::Create(shot.outWidth, shot.outHeight, shot.format, false,
-                                  std::string(shot.who) + " photo");
-  if (!output || !WindowInsideView(shot)) return nullptr;
+  if (!ContextRuns(shot.who) ||
+      !platform::CheckTextureSize("Texture2D", std::string(shot.who) + " photo", shot.outWidth,
+                                  shot.outHeight) ||
+      !WindowInsideView(shot)) {
+    return nullptr;
+  }
   std::unique_ptr<RenderTexture> target = TakeTarget(shot, cameras);
   if (!target) return nullptr;
   RenderInto(shot, target.get(), cameras);
-  const bool read = ReadInto(shot, target.get(), *output);
+  target->Resolve();
+  // Made while the GPU draws and resolves the shot.
+  auto output = Texture2D::Create(shot.outWidth, shot.outHeight, shot.format, false,
+                                  std::string(shot.who) + " photo");
+  const bool read = output && ReadInto(shot, target.get(), *output);
   KeepTarget(std::move(target));
   return read ? std::move(output) : nullptr;
 }
@@ -250,7 +256,10 @@ VeltShot::PendingShot::~PendingShot() {
 
 std::unique_ptr<Texture2D> VeltShot::PendingShot::Finish() {
   if (!state_ || !state_->target) return nullptr;
-  // Made here rather than when the shot began: that frame also draws the shot.
+  // The drawing is done by now (the frame it was queued in has ended): the resolve starts at
+  // once, and the photo's texture is made while it runs (here rather than when the shot began:
+  // that frame also draws the shot).
+  state_->target->Resolve();
   state_->output = Texture2D::Create(state_->plan.outWidth, state_->plan.outHeight,
                                      state_->plan.format, false, "GetScreenShotWithRectaa photo");
   if (!state_->output) {
