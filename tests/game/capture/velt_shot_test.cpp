@@ -211,8 +211,8 @@ TEST(CaptureWithoutContextTest, ThePhotoIsRefusedAtOnce) {
   EXPECT_EQ(VeltShot::BeginScreenShotWithRectaa(Rect(0, 129, 540, 702), nullptr), nullptr);
   EXPECT_EQ(VeltShot::GetScreenShotWithRectaa(Rect(0, 129, 540, 702), nullptr), nullptr);
   EXPECT_EQ(capture.Count(LogLevel::Error), 2);
-  EXPECT_TRUE(capture.Contains(LogLevel::Error,
-                               "VeltShot->BeginScreenShotWithRectaa: needs a GL context"));
+  EXPECT_TRUE(
+      capture.Contains(LogLevel::Error, "VeltShot->BeginScreenShotWithRectaa: needs a GL context"));
 }
 
 TEST_F(CaptureTest, RenderTextureConversionsKeepPixelsAndHalveTheSize) {
