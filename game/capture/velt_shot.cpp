@@ -295,6 +295,28 @@ std::unique_ptr<VeltShot::PendingShot> VeltShot::BeginScreenShotWithRectaa(const
   return std::unique_ptr<PendingShot>(new PendingShot(std::move(state)));
 }
 
+void VeltShot::WarmUpScreenShotWithRectaa(const Rect& pRect, Camera* pCamera) {
+  // What the GL built lasts as long as its context: a new context is warmed up again.
+  static int warmContext = 0;
+  Camera* camera = pCamera != nullptr ? pCamera : Camera::Main();
+  if (camera == nullptr || !platform::GraphicsDevice::IsStarted() ||
+      warmContext == platform::GraphicsDevice::Generation()) {
+    return;
+  }
+  const CapturePlan plan = PhotoPlan(pRect);
+  const Camera::TargetWindow& window = *plan.window;
+  if (plan.outWidth <= 0 || plan.outHeight <= 0 ||
+      plan.outWidth > platform::GraphicsDevice::MaxTextureSize() ||
+      plan.outHeight > platform::GraphicsDevice::MaxTextureSize() || window.x < 0 || window.y < 0 ||
+      window.x + plan.targetWidth > window.fullWidth ||
+      window.y + plan.targetHeight > window.fullHeight) {
+    return;
+  }
+  warmContext = platform::GraphicsDevice::Generation();
+  Camera* list[] = {camera};
+  Capture(plan, list);
+}
+
 std::unique_ptr<Texture2D> VeltShot::ScaleTexture(const Texture2D* source, int targetWidth,
                                                   int targetHeight) {
   if (source == nullptr) {

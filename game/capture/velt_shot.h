@@ -59,6 +59,12 @@ class VeltShot {
   };
   static std::unique_ptr<PendingShot> BeginScreenShotWithRectaa(const platform::Rect& pRect,
                                                                 platform::Camera* pCamera);
+  // The first time in the process, takes the game's photo and throws it away: the GL builds
+  // what drawing the scene into a multisampled target, resolving and copying it need when they
+  // are first used, which would stall the frames of the first real photo. Call it where a stall
+  // does not show (a level's start). Nothing after the first time, without a GL context, or
+  // for a rectangle the photo would refuse (nothing logged).
+  static void WarmUpScreenShotWithRectaa(const platform::Rect& pRect, platform::Camera* pCamera);
   // Every non-null camera, in order, into one screen-sized target; a crop of it, RGBA32.
   static std::unique_ptr<platform::Texture2D> CaptureCameras(
       const platform::Rect& rect, std::span<platform::Camera* const> cameras);

@@ -145,9 +145,19 @@ TEST_F(CaptureTest, AntiAliasedRectShotIsACropAtScreenResolution) {
   ExpectNothingLeftBound();
 }
 
-// The shot spread over two frames reads what the one-frame shot reads; a size no texture can
-// have is refused when it begins.
+// The shot spread over two frames reads what the one-frame shot reads, after a warm-up that
+// leaves nothing behind; a size no texture can have is refused when it begins (and warms up
+// nothing, silently).
 TEST_F(CaptureTest, AntiAliasedShotOverTwoFramesReadsTheSameCrop) {
+  {
+    LogCapture quiet;
+    VeltShot::WarmUpScreenShotWithRectaa(Rect(0, 0, 0, 100), nullptr);
+    VeltShot::WarmUpScreenShotWithRectaa(Rect(1000, 0, 100, 100), nullptr);
+    EXPECT_EQ(quiet.Count(LogLevel::Error), 0);
+  }
+  VeltShot::WarmUpScreenShotWithRectaa(Rect(500, 258, 80.9f, 1404), nullptr);
+  ExpectNothingLeftBound();
+  EXPECT_FALSE(camera_->Window().has_value());
   std::unique_ptr<VeltShot::PendingShot> pending =
       VeltShot::BeginScreenShotWithRectaa(Rect(500, 258, 80.9f, 1404), nullptr);
   ASSERT_TRUE(pending);
