@@ -268,7 +268,13 @@ void RegisterMaterials() {
                             [level] { return BuildBrowMaterial(level); });
   }
   Add<platform::Material>("materials/eyes", "Material", [] {
-    return LitMaterial("Eyes", {1, 1, 1, 1}, 0.75f, "textures/eyes");
+    auto m = LitMaterial("Eyes", {1, 1, 1, 1}, 0.75f, "textures/eyes");
+    // Drawn after the face: the eyeballs lie nearer the camera than the head's middle, so by
+    // distance they would draw first and be shaded whole, lids and all; after the face only
+    // what shows between the lids passes the depth test. Both are opaque and depth tested, so
+    // the order does not change the picture.
+    m->SetRenderQueue(2010);
+    return m;
   });
   Add<platform::Material>("materials/cream", "Material", [] {
     auto m = LitMaterial("Cream", {0.98f, 0.95f, 0.9f, 1}, 0.45f);

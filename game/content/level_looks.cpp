@@ -195,6 +195,9 @@ std::unique_ptr<platform::Material> BuildSkinMaterial(int level) {
                        platform::Resources::Load<platform::Texture2D>("textures/makeup").Get());
   material->SetFloat("_MainTex2Alpha", 0);
   material->SetFloat("_Smoothness", 0.22f);
+  // The knife's strokes stand a little proud of the skin: where they lie the normal tilts
+  // toward the bitangent (a relief by the strokes' own coverage, with no second painted layer).
+  material->SetVector("_StrokeRelief", {0.0f, 0.24f, 0.86f, 1.0f});
   return material;
 }
 

@@ -266,9 +266,8 @@ platform::Rect PlayerControl::PhotoRect(int width, int height) {
 
 platform::Vector3 PlayerControl::PhotoCameraPosition(platform::Vector3 head, int width, int height,
                                                      float fieldOfView) {
-  // The frame's centre lies a little above the head's (the hair's volume on the crown), its
-  // plane at the face's front, about 4 cm before the head's centre.
-  constexpr float kFrameLift = 0.0175f, kFrameDepth = 0.04f;
+  // The frame's plane lies at the face's front, about 4 cm before the head's centre.
+  constexpr float kFrameDepth = 0.04f;
   const platform::Rect crop = PhotoRect(std::max(width, 1), std::max(height, 1));
   const float aspect =
       static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
@@ -279,7 +278,7 @@ platform::Vector3 PlayerControl::PhotoCameraPosition(platform::Vector3 head, int
   // A view at distance d shows 2 d tan(fov / 2) in height and `aspect` times that in width.
   const float distance = std::max(kPhotoFrameHeight / (2 * halfTan * cropHeight),
                                   kPhotoFrameWidth / (2 * halfTan * aspect * cropWidth));
-  return {head.x, head.y + kFrameLift, head.z - kFrameDepth - distance};
+  return {head.x, head.y + kPhotoFrameLift, head.z - kFrameDepth - distance};
 }
 
 platform::Camera* PlayerControl::PhotoCamera() {

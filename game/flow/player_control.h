@@ -125,6 +125,9 @@ class PlayerControl : public platform::Behaviour {
                                                float fieldOfView);
   static constexpr float kPhotoFrameWidth = 0.22f;
   static constexpr float kPhotoFrameHeight = 0.29f;
+  // The frame's centre above the head's: the hair's top (about 0.10 over the centre) and the chin
+  // (about 0.11 under it) sit about equally far from the frame's edges, the collar showing below.
+  static constexpr float kPhotoFrameLift = 0.002f;
 
   // Eases the head toward yaw kFacingYaw + offset x clamp01(1.2 x pointer x / screen width)
   // while the tool is held, else toward kFacingYaw, by kRotateFactor of the way per call. Any tool

@@ -203,16 +203,10 @@ PlayerControl* BuildFace() {
     platform::PhysicsWorld::Get();
     if (bodyObject->GetComponent<BodyBlendShapes>() == nullptr)
       bodyObject->AddComponent<BodyBlendShapes>();
-    // The knife's strokes: their colour, and their relief as a flat-normal layer.
+    // The knife's strokes; the skin material raises their relief from their coverage.
     auto* strokes = bodyObject->AddComponent<platform::PaintableTexture>();
     strokes->Slot = "_Detail01";
     strokes->Width = strokes->Height = kPaintedLayerSize;
-    auto* relief = bodyObject->AddComponent<platform::PaintableTexture>();
-    relief->Slot = "_Normal01";
-    relief->Width = relief->Height = kPaintedLayerSize;
-    relief->BaseColor = platform::Color(0.5f, 0.5f, 1.0f, 1.0f);
-    relief->UsePainterColor = false;
-    relief->PaintColor = platform::Color(0.5f, 0.62f, 0.93f, 1.0f);
   }
   if (Transform* hair = Child(head, content::HeadNames::kHair)) {
     face->m_Hair = hair->GetGameObject()->GetComponent<platform::SkinnedMeshRenderer>();

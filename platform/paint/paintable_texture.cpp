@@ -31,6 +31,23 @@ void PaintableTexture::OnEnable() {
   Bind();
 }
 
+namespace {
+
+// What a texture slot shows while no texture is set in it.
+Color32 UnsetSlotColor(DefaultTexture kind) {
+  switch (kind) {
+    case DefaultTexture::White:
+      return Color32(255, 255, 255, 255);
+    case DefaultTexture::Clear:
+      return Color32(0, 0, 0, 0);
+    case DefaultTexture::Bump:
+      return Color32(128, 128, 255, 255);
+  }
+  return Color32(255, 255, 255, 255);
+}
+
+}  // namespace
+
 void PaintableTexture::Bind() {
   if (!texture_) return;
   auto report = [this](const std::string& what) {
@@ -49,11 +66,23 @@ void PaintableTexture::Bind() {
   if (!material->HasProperty(Slot)) {
     return report("material [" + material->Name() + "] has no texture slot [" + Slot + "]");
   }
-  if (material->GetTexture(Slot) != texture_.get()) material->SetTexture(Slot, texture_.get());
+  // A blank layer that looks like the empty slot is left out of it: the picture is the same,
+  // and the shader can then leave the layer out of its drawing.
+  const ShaderProperty* property =
+      material->GetShader() ? material->GetShader()->FindProperty(Slot) : nullptr;
+  Texture* shown = blank_ && property != nullptr &&
+                           Color32(BaseColor) == UnsetSlotColor(property->defaultTexture)
+                       ? nullptr
+                       : texture_.get();
+  Texture* current = material->GetTexture(Slot);
+  if (current != shown && (shown != nullptr || current == texture_.get())) {
+    material->SetTexture(Slot, shown);
+  }
 }
 
 bool PaintableTexture::Stamp(Vector2 uv, const Brush& brush) {
   if (!texture_ || !IsActiveAndEnabled()) return false;
+  blank_ = false;
   if (!dirty_) Bind();  // once per batch of stamps
   if (UsePainterColor) {
     brush.Stamp(*texture_, uv);
@@ -77,6 +106,8 @@ void PaintableTexture::Clear() {
   texture_->Fill(Color32(BaseColor));
   texture_->Apply(false);
   dirty_ = false;
+  blank_ = true;
+  if (IsActiveAndEnabled()) Bind();
 }
 
 }  // namespace platform

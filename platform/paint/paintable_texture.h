@@ -5,9 +5,12 @@
 // texture and destroys it with itself). Whenever it is enabled, and again before each batch of
 // stamps, it puts the texture into the slot named Slot of the renderer's material MaterialIndex,
 // so a material replaced or instanced after the component woke picks the texture up with the
-// next stroke. While disabled it takes no paint and leaves the slot alone (the owner may clear
-// it). A missing renderer, material or slot is reported once, naming the object; the texture
-// still takes paint. Painters find it through the collider they hit: it must sit on the
+// next stroke. While the texture is blank (cleared and not painted since) and BaseColor is what
+// the slot shows unset (the shader's default texture: a clear layer, a flat normal map), the
+// slot is left unset instead, which draws the same and lets the shader skip the layer; the first
+// stamp puts the texture in. While disabled it takes no paint and leaves the slot alone (the
+// owner may clear it). A missing renderer, material or slot is reported once, naming the object;
+// the texture still takes paint. Painters find it through the collider they hit: it must sit on the
 // collider's object.
 #pragma once
 
@@ -52,7 +55,8 @@ class PaintableTexture : public Behaviour {
   bool Stamp(Vector2 uv, const Brush& brush);
   // Uploads the pixels painted since the last upload.
   void Apply();
-  // Fills the texture with BaseColor again.
+  // Fills the texture with BaseColor again (and, if that is what the slot shows unset, takes it
+  // out of the slot until the next stamp).
   void Clear();
 
  protected:
@@ -65,6 +69,7 @@ class PaintableTexture : public Behaviour {
 
   std::unique_ptr<Texture2D> texture_;
   bool dirty_ = false;
+  bool blank_ = true;  // filled with BaseColor and not painted since
   bool reportedBinding_ = false;
 };
 

@@ -34,6 +34,7 @@ const char* const kUnlitFragment = BROWSALON_FRAGMENT_HEADER
     "  o_Color = texture(_MainTex, v_Uv) * _Color;\n"
     "}\n";
 
+// Without a texture set (the default is white) the read is left out (BasicShaderParts).
 // With _VertexTint above 0 (off by default) the vertex colour's grey level (its red channel)
 // blends the base colour and alpha toward _TintColor, by that grey times _VertexTint: a mesh
 // can mark parts of itself, such as the cream layer's thin spots, without a texture of its own.
@@ -45,7 +46,11 @@ const char* const kLitFragment = BROWSALON_FRAGMENT_HEADER
     "uniform float _VertexTint;\n"
     "uniform vec4 _TintColor;\n"
     "void main() {\n"
+    "#ifdef LIT_TEXTURE\n"
     "  vec4 base = texture(_MainTex, v_Uv) * _Color;\n"
+    "#else\n"
+    "  vec4 base = _Color;\n"
+    "#endif\n"
     "  base = mix(base, _TintColor, _VertexTint * v_Color.r);\n"
     "  vec3 n = normalize(v_Normal);\n"
     "  vec3 l = u_LightDir;\n"
@@ -125,6 +130,14 @@ std::vector<ShaderDefinition> BasicShaderDefinitions() {
                   BROWSALON_STANDARD_VERTEX,
                   kSpriteFragment});
   return list;
+}
+
+std::vector<ShaderPart> BasicShaderParts(std::string_view shaderName) {
+  // Most of the lit props (tools, the cape, the gloves, the cream) are plain colours.
+  if (shaderName == "BrowSalon/Lit" || shaderName == "BrowSalon/LitTransparent") {
+    return {{"LIT_TEXTURE", {"_MainTex"}}};
+  }
+  return {};
 }
 
 }  // namespace platform

@@ -18,7 +18,8 @@ std::vector<std::unique_ptr<Shader>>& Library() {
     shaders->push_back(std::make_unique<Shader>(SkinShaderDefinition(), SkinShaderParts()));
     shaders->push_back(std::make_unique<Shader>(HairShaderDefinition()));
     for (ShaderDefinition& d : BasicShaderDefinitions()) {
-      shaders->push_back(std::make_unique<Shader>(std::move(d)));
+      std::vector<ShaderPart> parts = BasicShaderParts(d.name);
+      shaders->push_back(std::make_unique<Shader>(std::move(d), std::move(parts)));
     }
     return shaders;
   }();
@@ -43,10 +44,9 @@ GLuint Compile(GLenum stage, const char* source, const std::string& shaderName) 
   return shader;
 }
 
-// The fragment source with a #define for every part of `variant`, after the #version line.
-std::string WithParts(const ShaderDefinition& definition, const std::vector<ShaderPart>& parts,
-                      uint32_t variant) {
-  std::string source = definition.fragmentSource ? definition.fragmentSource : "";
+// `stage`'s source with a #define for every part of `variant`, after the #version line.
+std::string WithParts(const char* stage, const std::vector<ShaderPart>& parts, uint32_t variant) {
+  std::string source = stage ? stage : "";
   std::string defines;
   for (size_t i = 0; i < parts.size(); ++i) {
     if (variant & (1u << i)) defines += "#define " + parts[i].define + "\n";
@@ -69,9 +69,9 @@ Shader::Shader(ShaderDefinition definition, std::vector<ShaderPart> parts)
     std::vector<size_t>& factors = partFactors_.emplace_back();
     for (const std::string& name : part.factors) {
       const ShaderProperty* property = FindProperty(name);
-      if (property == nullptr || property->type == ShaderPropertyType::Texture) {
+      if (property == nullptr) {
         Log::Error("Shader [" + Name() + "]: part " + part.define + " names [" + name +
-                   "], which is not a float or colour property; the part is always drawn");
+                   "], which it does not declare; the part is always drawn");
         continue;
       }
       factors.push_back(static_cast<size_t>(property - definition_.properties.data()));
@@ -92,8 +92,12 @@ uint32_t Shader::VariantFor(const Material& material) const {
     bool shown = true;
     for (size_t index : partFactors_[i]) {
       const ShaderProperty& property = definition_.properties[index];
+      if (property.type == ShaderPropertyType::Texture) {
+        if (material.TextureOf(property) == nullptr) shown = false;
+        continue;
+      }
       const Vector4 value = material.ValueOf(property);
-      if ((property.type == ShaderPropertyType::Color ? value.w : value.x) == 0.0f) shown = false;
+      if ((property.type == ShaderPropertyType::Float ? value.x : value.w) == 0.0f) shown = false;
     }
     if (shown) variant |= 1u << i;
   }
@@ -138,8 +142,9 @@ unsigned Shader::Program(uint32_t variant) {
   if (compiled.failed && compiled.failedGeneration == GraphicsDevice::Generation()) return 0;
   if (compiled.variant == AllParts()) locations_.clear();
   compiled.locationsProgram = 0;
-  const std::string fragment = WithParts(definition_, parts_, compiled.variant);
-  GLuint vs = Compile(GL_VERTEX_SHADER, definition_.vertexSource, Name());
+  const std::string vertex = WithParts(definition_.vertexSource, parts_, compiled.variant);
+  const std::string fragment = WithParts(definition_.fragmentSource, parts_, compiled.variant);
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex.c_str(), Name());
   GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment.c_str(), Name()) : 0;
   GLuint program = 0;
   if (vs && fs) {

@@ -41,11 +41,13 @@ struct RenderState {
   int queue = 2000;  // below 2500 opaque, draws front to back; from 2500 back to front
 };
 
-// A part of a shader's fragment stage that a material may not show: the source keeps it between
+// A part of a shader that a material may not show: the sources keep it between
 // "#ifdef <define>" and "#endif" (the shader is given its parts beside its definition), and a
 // draw leaves it out of the program it uses when one of `factors` is zero for the draw's
-// material (a float's value, a colour's alpha). A layer faded to nothing so costs no texture
-// reads: on a software rasterizer every read is paid per pixel.
+// material (a float's value, a colour's alpha, a vector's w, a texture left unset). A layer faded
+// to nothing or never set so costs no texture reads: on a software rasterizer every read is paid
+// per pixel. The part's texture must then stand for nothing when unset (its default is neutral), so
+// that leaving the part out draws the same picture.
 struct ShaderPart {
   std::string define;
   std::vector<std::string> factors;
@@ -141,5 +143,6 @@ ShaderDefinition SkinShaderDefinition();
 ShaderDefinition HairShaderDefinition();
 std::vector<ShaderPart> SkinShaderParts();
 std::vector<ShaderDefinition> BasicShaderDefinitions();
+std::vector<ShaderPart> BasicShaderParts(std::string_view shaderName);
 
 }  // namespace platform

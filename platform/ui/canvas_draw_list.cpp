@@ -1,5 +1,7 @@
 #include "platform/ui/canvas_draw_list.h"
 
+#include <algorithm>
+
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
@@ -49,6 +51,13 @@ void BuildDrawList(const Canvas& canvas, CanvasDrawList& out) {
     if (alpha <= 0.0f) continue;
     const VertexHelper& geometry = graphic->Geometry(scale);
     if (geometry.IndexCount() == 0) continue;
+    // A graphic whose every vertex is transparent (a clear hit target) blends to no change;
+    // drawn, it would still cost its whole area on a software rasterizer.
+    const auto& vertices = geometry.Vertices();
+    if (std::all_of(vertices.begin(), vertices.end(),
+                    [](const UiVertex& v) { return v.color.a == 0; })) {
+      continue;
+    }
     Texture* texture = graphic->MainTexture();
     if (out.batches.empty() || out.batches.back().texture != texture) {
       out.batches.push_back({texture, static_cast<uint32_t>(out.indices.size()), 0});

@@ -453,9 +453,10 @@ TEST(PlayerControlPhotoTest, ThePhotoCameraHoldsTheHeadFromCrownToChinOnEveryScr
     for (const float sx : {-0.5f, 0.5f}) {
       for (const float sy : {-0.5f, 0.5f}) {
         // The corner relative to the camera, which looks along +z (a view space looking down -z).
-        const platform::Vector3 corner(head.x + sx * PlayerControl::kPhotoFrameWidth,
-                                       head.y + 0.0175f + sy * PlayerControl::kPhotoFrameHeight,
-                                       head.z - 0.04f);
+        const platform::Vector3 corner(
+            head.x + sx * PlayerControl::kPhotoFrameWidth,
+            head.y + PlayerControl::kPhotoFrameLift + sy * PlayerControl::kPhotoFrameHeight,
+            head.z - 0.04f);
         const platform::Vector3 v = corner - eye;
         const glm::vec4 clip = projection * glm::vec4(-v.x, v.y, -v.z, 1);
         const float px = (clip.x / clip.w * 0.5f + 0.5f) * w;

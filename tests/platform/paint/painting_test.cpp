@@ -268,6 +268,38 @@ TEST_F(PaintingTest, ALayerWithItsOwnPaintColourTakesTheBrushShapeOnly) {
   EXPECT_EQ(relief->GetTexture()->GetPixel32(x, y), Color32(128, 128, 255, 255));
 }
 
+// A blank layer that looks like its empty slot (a clear colour layer, a flat relief) stays out of
+// the slot, so the shader can leave the layer out, until its first stamp; clearing takes it out
+// again. A blank that differs from the empty slot (clear over a white default) is in at once.
+TEST_F(PaintingTest, BlankLayersThatLookLikeTheEmptySlotStayOutOfItUntilPainted) {
+  face->SetActive(false);
+  auto skin = std::make_unique<Material>(Shader::Find("BrowSalon/Skin"), "skin");
+  face->GetComponent<MeshRenderer>()->SetMaterial(skin.get());
+  auto* strokes = face->AddComponent<PaintableTexture>();
+  strokes->Slot = "_Detail01";
+  auto* relief = face->AddComponent<PaintableTexture>();
+  relief->Slot = "_Normal01";
+  relief->BaseColor = Color(0.5f, 0.5f, 1.0f, 1.0f);
+  relief->UsePainterColor = false;
+  relief->PaintColor = Color(0.5f, 0.62f, 0.93f, 1.0f);
+  for (PaintableTexture* layer : {strokes, relief}) layer->Width = layer->Height = kSize;
+  face->SetActive(true);
+  EXPECT_EQ(skin->GetTexture("_MainTex"), paintable->GetTexture());
+  EXPECT_EQ(skin->GetTexture("_Detail01"), nullptr);
+  EXPECT_EQ(skin->GetTexture("_Normal01"), nullptr);
+
+  hitPoint->SetActive(true);
+  host.Step();
+  EXPECT_GT(PaintedTexels(), 0);
+  EXPECT_EQ(skin->GetTexture("_Detail01"), strokes->GetTexture());
+  EXPECT_EQ(skin->GetTexture("_Normal01"), relief->GetTexture());
+
+  for (PaintableTexture* layer : {strokes, relief}) layer->Clear();
+  EXPECT_EQ(skin->GetTexture("_Detail01"), nullptr);
+  EXPECT_EQ(skin->GetTexture("_Normal01"), nullptr);
+  EXPECT_EQ(skin->GetTexture("_MainTex"), paintable->GetTexture());
+}
+
 TEST_F(PaintingTest, UnusableSettingsAreReportedOnceNamingTheObject) {
   LogCapture log;
   painter->Radius = 0.0f;

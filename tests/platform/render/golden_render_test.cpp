@@ -3,6 +3,7 @@
 // images by eye.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -232,6 +233,45 @@ TEST_F(SkinLayersTest, EachLayerOnAndOff) {
   skin_->SetTexture("_Detail01", nullptr);
   skin_->SetTexture("_Normal01", nullptr);
   EXPECT_TRUE(testing::MatchesGolden(*Shoot(), "skin_base"));
+}
+
+// A stroke relief given as one tilt (_StrokeRelief) draws what the same tilt painted into a
+// normal map by the strokes' coverage draws, soft edges included, and it does change the picture.
+TEST_F(SkinLayersTest, AStrokeReliefLightsLikeTheSameTiltInANormalMap) {
+  const Vector3 tilt = glm::normalize(Vector3(0.3f, 0.6f, 0.75f));
+  auto strokes = Texture2D::Create(64, 64, TextureFormat::RGBA32, false, "strokes");
+  auto relief = Texture2D::Create(64, 64, TextureFormat::RGBA32, false, "relief");
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const float cover = y > 20 && y < 44 ? static_cast<float>(x) / 63.0f : 0.0f;
+      strokes->SetPixel(x, y, Color(0.5f, 0.3f, 0.2f, cover));
+      const Vector3 n = glm::mix(Vector3(0, 0, 1), tilt, cover) * 0.5f + 0.5f;
+      relief->SetPixel(x, y, Color(n.x, n.y, n.z, 1));
+    }
+  }
+  strokes->Apply();
+  relief->Apply();
+  skin_->SetTexture("_Detail01", strokes.get());
+  skin_->SetTexture("_Normal01", relief.get());
+  const auto mapped = Shoot();
+  skin_->SetTexture("_Normal01", nullptr);
+  skin_->SetVector("_StrokeRelief", Vector4(tilt, 1));
+  const auto raised = Shoot();
+  skin_->SetVector("_StrokeRelief", Vector4(tilt, 0));  // off
+  const auto flat = Shoot();
+  auto difference = [](Color32 a, Color32 b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+  };
+  int worst = 0, changed = 0;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const Color32 b = raised->GetPixel32(x, y);
+      worst = std::max(worst, difference(mapped->GetPixel32(x, y), b));
+      if (difference(b, flat->GetPixel32(x, y)) > 4) ++changed;
+    }
+  }
+  EXPECT_LE(worst, 3);  // the map's 8-bit normals against the exact tilt
+  EXPECT_GT(changed, kSize * kSize / 10);
 }
 
 TEST_F(GoldenRenderTest, LineRendererStripWithTaperAndGradient) {

@@ -123,6 +123,18 @@ TEST_F(ImageTest, DrawListsAreInWorldSpaceWithGroupAlphaMultipliedDown) {
   innerGroup->SetEnabled(false);  // a disabled group counts for nothing: back under the outer
   BuildDrawList(*canvas, list);
   EXPECT_TRUE(list.vertices.empty());
+
+  // A clear image (a hit target) blends to no change and is left out; a faint one stays.
+  outer->SetAlpha(1.0f);
+  body->GetGameObject()->SetActive(true);
+  photo->GetGameObject()->SetActive(false);
+  body->SetColor(Color(1, 1, 1, 0));
+  BuildDrawList(*canvas, list);
+  EXPECT_TRUE(list.vertices.empty());
+  EXPECT_TRUE(list.batches.empty());
+  body->SetColor(Color(1, 1, 1, 0.01f));
+  BuildDrawList(*canvas, list);
+  EXPECT_EQ(list.vertices.size(), 4u);
 }
 
 // A graphic that makes its own geometry: here none at all, a pure touch area.
