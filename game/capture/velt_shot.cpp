@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/host/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/graphics_device.h"
 #include "platform/render/render_texture.h"
 #include "platform/storage/atomic_file.h"
 
@@ -138,7 +139,9 @@ bool WindowInsideView(const CapturePlan& shot) {
 // rectangle cannot be read.
 bool ReadInto(const CapturePlan& shot, RenderTexture* target, Texture2D& output) {
   RenderTexture::SetActive(target);
-  const bool read = output.ReadPixels(shot.read, 0, 0);
+  // The photo's GL texture takes its copy on the GPU: sending the pixels up again would cost
+  // as much as reading them.
+  const bool read = output.ReadPixelsWithGpuCopy(shot.read, 0, 0);
   RenderTexture::SetActive(nullptr);
   if (!read) {
     Log::Error(std::string("VeltShot->") + shot.who + ": rectangle " + platform::ToText(shot.read) +
@@ -150,15 +153,29 @@ bool ReadInto(const CapturePlan& shot, RenderTexture* target, Texture2D& output)
   return true;
 }
 
+// False, logged, without a GL context: nothing could be rendered or read.
+bool ContextRuns(const char* who) {
+  if (platform::GraphicsDevice::IsStarted()) return true;
+  Log::Error(std::string("VeltShot->") + who + ": needs a GL context and none runs");
+  return false;
+}
+
 // The capture sequence shared by every capture operation.
 std::unique_ptr<Texture2D> Capture(const CapturePlan& shot, std::span<Camera* const> cameras) {
-  auto output = Texture2D::Create(shot.outWidth, shot.outHeight, shot.format, false,
-                                  std::string(shot.who) + " photo");
-  if (!output || !WindowInsideView(shot)) return nullptr;
+  if (!ContextRuns(shot.who) ||
+      !platform::CheckTextureSize("Texture2D", std::string(shot.who) + " photo", shot.outWidth,
+                                  shot.outHeight) ||
+      !WindowInsideView(shot)) {
+    return nullptr;
+  }
   std::unique_ptr<RenderTexture> target = TakeTarget(shot, cameras);
   if (!target) return nullptr;
   RenderInto(shot, target.get(), cameras);
-  const bool read = ReadInto(shot, target.get(), *output);
+  target->Resolve();
+  // Made while the GPU draws and resolves the shot.
+  auto output = Texture2D::Create(shot.outWidth, shot.outHeight, shot.format, false,
+                                  std::string(shot.who) + " photo");
+  const bool read = output && ReadInto(shot, target.get(), *output);
   KeepTarget(std::move(target));
   return read ? std::move(output) : nullptr;
 }
@@ -239,7 +256,10 @@ VeltShot::PendingShot::~PendingShot() {
 
 std::unique_ptr<Texture2D> VeltShot::PendingShot::Finish() {
   if (!state_ || !state_->target) return nullptr;
-  // Made here rather than when the shot began: that frame also draws the shot.
+  // The drawing is done by now (the frame it was queued in has ended): the resolve starts at
+  // once, and the photo's texture is made while it runs (here rather than when the shot began:
+  // that frame also draws the shot).
+  state_->target->Resolve();
   state_->output = Texture2D::Create(state_->plan.outWidth, state_->plan.outHeight,
                                      state_->plan.format, false, "GetScreenShotWithRectaa photo");
   if (!state_->output) {
@@ -257,7 +277,7 @@ std::unique_ptr<Texture2D> VeltShot::PendingShot::Finish() {
 std::unique_ptr<VeltShot::PendingShot> VeltShot::BeginScreenShotWithRectaa(const Rect& pRect,
                                                                            Camera* pCamera) {
   Camera* camera = CameraOrMain(pCamera, "BeginScreenShotWithRectaa");
-  if (!camera) return nullptr;
+  if (!camera || !ContextRuns("BeginScreenShotWithRectaa")) return nullptr;
   auto state = std::make_unique<PendingShot::State>();
   state->plan = PhotoPlan(pRect);
   // The photo's texture is made when the shot is read; a size it would refuse is refused now.
@@ -269,10 +289,32 @@ std::unique_ptr<VeltShot::PendingShot> VeltShot::BeginScreenShotWithRectaa(const
   Camera* list[] = {camera};
   state->target = TakeTarget(state->plan, list);
   if (!state->target) return nullptr;
+  // Only the drawing is queued now. Resolving the samples (or reading them) waits for the
+  // rasterizer to finish the drawing, which it does beside the rest of this frame.
   RenderInto(state->plan, state->target.get(), list);
-  // The resolve is queued now as well, so the read has only to wait for the rasterizer.
-  state->target->BindForSampling();
   return std::unique_ptr<PendingShot>(new PendingShot(std::move(state)));
+}
+
+void VeltShot::WarmUpScreenShotWithRectaa(const Rect& pRect, Camera* pCamera) {
+  // What the GL built lasts as long as its context: a new context is warmed up again.
+  static int warmContext = 0;
+  Camera* camera = pCamera != nullptr ? pCamera : Camera::Main();
+  if (camera == nullptr || !platform::GraphicsDevice::IsStarted() ||
+      warmContext == platform::GraphicsDevice::Generation()) {
+    return;
+  }
+  const CapturePlan plan = PhotoPlan(pRect);
+  const Camera::TargetWindow& window = *plan.window;
+  if (plan.outWidth <= 0 || plan.outHeight <= 0 ||
+      plan.outWidth > platform::GraphicsDevice::MaxTextureSize() ||
+      plan.outHeight > platform::GraphicsDevice::MaxTextureSize() || window.x < 0 || window.y < 0 ||
+      window.x + plan.targetWidth > window.fullWidth ||
+      window.y + plan.targetHeight > window.fullHeight) {
+    return;
+  }
+  warmContext = platform::GraphicsDevice::Generation();
+  Camera* list[] = {camera};
+  Capture(plan, list);
 }
 
 std::unique_ptr<Texture2D> VeltShot::ScaleTexture(const Texture2D* source, int targetWidth,

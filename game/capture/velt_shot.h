@@ -1,12 +1,12 @@
 // Camera captures into new textures, texture resampling, and PNG files of textures.
 //
 // A capture renders the camera (the main camera when none is given) once into a capture target,
-// reads a rectangle of it into a new texture at (0, 0), applies the texture, and leaves no camera
-// target or active render target behind. The capture target is kept for the next capture of the
-// same size and sampling (one at a time). Every texture returned is
-// new and belongs to the caller. Sizes given as floats are truncated toward zero. Failures (no
-// camera, no GL context, a size GL refuses, a rectangle outside the target) are logged and give
-// null.
+// reads a rectangle of it into a new texture at (0, 0) (the texture's GL copy is copied on the
+// GPU, not uploaded), applies the texture, and leaves no camera target or active render target
+// behind. The capture target is kept for the next capture of the same size and sampling (one at
+// a time). Every texture returned is new and belongs to the caller. Sizes given as floats are
+// truncated toward zero. Failures (no camera, no GL context, a size GL refuses, a rectangle outside
+// the target) are logged and give null.
 #pragma once
 
 #include <memory>
@@ -59,6 +59,12 @@ class VeltShot {
   };
   static std::unique_ptr<PendingShot> BeginScreenShotWithRectaa(const platform::Rect& pRect,
                                                                 platform::Camera* pCamera);
+  // The first time in the process, takes the game's photo and throws it away: the GL builds
+  // what drawing the scene into a multisampled target, resolving and copying it need when they
+  // are first used, which would stall the frames of the first real photo. Call it where a stall
+  // does not show (a level's start). Nothing after the first time, without a GL context, or
+  // for a rectangle the photo would refuse (nothing logged).
+  static void WarmUpScreenShotWithRectaa(const platform::Rect& pRect, platform::Camera* pCamera);
   // Every non-null camera, in order, into one screen-sized target; a crop of it, RGBA32.
   static std::unique_ptr<platform::Texture2D> CaptureCameras(
       const platform::Rect& rect, std::span<platform::Camera* const> cameras);

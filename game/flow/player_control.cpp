@@ -162,7 +162,10 @@ void PlayerControl::OnTriggerStep(GameStep step) {
     for (const auto& root : FinalEyeBrows) {
       if (root) ShowRatioChildren(root.Get(), eyebrowRatio);
     }
-    // The photo shows the thinned brows; the call dies with this component.
+    // The photo shows the thinned brows; the call dies with this component. The first level
+    // warms the capture up now, in the start's frame, so that its photo does not stall.
+    VeltShot::WarmUpScreenShotWithRectaa(
+        PhotoRect(platform::Screen::Width(), platform::Screen::Height()), PhotoCamera());
     platform::Handle<PlayerControl> self(this);
     platform::Tweens::DelayedCall(kStartPhotoDelay, [self] {
       if (self) self->TakePhotoOverFrames(&PlayerControl::StartTexture);

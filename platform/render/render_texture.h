@@ -49,10 +49,13 @@ class RenderTexture : public Texture {
   bool BindForReading();
 
   unsigned BindForSampling() override;
+  // Resolves the samples drawn since the last resolve into the colour texture (reads, samples
+  // and blits do it themselves when they need it). The GL waits for the drawing to be done, and
+  // the resolve itself runs on the GPU: resolving before other work lets the two overlap.
+  void Resolve();
 
  private:
   RenderTexture(std::string name, int width, int height, int depthBits, int antiAliasing);
-  void Resolve();
 
   int depthBits_;
   int antiAliasing_;

@@ -319,7 +319,27 @@ unsigned Texture2D::BindForSampling() {
   return name;
 }
 
+namespace {
+
+// `count` RGBA pixels to RGB: each pixel stores its four bytes and the next one overwrites the
+// fourth, so the loop moves one word per pixel; the last pixel stores three.
+void RgbaToRgb(const uint8_t* src, uint8_t* dst, size_t count) {
+  if (count == 0) return;
+  for (size_t i = 1; i < count; ++i, src += 4, dst += 3) std::memcpy(dst, src, 4);
+  std::memcpy(dst, src, 3);
+}
+
+}  // namespace
+
 bool Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
+  return ReadPixelsInto(source, destX, destY, false);
+}
+
+bool Texture2D::ReadPixelsWithGpuCopy(const Rect& source, int destX, int destY) {
+  return ReadPixelsInto(source, destX, destY, !mipChain_ && !doubleBuffered_);
+}
+
+bool Texture2D::ReadPixelsInto(const Rect& source, int destX, int destY, bool gpuCopy) {
   RenderTexture* target = RenderTexture::Active();
   const std::string targetName = target ? "render texture [" + target->Name() + "]" : "the screen";
   if (!GraphicsDevice::IsStarted()) {
@@ -343,9 +363,13 @@ bool Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
                ") does not fit its " + std::to_string(width_) + "x" + std::to_string(height_));
     return false;
   }
+  // The GPU copy goes first: the rasterizer can run it while the rows are read back here.
+  // Without it (or when it fails) the rectangle is left for Apply to send.
+  if (!gpuCopy || !CopyToGpu(x, y, w, h, destX, destY)) {
+    Touch(destX, destY);
+    Touch(destX + w - 1, destY + h - 1);
+  }
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  Touch(destX, destY);
-  Touch(destX + w - 1, destY + h - 1);
   // GL rows come bottom first, as ours do: no flip. An RGBA texture takes the rows straight into
   // its storage; other formats convert them in one pass over a scratch buffer.
   if (format_ == TextureFormat::RGBA32) {
@@ -358,21 +382,65 @@ bool Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
   rgba.resize(static_cast<size_t>(w) * h * 4);
   glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   if (!GraphicsDevice::CheckErrors(("reading pixels into [" + Name() + "]").c_str())) return false;
+  if (format_ == TextureFormat::RGB24) {
+    // Rows that span the texture are one run of pixels.
+    if (destX == 0 && w == width_) {
+      RgbaToRgb(rgba.data(), pixels_.data() + Offset(0, destY), static_cast<size_t>(w) * h);
+    } else {
+      for (int row = 0; row < h; ++row) {
+        RgbaToRgb(rgba.data() + static_cast<size_t>(row) * w * 4,
+                  pixels_.data() + Offset(destX, destY + row), static_cast<size_t>(w));
+      }
+    }
+    return true;
+  }
   const int bpp = BytesPerPixel(format_);
   for (int row = 0; row < h; ++row) {
     const uint8_t* src = rgba.data() + static_cast<size_t>(row) * w * 4;
     uint8_t* dst = pixels_.data() + Offset(destX, destY + row);
-    if (format_ == TextureFormat::RGB24) {
-      for (int col = 0; col < w; ++col, src += 4, dst += 3) {
-        dst[0] = src[0];
-        dst[1] = src[1];
-        dst[2] = src[2];
-      }
-      continue;
-    }
     for (int col = 0; col < w; ++col, src += 4, dst += bpp) {
       EncodePixel(format_, Color32(src[0], src[1], src[2], src[3]), dst);
     }
+  }
+  return true;
+}
+
+bool Texture2D::CopyToGpu(int x, int y, int w, int h, int destX, int destY) {
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  GpuCopy& copy = copies_[0];
+  unsigned name = copy.name.Current();
+  if (name == 0) {
+    // A new GL texture of the right size and format, none of its pixels sent yet.
+    const bool rgb = format_ == TextureFormat::RGB24;
+    glGenTextures(1, &name);
+    copy.name.Set(name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, rgb ? GL_RGB8 : GL_RGBA8, width_, height_, 0,
+                 rgb ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    copy.x0 = copy.y0 = 0;
+    copy.x1 = width_;
+    copy.y1 = height_;
+    copy.hasMips = false;
+    gpuHasMips_ = false;
+    samplerDirty_ = true;
+  } else {
+    glBindTexture(GL_TEXTURE_2D, name);
+  }
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, destX, destY, x, y, w, h);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+  if (!GraphicsDevice::CheckErrors(("copying pixels into [" + Name() + "]").c_str())) return false;
+  // What the GL texture lacks, and what was written here and not yet sent, is up to date on
+  // both sides when it lies inside the copied rectangle.
+  const auto inside = [&](int x0, int y0, int x1, int y1) {
+    return x0 >= destX && y0 >= destY && x1 <= destX + w && y1 <= destY + h;
+  };
+  if (copy.x1 > copy.x0 && copy.y1 > copy.y0 && inside(copy.x0, copy.y0, copy.x1, copy.y1)) {
+    copy.x0 = copy.y0 = copy.x1 = copy.y1 = 0;
+  }
+  if (changeX1_ > changeX0_ && changeY1_ > changeY0_ &&
+      inside(changeX0_, changeY0_, changeX1_, changeY1_)) {
+    ClearChanged();
   }
   return true;
 }

@@ -77,6 +77,11 @@ class Texture2D : public Texture {
   // texture at (destX, destY). Refuses, with an error naming both, a rectangle that is not
   // inside the target or does not fit at the destination. Needs a GL context.
   bool ReadPixels(const Rect& source, int destX, int destY);
+  // ReadPixels that also copies the rectangle into the GL texture the draws sample, on the GPU,
+  // so that Apply has nothing to send for it: a capture's upload would cost as much as its
+  // read. Pixels written before and not yet applied stay to be sent unless the rectangle
+  // covers them. A texture with a mip chain or two GL copies reads as ReadPixels does.
+  bool ReadPixelsWithGpuCopy(const Rect& source, int destX, int destY);
 
   // PNG of the pixels (RGB24 as RGB, every other format as RGBA); empty on failure.
   std::vector<uint8_t> EncodeToPNG() const;
@@ -112,6 +117,11 @@ class Texture2D : public Texture {
     changeX0_ = changeY0_ = 1 << 30;
     changeX1_ = changeY1_ = 0;
   }
+  bool ReadPixelsInto(const Rect& source, int destX, int destY, bool gpuCopy);
+  // Copies w x h pixels at (x, y) of the bound read framebuffer into the GL texture at
+  // (destX, destY), making the texture (without sending any pixels) if it has none yet; false
+  // (logged) when GL refuses.
+  bool CopyToGpu(int x, int y, int w, int h, int destX, int destY);
   // Uploads `area` of the pixels into the bound texture (all of it when the texture is new).
   void Upload(bool allocate, int x0, int y0, int x1, int y1);
 

@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/render/camera.h"
+#include "platform/render/graphics_device.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
@@ -144,9 +145,19 @@ TEST_F(CaptureTest, AntiAliasedRectShotIsACropAtScreenResolution) {
   ExpectNothingLeftBound();
 }
 
-// The shot spread over two frames reads what the one-frame shot reads; a size no texture can
-// have is refused when it begins.
+// The shot spread over two frames reads what the one-frame shot reads, after a warm-up that
+// leaves nothing behind; a size no texture can have is refused when it begins (and warms up
+// nothing, silently).
 TEST_F(CaptureTest, AntiAliasedShotOverTwoFramesReadsTheSameCrop) {
+  {
+    LogCapture quiet;
+    VeltShot::WarmUpScreenShotWithRectaa(Rect(0, 0, 0, 100), nullptr);
+    VeltShot::WarmUpScreenShotWithRectaa(Rect(1000, 0, 100, 100), nullptr);
+    EXPECT_EQ(quiet.Count(LogLevel::Error), 0);
+  }
+  VeltShot::WarmUpScreenShotWithRectaa(Rect(500, 258, 80.9f, 1404), nullptr);
+  ExpectNothingLeftBound();
+  EXPECT_FALSE(camera_->Window().has_value());
   std::unique_ptr<VeltShot::PendingShot> pending =
       VeltShot::BeginScreenShotWithRectaa(Rect(500, 258, 80.9f, 1404), nullptr);
   ASSERT_TRUE(pending);
@@ -197,6 +208,21 @@ TEST_F(CaptureTest, WithoutAnyCameraACaptureIsAnError) {
   LogCapture capture;
   EXPECT_EQ(VeltShot::GetScreenShot(1.0f), nullptr);
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "VeltShot->GetScreenShot: no camera"));
+}
+
+// Without a GL context nothing can be drawn or read: the photo is refused when it begins, with
+// nothing made for it.
+TEST(CaptureWithoutContextTest, ThePhotoIsRefusedAtOnce) {
+  if (platform::GraphicsDevice::IsStarted()) platform::GraphicsDevice::Shutdown();
+  platform::HeadlessHost host({.width = 540, .height = 960});
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->AddComponent<Camera>()->SetMainTagged(true);
+  LogCapture capture;
+  EXPECT_EQ(VeltShot::BeginScreenShotWithRectaa(Rect(0, 129, 540, 702), nullptr), nullptr);
+  EXPECT_EQ(VeltShot::GetScreenShotWithRectaa(Rect(0, 129, 540, 702), nullptr), nullptr);
+  EXPECT_EQ(capture.Count(LogLevel::Error), 2);
+  EXPECT_TRUE(
+      capture.Contains(LogLevel::Error, "VeltShot->BeginScreenShotWithRectaa: needs a GL context"));
 }
 
 TEST_F(CaptureTest, RenderTextureConversionsKeepPixelsAndHalveTheSize) {

@@ -128,6 +128,43 @@ TEST_F(RenderTextureTest, PartialUploadsKeepTheDrawnTextureWholeInEveryFormatAnd
   }
 }
 
+// A read that copies on the GPU as well reads what ReadPixels reads and leaves the texture drawn
+// equal to its pixels without an upload: into a new texture in every format (odd widths, an
+// offset rectangle), and into one whose GL texture lacks a write outside the rectangle (still
+// sent by Apply) and one inside it (read over).
+TEST_F(RenderTextureTest, ReadsWithAGpuCopyKeepTheDrawnTextureEqualToThePixels) {
+  auto source = Quadrants();
+  auto target = RenderTexture::Create(8, 8, 0, 1, "quadrants");  // blended between the corners
+  Graphics::Blit(source.get(), target.get());
+  for (TextureFormat format : {TextureFormat::RGBA32, TextureFormat::RGB24, TextureFormat::BGRA32,
+                               TextureFormat::ARGB32}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    RenderTexture::SetActive(target.get());
+    auto expected = Texture2D::Create(7, 5, format, false, "expected");
+    ASSERT_TRUE(expected->ReadPixels(Rect(1, 2, 7, 5), 0, 0));
+    auto whole = Texture2D::Create(7, 5, format, false, "whole");
+    ASSERT_TRUE(whole->ReadPixelsWithGpuCopy(Rect(1, 2, 7, 5), 0, 0));
+    EXPECT_EQ(whole->ChangedRect().width, 0);  // nothing left to send
+    EXPECT_EQ(whole->RawData(), expected->RawData());
+
+    auto part = Texture2D::Create(5, 4, format, false, "part");
+    part->Fill(Color32(10, 20, 30, 255));
+    part->Apply(false);
+    part->SetPixel32(0, 0, Color32(1, 2, 3, 255));  // outside the rectangle read
+    part->SetPixel32(3, 2, Color32(4, 5, 6, 255));  // inside it
+    RenderTexture::SetActive(target.get());
+    ASSERT_TRUE(part->ReadPixelsWithGpuCopy(Rect(3, 3, 3, 3), 2, 1));
+    RenderTexture::SetActive(nullptr);
+    EXPECT_EQ(part->GetPixel32(3, 2), expected->GetPixel32(3, 2));  // (4, 4) of the target
+    EXPECT_EQ(part->GetPixel32(0, 0), Color32(1, 2, 3, 255));
+    EXPECT_EQ(part->ChangedRect().width, 4);  // the write outside is still to be sent
+    part->Apply(false);
+    whole->Apply(false);
+    EXPECT_EQ(GpuPixels(*part), part->GetPixels32());
+    EXPECT_EQ(GpuPixels(*whole), whole->GetPixels32());
+  }
+}
+
 TEST_F(RenderTextureTest, RefusesBadSizesByName) {
   LogCapture capture;
   EXPECT_EQ(RenderTexture::Create(0, 10, 24, 1, "rt"), nullptr);
