@@ -3,8 +3,11 @@
 //
 // Coverage: texels below half alpha are discarded and the rest are drawn opaque with depth, so
 // the cards laid over a hair mesh show as separate strand tips without any sorting; the mesh's
-// solid parts simply use an opaque region of the texture. Both faces draw (a card is seen from
-// either side), the back face lit with its normal turned toward the viewer.
+// solid parts simply use an opaque region of the texture. BrowSalon/Hair draws front faces only:
+// a hair mesh carries a copy wound the other way of whatever may be seen from behind, so the
+// rasterizer never walks the far sides of its shells and cards. BrowSalon/HairTwoSided draws both
+// faces of a mesh without such copies, the back face lit with its normal turned toward the
+// viewer.
 //
 // Lighting: a soft wrapped diffuse from the key and the fill, and two highlights along the hair
 // (the strand direction is the texture's v axis, the bitangent): a narrow pale one and a broader
@@ -64,15 +67,15 @@ const char* const kHairFragment = BROWSALON_FRAGMENT_HEADER
 
 }  // namespace
 
-ShaderDefinition HairShaderDefinition() {
+ShaderDefinition HairShaderDefinition(bool twoSided) {
   ShaderDefinition d;
-  d.name = "BrowSalon/Hair";
+  d.name = twoSided ? "BrowSalon/HairTwoSided" : "BrowSalon/Hair";
   d.properties = {
       {"_Color", ShaderPropertyType::Color, {1, 1, 1, 1}, DefaultTexture::White},
       {"_MainTex", ShaderPropertyType::Texture, {}, DefaultTexture::White},
       {"_Glossiness", ShaderPropertyType::Float, {0.3f, 0, 0, 0}, DefaultTexture::White},
   };
-  d.state.cull = CullMode::Off;
+  d.state.cull = twoSided ? CullMode::Off : CullMode::Back;
   d.state.queue = 2450;  // with the opaque geometry, after the solid surfaces
   d.vertexSource = BROWSALON_STANDARD_VERTEX;
   d.fragmentSource = kHairFragment;

@@ -162,10 +162,10 @@ TEST_F(RenderPipelineTest, TheHairShaderCutsOutUncoveredTexelsAndDrawsTheRestOpa
   }
 }
 
-// A two-sided opaque surface (the hair shader draws both faces) shows whichever face turns to the
-// camera when it lies in front of an opaque quad, and is hidden when it lies behind it: its back
-// faces are drawn in a pass of their own, after the other opaque draws, and must still be depth
-// tested and written like its front faces.
+// A two-sided opaque surface (the two-sided hair shader draws both faces) shows whichever face
+// turns to the camera when it lies in front of an opaque quad, and is hidden when it lies behind
+// it: its back faces are drawn in a pass of their own, after the other opaque draws, and must still
+// be depth tested and written like its front faces.
 TEST_F(RenderPipelineTest, ATwoSidedOpaqueSurfaceShowsBothFacesAndKeepsToTheDepthOrder) {
   const Color ambient = RenderSettings::AmbientLight();
   RenderSettings::SetAmbientLight(Color(1, 1, 1, 1));
@@ -178,7 +178,7 @@ TEST_F(RenderPipelineTest, ATwoSidedOpaqueSurfaceShowsBothFacesAndKeepsToTheDept
   for (const Case& c : cases) {
     MeshRenderer* quad = AddQuad("quad", Color(1, 0, 0, 1), 2);
     MeshRenderer* hair = AddQuad("hair", Color(0, 1, 0, 1), c.hairZ);
-    hair->GetMaterial()->SetShader(Shader::Find("BrowSalon/Hair"));
+    hair->GetMaterial()->SetShader(Shader::Find("BrowSalon/HairTwoSided"));
     hair->GetTransform()->SetEulerAngles({0, c.turnDegrees, 0});
     const Color32 pixel = CentrePixel();
     if (c.hairShows) {
