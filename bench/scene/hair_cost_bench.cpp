@@ -82,7 +82,8 @@ struct Coverage {
 };
 
 // The triangles of `renderer`'s mesh that the main camera rasterizes, and their area.
-Coverage HairCoverage(const platform::SkinnedMeshRenderer& renderer, const platform::Camera& camera) {
+Coverage HairCoverage(const platform::SkinnedMeshRenderer& renderer,
+                      const platform::Camera& camera) {
   Coverage out;
   const platform::Mesh* mesh = renderer.SharedMesh();
   if (mesh == nullptr) return out;
@@ -93,8 +94,9 @@ Coverage HairCoverage(const platform::SkinnedMeshRenderer& renderer, const platf
   const std::vector<platform::Material*> materials = renderer.GetMaterials();
   const int subMeshes = std::min(mesh->SubMeshCount(), static_cast<int>(materials.size()));
   for (int s = 0; s < subMeshes; ++s) {
-    const platform::Shader* shader =
-        materials[static_cast<size_t>(s)] ? materials[static_cast<size_t>(s)]->GetShader() : nullptr;
+    const platform::Shader* shader = materials[static_cast<size_t>(s)]
+                                         ? materials[static_cast<size_t>(s)]->GetShader()
+                                         : nullptr;
     if (shader == nullptr) continue;
     const bool culled = shader->State().cull == platform::CullMode::Back;
     const std::vector<int>& indices = mesh->GetTriangles(s);
@@ -120,12 +122,12 @@ Coverage HairCoverage(const platform::SkinnedMeshRenderer& renderer, const platf
 void BM_HairFrame(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   const bool drawn = state.range(1) != 0;
-  state.SetLabel(std::string(content::ToText(content::LevelLooks()[static_cast<size_t>(level - 1)].hairStyle)) +
+  state.SetLabel(std::string(content::ToText(
+                     content::LevelLooks()[static_cast<size_t>(level - 1)].hairStyle)) +
                  (drawn ? " drawn" : " hidden"));
   platform::GraphicsDevice::RequireOffscreen();
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() /
-      ("browsalon_hair_cost_bench_" + std::to_string(getpid()));
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("browsalon_hair_cost_bench_" + std::to_string(getpid()));
   platform::App::SetDataRoot(folder);
   platform::PlayerPrefs::Reopen();
   platform::App::SetSystemLanguage("English");

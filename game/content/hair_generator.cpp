@@ -657,7 +657,10 @@ void AddCoils(MeshBuilder& b, const HairShadows* hidden, HairStyle style, const 
     const float length = random.Range(0.006f, 0.012f) + 0.014f * edge * (1 - 0.8f * front);
     const float pitch = random.Range(0.0042f, 0.0054f);
     const float turns = length / pitch;
-    const int segments = std::max(8, static_cast<int>(turns * 11));
+    // Eight sides a turn: a coil is only some 9 pixels across on a phone, so its polygon does not
+    // show, and each side still spans a few pixels, not a sliver the rasterizer shades whole
+    // blocks of pixels for.
+    const int segments = std::max(8, static_cast<int>(turns * 8));
     const float phase = random.Range(0, 2 * kPi);
     const float width = pitch * random.Range(0.62f, 0.85f);
     const int strip = i % kCardStrips;
