@@ -503,7 +503,9 @@ void AddBun(MeshBuilder& b) {
       const Vector3 p = center + Vector3(n.x * rx, n.y * ry, n.z * rz) * (1 + wind * 0.15f);
       b.AddVertex(p, n,
                   {static_cast<float>(s) / segments * 2.0f + polar * 0.3f,
-                   SolidV(static_cast<float>(r) / rings)});
+                   // Clear of the shell's edge (the texture cuts it out there): the ball is
+                   // closed and drawn one-sided, so a hole would show its empty inside.
+                   SolidV(0.1f + 0.9f * static_cast<float>(r) / rings)});
     }
   }
   for (int r = 0; r < rings; ++r) {
@@ -518,8 +520,9 @@ void AddBun(MeshBuilder& b) {
 // One ribbon laid over the shell through `points`, as a strip of `width` facing away from the
 // head (tapering toward the tip), textured with a card strip whose strands run along it: `along`
 // gives each point's place on the strip (0 its root, 1 its tip; the strands end from 0.62 on).
+// `fadeIn`: how far along the strip its strands start one by one (0: none).
 void AddRibbon(MeshBuilder& b, const HairShadows* hidden, const std::vector<Vector3>& points,
-               const std::vector<float>& along, float width, int strip) {
+               const std::vector<float>& along, float width, int strip, float fadeIn = 0) {
   const int first = b.VertexCount();
   const int n = static_cast<int>(points.size());
   for (int k = 0; k < n; ++k) {
@@ -532,8 +535,12 @@ void AddRibbon(MeshBuilder& b, const HairShadows* hidden, const std::vector<Vect
     side = glm::normalize(side) * (0.5f * width * (1 - 0.35f * t));
     const Vector3 normal = glm::normalize(glm::cross(side, along));
     const Vector3 facing = glm::dot(normal, out) < 0 ? -normal : normal;
-    b.AddVertex(points[k] - side, facing, {CardU(strip, 0), CardV(t)});
-    b.AddVertex(points[k] + side, facing, {CardU(strip, 1), CardV(t)});
+    // The vertex colour's alpha marks where the strands fade in (see the hair shader's
+    // _AlphaDither): 0 at the root end, 1 from `fadeIn` along the strip on.
+    const Color32 colour(255, 255, 255,
+                         static_cast<uint8_t>(255.0f * (fadeIn > 0 ? Saturate(t / fadeIn) : 1.0f)));
+    b.AddVertex(points[k] - side, facing, {CardU(strip, 0), CardV(t)}, colour);
+    b.AddVertex(points[k] + side, facing, {CardU(strip, 1), CardV(t)}, colour);
   }
   for (int k = 0; k + 1 < n; ++k) {
     const int a = first + 2 * k;
@@ -626,7 +633,7 @@ void AddSweptBackCards(MeshBuilder& b, const HairShadows* hidden, const StyleSha
                           ? kSleekRoots * t / kRootShare
                           : kSleekRoots + (1 - kSleekRoots) * (t - kRootShare) / (1 - kRootShare));
     }
-    AddRibbon(b, hidden, points, along, width, i % kCardStrips);
+    AddRibbon(b, hidden, points, along, width, i % kCardStrips, 1.4f * kSleekRoots);
   }
 }
 
