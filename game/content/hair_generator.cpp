@@ -446,8 +446,9 @@ std::vector<int> AddShowingBacks(MeshBuilder& b, const HairShadows* hidden) {
       const Vector3 &p0 = b.positions[static_cast<size_t>(v0)],
                     &p1 = b.positions[static_cast<size_t>(v1)],
                     &p2 = b.positions[static_cast<size_t>(v2)];
-      if (!BackMayShow(*hidden, p0, p1, p2)) continue;
+      // The cheap test first.
       if (kind == &grazing && !skims(p0, p1, p2)) continue;
+      if (!BackMayShow(*hidden, p0, p1, p2)) continue;
       b.AddTriangle(copyOf(v0), copyOf(v2), copyOf(v1));
     }
   }
