@@ -49,14 +49,15 @@ constexpr float kFrontPower = 2.7f, kBackPower = 2.2f;
 // Below the face the head ends in a flat cut at the neck's foot.
 constexpr float kNeckFoot = -0.26f;
 
-// The lower head as a stack of horizontal superellipses: the cheeks keep their width down to a
-// defined jaw angle under the ears, the jaw line runs straight in to a firm chin, the underside
-// of the chin turns back to a neck clearly narrower than the jaw.
+// The lower head as a stack of horizontal superellipses: below the cheekbones the face narrows
+// ever faster, so the jaw line is one rounded curve from the cheeks to a soft chin (no corner at
+// a jaw angle and no straight V into the chin), and the underside of the chin turns back to a neck
+// clearly narrower than the jaw.
 // Half widths (x), front and back depths (z) and the front's exponent over the height.
-constexpr Knot kJawWidth[] = {{-0.015f, 0.0773f}, {-0.03f, 0.0748f},  {-0.046f, 0.0712f},
-                              {-0.058f, 0.0668f}, {-0.068f, 0.0612f}, {-0.080f, 0.0518f},
-                              {-0.092f, 0.0425f}, {-0.101f, 0.0372f}, {-0.109f, 0.0352f},
-                              {-0.118f, 0.0345f}};
+constexpr Knot kJawWidth[] = {{-0.015f, 0.0773f}, {-0.03f, 0.0750f},  {-0.046f, 0.0722f},
+                              {-0.058f, 0.0688f}, {-0.068f, 0.0648f}, {-0.078f, 0.0595f},
+                              {-0.087f, 0.0530f}, {-0.094f, 0.0468f}, {-0.100f, 0.0408f},
+                              {-0.105f, 0.0370f}, {-0.110f, 0.0355f}, {-0.118f, 0.0345f}};
 constexpr Knot kJawFront[] = {{-0.015f, 0.0792f},  {-0.03f, 0.0768f},   {-0.045f, 0.0742f},
                               {-0.058f, 0.0716f},  {-0.069f, 0.0694f},  {-0.082f, 0.0676f},
                               {-0.094f, 0.0662f},  {-0.1015f, 0.0610f}, {-0.1065f, 0.0460f},
@@ -99,8 +100,9 @@ float BaseRadius(float azimuth, float elevation) {
   if (se >= 0) {
     const float horizontal =
         Superellipse(sa, ca, kSkullX, kSkullFront, kSkullBack, kFrontPower, kBackPower);
-    // The crown sits low enough that the eyes come near the middle of the head's height.
-    const float ay = 0.108f;
+    // The crown sits low enough that the eyes come at the middle of the skull's height, from
+    // the crown to the chin.
+    const float ay = 0.088f;
     head = 1 / std::sqrt((ce / horizontal) * (ce / horizontal) + (se / ay) * (se / ay));
   } else {
     // The radius r along this direction solves g(r) = r cos(elevation) - section(r sin(elevation))
@@ -347,12 +349,14 @@ float ColumnDensity(float a) {
          3.0f * Bump(std::abs(a), 0.41f, 0.2f);
 }
 
-// Up and down (elevation): the face, the eyes (at -0.13; the mirror bump at +0.13 lands on the
-// brows, which gain from it too), and the nose and mouth.
+// Up and down (elevation): the face, the eyes (at -0.115; the mirror bump at +0.115 lands on the
+// brows, which gain from it too), the nose and mouth, and the neck, whose whole height lies within
+// a few tenths of a radian of the lower pole: without its own rows its long thin quads shade in
+// vertical bands.
 float RowDensity(float a) {
   const float base = 0.4f + 0.6f * SmoothStep(1.45f, 1.15f, std::abs(a + 0.15f));
-  return base + 1.6f * Bump(a, -0.2f, 0.6f) + 3.4f * Bump(std::abs(a), 0.13f, 0.07f) +
-         4.2f * Bump(a, -0.66f, 0.24f);
+  return base + 1.6f * Bump(a, -0.2f, 0.6f) + 3.4f * Bump(std::abs(a), 0.115f, 0.07f) +
+         4.2f * Bump(a, -0.66f, 0.24f) + 1.2f * Bump(a, -1.36f, 0.1f);
 }
 
 constexpr int kColumns = 144, kRows = 136;
@@ -471,16 +475,80 @@ void AddLashes(MeshBuilder& builder, float eyeZ) {
 
 }  // namespace
 
+namespace {
+
+// The lower face's rows of the texture layout, v 0..kLowerFaceTop (the neck, the chin, the lips,
+// the nose and the cheeks under the eyes), are spread unevenly: the lips' band gets about 1.7
+// times the texels it would have, so their outline stays smooth when the face is seen close up;
+// the neck (mostly under the cape, and stretched up and down by the layout anyway), the chin and
+// the nose give up some. Above kLowerFaceTop (the eyes, the brows and all above) the layout is
+// unchanged. The density is tabulated once, with its running sum, for both directions.
+constexpr float kLowerFaceTop = 0.36f;
+class LowerFaceRows {
+ public:
+  LowerFaceRows() {
+    std::vector<float> density(kSteps);
+    double total = 0;
+    for (int i = 0; i < kSteps; ++i) {
+      const float v = kLowerFaceTop * (i + 0.5f) / kSteps;
+      const float lips = SmoothStep(0.07f, 0.095f, v) * (1 - SmoothStep(0.185f, 0.205f, v));
+      const float chin = SmoothStep(0.0f, 0.06f, v);
+      const float upper = SmoothStep(0.28f, kLowerFaceTop, v);
+      density[i] = 0.3f + 0.35f * chin + 1.55f * lips +
+                   0.4f * (1 - lips) * SmoothStep(0.17f, 0.24f, v) + 0.3f * upper;
+      total += density[i];
+    }
+    // Scaled so the band keeps its total height (and ends where the unchanged layout begins).
+    cumulative_[0] = 0;
+    double sum = 0;
+    for (int i = 0; i < kSteps; ++i) {
+      sum += density[i];
+      cumulative_[i + 1] = static_cast<float>(kLowerFaceTop * sum / total);
+    }
+  }
+  // Texture v of a layout v (the layout's v before the spread), and back.
+  float Spread(float v) const {
+    if (v >= kLowerFaceTop || v <= 0) return v;
+    const float f = v / kLowerFaceTop * kSteps;
+    const int i = std::min(kSteps - 1, static_cast<int>(f));
+    return cumulative_[i] + (cumulative_[i + 1] - cumulative_[i]) * (f - i);
+  }
+  float Unspread(float v) const {
+    if (v >= kLowerFaceTop || v <= 0) return v;
+    const float* at = std::upper_bound(cumulative_, cumulative_ + kSteps + 1, v);
+    const int i = std::clamp(static_cast<int>(at - cumulative_) - 1, 0, kSteps - 1);
+    const float span = cumulative_[i + 1] - cumulative_[i];
+    const float f = span > 0 ? (v - cumulative_[i]) / span : 0;
+    return kLowerFaceTop * (i + f) / kSteps;
+  }
+
+ private:
+  static constexpr int kSteps = 512;
+  float cumulative_[kSteps + 1];
+};
+
+const LowerFaceRows& LowerFace() {
+  static const LowerFaceRows rows;
+  return rows;
+}
+
+// The layout's v (before the spread) of a texture v.
+float LayoutV(float v) {
+  return LowerFace().Unspread(v);
+}
+
+}  // namespace
+
 Vector2 HeadUvOfAngles(float azimuth, float elevation) {
   const float u =
       0.5f - 0.5f * std::copysign(Warp(std::min(1.0f, std::abs(azimuth) / kPi)), azimuth);
   const float v =
       0.5f + 0.5f * std::copysign(Warp(std::min(1.0f, std::abs(elevation) / (kPi / 2))), elevation);
-  return {u, v};
+  return {u, LowerFace().Spread(v)};
 }
 
 void HeadAnglesOfUv(Vector2 uv, float& azimuth, float& elevation) {
-  const float su = (0.5f - uv.x) * 2, sv = (uv.y - 0.5f) * 2;
+  const float su = (0.5f - uv.x) * 2, sv = (LayoutV(uv.y) - 0.5f) * 2;
   azimuth = std::copysign(Unwarp(std::min(1.0f, std::abs(su))), su) * kPi;
   elevation = std::copysign(Unwarp(std::min(1.0f, std::abs(sv))), sv) * (kPi / 2);
 }
@@ -716,16 +784,21 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
   const Color lid(0.90f, 0.80f, 0.82f, 1);
   const Color lips(0.84f, 0.50f, 0.53f, 1);
   const Color lash(0.12f, 0.07f, 0.07f, 1);
+  // The noise runs over the layout before the lower face's spread, so the grain and the pores
+  // keep their size and shape over the lips' band. (Painted row by row: one lookup per row.)
+  float rowV = -1, noiseV = 0;
   return PaintFace(512, "SkinTexture", [&](float u, float v, float x, float y) {
     const float ax = std::abs(x);
-    const float broad = FractalNoise(u * 9, v * 9, 2, seed) - 0.5f;
-    const float fine = ValueNoise(u * 180, v * 180, seed + 17) - 0.5f;
+    if (v != rowV) rowV = v, noiseV = LayoutV(v);
+    const float broad = FractalNoise(u * 9, noiseV * 9, 2, seed) - 0.5f;
+    const float fine = ValueNoise(u * 180, noiseV * 180, seed + 17) - 0.5f;
     // Pores: a sparse scatter of tiny darker specks over the fine grain.
-    const float pore = SmoothStep(0.72f, 0.9f, ValueNoise(u * 420, v * 420, seed + 29));
-    // The neck's texels are stretched up and down (the layout packs the lower pole tightly): the
-    // fine grain fades out there instead of drawing streaks.
-    const float grain = SmoothStep(-0.135f, -0.108f, y);
-    const float k = 1 + broad * 0.05f + (fine * 0.03f - pore * 0.035f) * grain;
+    const float pore = SmoothStep(0.72f, 0.9f, ValueNoise(u * 420, noiseV * 420, seed + 29));
+    // The neck's texels are stretched up and down (the layout packs the lower pole tightly, a
+    // few texels over the whole neck), so any noise that varies around it draws vertical
+    // streaks: all of it, the broad mottling too, fades out under the jaw.
+    const float grain = SmoothStep(-0.112f, -0.098f, y);
+    const float k = 1 + (broad * 0.05f + fine * 0.03f - pore * 0.035f) * grain;
     Color c(base.r * k, base.g * k, base.b * k, 1);
     // The ears (about u 0.06..0.23 and 0.77..0.94, v 0.2..0.62): rosier, with a shaded bowl
     // inside the rim.
@@ -745,8 +818,8 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
     c = Mix(c, Color(0.82f, 0.74f, 0.72f, 1), 0.35f * SmoothStep(0.045f, 0.07f, y));
     // Under the chin and along the jaw's lower edge the neck lies in the jaw's shade, which sets
     // the chin and the jaw line off from the neck.
-    const float reach = ax - 0.016f;
-    const float jawLine = -0.1045f + 0.4f * (reach + std::sqrt(reach * reach + 0.006f * 0.006f));
+    const float reach = ax - 0.022f;
+    const float jawLine = -0.1045f + 0.4f * (reach + std::sqrt(reach * reach + 0.008f * 0.008f));
     c = Mix(c, Color(0.68f, 0.56f, 0.57f, 1),
             0.48f * SmoothStep(jawLine - 0.001f, jawLine - 0.005f, y) *
                 (1 - SmoothStep(-0.118f, -0.14f, y)) * SmoothStep(0.064f, 0.05f, ax));

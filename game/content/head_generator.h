@@ -24,7 +24,7 @@ namespace game::content {
 
 // Where the face's parts sit, in head-local metres (x given for the head's left side, +x).
 struct FaceLayout {
-  static constexpr float kEyeX = 0.031f, kEyeY = -0.013f, kEyeRadius = 0.0138f;
+  static constexpr float kEyeX = 0.031f, kEyeY = -0.010f, kEyeRadius = 0.0138f;
   // The open eye's opening: half its width, and its upper and lower lids' heights at the middle.
   static constexpr float kEyeHalfWidth = 0.0131f, kEyeTop = 0.0076f, kEyeBottom = -0.0051f;
   static constexpr float kMouthY = -0.0672f;

@@ -210,6 +210,28 @@ TEST_F(ContentGalleryTest, RendersTheHeadToolsAndLooks) {
   Save(*neutral, "head_level1");
   EXPECT_GT(ShownPixels(*neutral, platform::Color32(240, 216, 222, 255)), 540 * 960 / 4);
 
+  // Close-ups where the skin's detail shows: the mouth's outline a few centimetres away, and the
+  // head turned to show its profile and the side of the neck.
+  platform::Transform* view = stage.GetCamera()->GetTransform();
+  view->SetLocalPosition({0, -0.077f, 0.33f});
+  Save(*stage.Shoot(), "closeup_mouth");
+  // ...and with the make-up the reveal shows.
+  platform::Material* skin = head->GetTransform()
+                                 ->Find("Body")
+                                 ->GetGameObject()
+                                 ->GetComponent<platform::SkinnedMeshRenderer>()
+                                 ->GetMaterials()[0];
+  skin->SetFloat("_MainTex2Alpha", 1);
+  Save(*stage.Shoot(), "closeup_mouth_makeup");
+  skin->SetFloat("_MainTex2Alpha", 0);
+  view->SetLocalPosition({0, -0.03f, -0.02f});
+  head->GetTransform()->SetLocalEulerAngles({0, 125, 0});
+  Save(*stage.Shoot(), "closeup_side");
+  head->GetTransform()->SetLocalEulerAngles({0, 90, 0});
+  Save(*stage.Shoot(), "profile");
+  head->GetTransform()->SetLocalEulerAngles({0, 180, 0});
+  view->SetLocalPosition({0, 0, 0});
+
   const char* shapes[] = {"EyesClosed", "Pain", "Angry", "Happy"};
   for (const char* shape : shapes) {
     SetShape(head, shape, 100);

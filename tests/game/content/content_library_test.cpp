@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <tuple>
@@ -15,6 +16,7 @@
 #include "game/content/face_surface_asset.h"
 #include "game/content/guide_line_generator.h"
 #include "game/content/hair_generator.h"
+#include "game/content/head_generator.h"
 #include "game/content/level_looks.h"
 #include "game/flow/level_data.h"
 #include "game/scene/customer_look.h"
@@ -119,6 +121,67 @@ TEST_F(ContentLibraryTest, HeadBodyHasTwoSubMeshesFourShapesAndAFrontFacingLayou
     ASSERT_LE(uv.y, 1.0f);
   }
   for (const Vector3& n : head->Normals()) ASSERT_NEAR(glm::length(n), 1.0f, 1e-3f);
+}
+
+// The skin's textures are painted through the inverse of the layout the mesh's texture
+// coordinates come from: the two must agree everywhere, over the unevenly spread lower face (the
+// lips' band, the chin, the neck) as well as the eyes and the brows above it, or the painted
+// lips, nostrils and lids slide off their relief.
+TEST_F(ContentLibraryTest, TheHeadsTextureLayoutRoundTrips) {
+  struct Direction {
+    float azimuth, elevation;
+  };
+  for (const Direction d : {Direction{0, 0.1f},
+                            {0.4f, -0.12f},
+                            {0, -0.56f},
+                            {0.1f, -0.65f},
+                            {-0.2f, -0.73f},
+                            {0.25f, -0.85f},
+                            {0, -1.0f},
+                            {-1.5f, -1.3f},
+                            {2.5f, -1.45f},
+                            {3.0f, 0.9f},
+                            {-0.7f, 0.2f}}) {
+    const platform::Vector2 uv = HeadUvOfAngles(d.azimuth, d.elevation);
+    float azimuth = 0, elevation = 0;
+    HeadAnglesOfUv(uv, azimuth, elevation);
+    EXPECT_NEAR(azimuth, d.azimuth, 2e-4f) << d.azimuth << ", " << d.elevation;
+    EXPECT_NEAR(elevation, d.elevation, 2e-4f) << d.azimuth << ", " << d.elevation;
+  }
+  // Going down the face, v falls all the way (the spread never folds the layout back).
+  float last = 2;
+  for (float elevation = 1.5f; elevation > -1.57f; elevation -= 0.01f) {
+    const float v = HeadUvOfAngles(0.1f, elevation).y;
+    EXPECT_LT(v, last) << elevation;
+    last = v;
+  }
+}
+
+// The classical canon the face is built to: the eyes at half the skull's height, from the crown
+// (the top of the skin) to the chin (where the front of the face drops back to the neck).
+TEST_F(ContentLibraryTest, TheEyesSitAtHalfTheHeadsHeight) {
+  platform::Mesh* head = Resources::Load<platform::Mesh>("content/meshes/head").Get();
+  ASSERT_NE(head, nullptr);
+  float crown = -1;
+  for (const Vector3& p : head->Vertices()) crown = std::max(crown, p.y);
+  const FaceSurface& skin = Resources::Load<FaceSurfaceAsset>("content/head_surface")->Surface();
+  auto front = [&](float y) {
+    const auto hit = skin.At(0, y);
+    EXPECT_TRUE(hit) << y;
+    return hit ? hit->position.z : 0.0f;
+  };
+  float chinFront = -1;
+  for (float y = -0.085f; y > -0.1f; y -= 0.0005f) chinFront = std::max(chinFront, front(y));
+  const float neckFront = front(-0.125f);
+  float chin = 0;
+  for (float y = -0.085f; y > -0.125f; y -= 0.0002f) {
+    chin = y;
+    if (front(y) < 0.5f * (chinFront + neckFront)) break;
+  }
+  EXPECT_NEAR(FaceLayout::kEyeY, 0.5f * (crown + chin), 0.003f)
+      << "crown " << crown << ", chin " << chin;
+  std::printf("crown %.4f, chin %.4f: the eyes %.1f mm below half the head's height\n", crown, chin,
+              1000 * (0.5f * (crown + chin) - FaceLayout::kEyeY));
 }
 
 TEST_F(ContentLibraryTest, BrowsSitOnTheSkinWhereTheSceneExpectsThem) {
