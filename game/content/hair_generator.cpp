@@ -1,6 +1,7 @@
 #include "game/content/hair_generator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -247,6 +248,29 @@ Vector3 HairPoint(float azimuth, float f, float out, HairStyle style, const Styl
 // The centre the shells' normals point away from.
 const Vector3 kHairCentre(0, -0.01f, -0.005f);
 
+// The places the game's cameras look at the head from, in head-local space: for each of the head's
+// turns either way, a box around the rig's cameras (the main camera, the steps' closer ones, the
+// photos' pulled far back), corner i at the low (bit clear) or high (bit set) end of x (bit 0),
+// y (bit 1) and z (bit 2).
+using EyeBox = std::array<Vector3, 8>;
+std::vector<EyeBox> EyeBoxes() {
+  std::vector<EyeBox> boxes;
+  const Vector3 head(0.0f, -0.01f, 0.46f);
+  for (float yaw : {177.0f, 180.0f, 183.0f, 186.0f, 189.0f}) {
+    const float r = -yaw * kPi / 180;
+    EyeBox box;
+    for (int i = 0; i < 8; ++i) {
+      const Vector3 w =
+          Vector3((i & 1) ? 0.04f : -0.04f, (i & 2) ? 0.02f : -0.02f, (i & 4) ? 0.16f : -3.0f) -
+          head;
+      box[static_cast<size_t>(i)] = Vector3(w.x * std::cos(r) + w.z * std::sin(r), w.y,
+                                            -w.x * std::sin(r) + w.z * std::cos(r));
+    }
+    boxes.push_back(box);
+  }
+  return boxes;
+}
+
 // What of the hair no camera ever sees: whatever lies behind the skull from every place the game
 // looks at the face from. All of them are in front of it (the main camera, the steps' closer
 // ones, the photos, the framing's pull-back on wide screens), and the head turns only a few
@@ -286,21 +310,8 @@ class SkullShadow {
         scale_ = 1.0f / fitted;
       }
     }
-    // The eyes' box in world space, around the rig's cameras (the photos' pulled far back),
-    // and the head's turns either way.
-    const Vector3 head(0.0f, -0.01f, 0.46f);
-    for (float yaw : {177.0f, 180.0f, 183.0f, 186.0f, 189.0f}) {
-      const float r = -yaw * kPi / 180;
-      for (float x : {-0.04f, 0.04f}) {
-        for (float y : {-0.02f, 0.02f}) {
-          for (float z : {-3.0f, 0.16f}) {
-            const Vector3 w = Vector3(x, y, z) - head;
-            const Vector3 local(w.x * std::cos(r) + w.z * std::sin(r), w.y,
-                                -w.x * std::sin(r) + w.z * std::cos(r));
-            eyes_.push_back(ToUnit(local));
-          }
-        }
-      }
+    for (const EyeBox& box : EyeBoxes()) {
+      for (const Vector3& corner : box) eyes_.push_back(ToUnit(corner));
     }
   }
 
@@ -309,29 +320,161 @@ class SkullShadow {
     const Vector3 q = ToUnit(p);
     if (glm::dot(q, q) <= 1.0f) return true;
     for (const Vector3& e : eyes_) {
-      const Vector3 d = q - e;
-      const float t = Saturate(-glm::dot(e, d) / glm::dot(d, d));
-      const Vector3 nearest = e + d * t;
-      if (glm::dot(nearest, nearest) > 1.0f) return false;
+      if (!HiddenInUnit(q, e)) return false;
     }
     return true;
+  }
+  // Whether head-local `p` is behind the skull (or in it) from the head-local `eye`.
+  bool HiddenFrom(const Vector3& p, const Vector3& eye) const {
+    return HiddenInUnit(ToUnit(p), ToUnit(eye));
   }
 
  private:
   Vector3 ToUnit(const Vector3& p) const { return (p - centre_) * scale_; }
+  // Whether the segment from eye e to q (both in the unit sphere's space) meets the sphere.
+  static bool HiddenInUnit(const Vector3& q, const Vector3& e) {
+    if (glm::dot(q, q) <= 1.0f) return true;
+    const Vector3 d = q - e;
+    const float t = Saturate(-glm::dot(e, d) / glm::dot(d, d));
+    const Vector3 nearest = e + d * t;
+    return glm::dot(nearest, nearest) <= 1.0f;
+  }
 
   Vector3 centre_, scale_;
   std::vector<Vector3> eyes_;
 };
 
-// The occluders of one hair mesh: the skull, and the skull with the hair's outer shell over it.
+// Where a quad of the hair may be seen from behind. Open: the shells and the rim (their strand
+// ends and the rim are cut out, so the eye gets in between the shells along the edge, and the
+// shells fold a little at the temples), the coils, and the cards' ends toward and past the shell's
+// edge. Grazing: the rest of each card, whose back lies on the shell, so that only a ray skimming
+// the surface through the thin gap under the card reaches it.
+enum class Sides { Open, Grazing };
+// The builder's sub-meshes that hold the quads of each kind until the mesh is finished (see
+// AddShowingBacks); sub-mesh 0 holds closed shapes, never seen from inside (the bun).
+constexpr int kOpenSides = 1, kGrazingSides = 2;
+// The steepest a skimming ray meets a card at (the sine of its angle): a gap of 2 mm under a card
+// on a shell of 10 cm radius lets rays in up to about 11 degrees; a little more, to be safe.
+constexpr float kGrazing = 0.25f;
+
+// The occluders of one hair mesh: the skull, and the skull with the hair's outer shell over it;
+// and the eyes' boxes.
 struct HairShadows {
   std::vector<SkullShadow> shadows;
+  std::vector<EyeBox> eyes = EyeBoxes();
 };
+
+// Whether the back of triangle a, b, c (the side away from cross(b - a, c - a)) may show: an
+// eye of one of the boxes lies behind its plane and sees it past every occluder. The eyes of a
+// box behind the plane make a convex set, its corners there and the points where its edges
+// cross the plane; the eyes that see a point past one convex occluder are the complement of a
+// convex set, so the triangle's corners hidden from that set's corners are hidden from all of it.
+bool BackMayShow(const HairShadows& hidden, const Vector3& a, const Vector3& b, const Vector3& c) {
+  const Vector3 normal = glm::cross(b - a, c - a);
+  if (glm::dot(normal, normal) < 1e-20f) return false;  // rasterizes to nothing
+  std::vector<Vector3> behind;
+  for (const EyeBox& box : hidden.eyes) {
+    std::array<float, 8> side;
+    for (size_t i = 0; i < 8; ++i) side[i] = glm::dot(normal, box[i] - a);
+    behind.clear();
+    for (size_t i = 0; i < 8; ++i) {
+      if (side[i] <= 0) behind.push_back(box[i]);
+      for (size_t bit : {1u, 2u, 4u}) {
+        const size_t j = i | bit;
+        if (j == i || (side[i] <= 0) == (side[j] <= 0)) continue;
+        behind.push_back(box[i] + (box[j] - box[i]) * (side[i] / (side[i] - side[j])));
+      }
+    }
+    if (behind.empty()) continue;
+    bool covered = false;
+    for (const SkullShadow& shadow : hidden.shadows) {
+      covered = true;
+      for (const Vector3& eye : behind) {
+        if (!shadow.HiddenFrom(a, eye) || !shadow.HiddenFrom(b, eye) ||
+            !shadow.HiddenFrom(c, eye)) {
+          covered = false;
+          break;
+        }
+      }
+      if (covered) break;
+    }
+    if (!covered) return true;
+  }
+  return false;
+}
+
+// The hair is drawn one-sided (its shader culls back faces, so the rasterizer never walks the far
+// sides of the shell and the cards): moves the open and grazing quads into the drawn sub-mesh,
+// and where `hidden` (null: nowhere) lets a camera see one of their triangles from behind (the
+// fringe's underside, the inside of a curtain's end, the far half of each coil's turn; for a
+// grazing one, only from a skimming angle), adds a copy wound the other way, after everything
+// else, on vertices of its own. Returns the original of each copied vertex, in the copies' order
+// (their normals are set from their originals' once those are final: see TurnCopiesAround).
+std::vector<int> AddShowingBacks(MeshBuilder& b, const HairShadows* hidden) {
+  b.triangles.resize(kGrazingSides + 1);
+  const std::vector<int> open = std::move(b.triangles[kOpenSides]);
+  const std::vector<int> grazing = std::move(b.triangles[kGrazingSides]);
+  b.triangles.resize(1);
+  for (const std::vector<int>* kind : {&open, &grazing})
+    b.triangles[0].insert(b.triangles[0].end(), kind->begin(), kind->end());
+  std::vector<int> copy(b.positions.size(), -1);
+  std::vector<int> originals;
+  auto copyOf = [&](int v) {
+    int& c = copy[static_cast<size_t>(v)];
+    if (c < 0) {
+      const size_t i = static_cast<size_t>(v);
+      c = b.AddVertex(b.positions[i], -b.normals[i], b.uvs[i], b.colors[i]);
+      originals.push_back(v);
+    }
+    return c;
+  };
+  if (hidden == nullptr) return originals;
+  // Whether an eye sees the plane of a, b, c at a skimming angle.
+  auto skims = [&](const Vector3& a, const Vector3& b, const Vector3& c) {
+    const Vector3 normal = glm::normalize(glm::cross(b - a, c - a));
+    const Vector3 centre = (a + b + c) / 3.0f;
+    for (const EyeBox& box : hidden->eyes) {
+      for (const Vector3& eye : box) {
+        if (glm::dot(glm::normalize(eye - centre), normal) > -kGrazing) return true;
+      }
+    }
+    return false;
+  };
+  for (const std::vector<int>* kind : {&open, &grazing}) {
+    for (size_t t = 0; t + 2 < kind->size(); t += 3) {
+      const int v0 = (*kind)[t], v1 = (*kind)[t + 1], v2 = (*kind)[t + 2];
+      const Vector3 &p0 = b.positions[static_cast<size_t>(v0)],
+                    &p1 = b.positions[static_cast<size_t>(v1)],
+                    &p2 = b.positions[static_cast<size_t>(v2)];
+      // The cheap test first.
+      if (kind == &grazing && !skims(p0, p1, p2)) continue;
+      if (!BackMayShow(*hidden, p0, p1, p2)) continue;
+      b.AddTriangle(copyOf(v0), copyOf(v2), copyOf(v1));
+    }
+  }
+  return originals;
+}
+
+// Gives the copied vertices from `first` on their originals' normals turned around and the same
+// tangents (of the other handedness), so a back lights exactly as the front's other side would.
+void TurnCopiesAround(platform::Mesh& mesh, int first, const std::vector<int>& originals) {
+  std::vector<Vector3> normals = mesh.Normals();
+  std::vector<Vector4> tangents = mesh.Tangents();
+  for (size_t k = 0; k < originals.size(); ++k) {
+    const size_t copy = static_cast<size_t>(first) + k;
+    const size_t original = static_cast<size_t>(originals[k]);
+    normals[copy] = -normals[original];
+    if (copy < tangents.size())
+      tangents[copy] = Vector4(Vector3(tangents[original]), -tangents[original].w);
+  }
+  mesh.SetNormals(std::move(normals));
+  mesh.SetTangents(std::move(tangents));
+}
 
 // Adds a quad of the builder's vertices unless one of `hidden`'s occluders hides all of its
 // corners from every camera (null: every quad).
-void AddSeenQuad(MeshBuilder& b, const HairShadows* hidden, int a, int c, int d, int e) {
+void AddSeenQuad(MeshBuilder& b, const HairShadows* hidden, int a, int c, int d, int e,
+                 Sides sides) {
   if (hidden != nullptr) {
     for (const SkullShadow& shadow : hidden->shadows) {
       if (shadow.Hidden(b.positions[static_cast<size_t>(a)]) &&
@@ -341,7 +484,7 @@ void AddSeenQuad(MeshBuilder& b, const HairShadows* hidden, int a, int c, int d,
         return;
     }
   }
-  b.AddQuad(a, c, d, e);
+  b.AddQuad(a, c, d, e, sides == Sides::Open ? kOpenSides : kGrazingSides);
 }
 
 // A closed, slightly flattened ball of hair on the crown, wound around its vertical axis.
@@ -361,7 +504,9 @@ void AddBun(MeshBuilder& b) {
       const Vector3 p = center + Vector3(n.x * rx, n.y * ry, n.z * rz) * (1 + wind * 0.15f);
       b.AddVertex(p, n,
                   {static_cast<float>(s) / segments * 2.0f + polar * 0.3f,
-                   SolidV(static_cast<float>(r) / rings)});
+                   // Clear of the shell's edge (the texture cuts it out there): the ball is
+                   // closed and drawn one-sided, so a hole would show its empty inside.
+                   SolidV(0.1f + 0.9f * static_cast<float>(r) / rings)});
     }
   }
   for (int r = 0; r < rings; ++r) {
@@ -376,8 +521,9 @@ void AddBun(MeshBuilder& b) {
 // One ribbon laid over the shell through `points`, as a strip of `width` facing away from the
 // head (tapering toward the tip), textured with a card strip whose strands run along it: `along`
 // gives each point's place on the strip (0 its root, 1 its tip; the strands end from 0.62 on).
+// `fadeIn`: how far along the strip its strands start one by one (0: none).
 void AddRibbon(MeshBuilder& b, const HairShadows* hidden, const std::vector<Vector3>& points,
-               const std::vector<float>& along, float width, int strip) {
+               const std::vector<float>& along, float width, int strip, float fadeIn = 0) {
   const int first = b.VertexCount();
   const int n = static_cast<int>(points.size());
   for (int k = 0; k < n; ++k) {
@@ -390,12 +536,17 @@ void AddRibbon(MeshBuilder& b, const HairShadows* hidden, const std::vector<Vect
     side = glm::normalize(side) * (0.5f * width * (1 - 0.35f * t));
     const Vector3 normal = glm::normalize(glm::cross(side, along));
     const Vector3 facing = glm::dot(normal, out) < 0 ? -normal : normal;
-    b.AddVertex(points[k] - side, facing, {CardU(strip, 0), CardV(t)});
-    b.AddVertex(points[k] + side, facing, {CardU(strip, 1), CardV(t)});
+    // The vertex colour's alpha marks where the strands fade in (see the hair shader's
+    // _AlphaDither): 0 at the root end, 1 from `fadeIn` along the strip on.
+    const Color32 colour(255, 255, 255,
+                         static_cast<uint8_t>(255.0f * (fadeIn > 0 ? Saturate(t / fadeIn) : 1.0f)));
+    b.AddVertex(points[k] - side, facing, {CardU(strip, 0), CardV(t)}, colour);
+    b.AddVertex(points[k] + side, facing, {CardU(strip, 1), CardV(t)}, colour);
   }
   for (int k = 0; k + 1 < n; ++k) {
     const int a = first + 2 * k;
-    AddSeenQuad(b, hidden, a, a + 1, a + 3, a + 2);
+    AddSeenQuad(b, hidden, a, a + 1, a + 3, a + 2,
+                along[static_cast<size_t>(k + 1)] > 0.5f ? Sides::Open : Sides::Grazing);
   }
 }
 
@@ -483,7 +634,7 @@ void AddSweptBackCards(MeshBuilder& b, const HairShadows* hidden, const StyleSha
                           ? kSleekRoots * t / kRootShare
                           : kSleekRoots + (1 - kSleekRoots) * (t - kRootShare) / (1 - kRootShare));
     }
-    AddRibbon(b, hidden, points, along, width, i % kCardStrips);
+    AddRibbon(b, hidden, points, along, width, i % kCardStrips, 1.4f * kSleekRoots);
   }
 }
 
@@ -514,7 +665,10 @@ void AddCoils(MeshBuilder& b, const HairShadows* hidden, HairStyle style, const 
     const float length = random.Range(0.006f, 0.012f) + 0.014f * edge * (1 - 0.8f * front);
     const float pitch = random.Range(0.0042f, 0.0054f);
     const float turns = length / pitch;
-    const int segments = std::max(8, static_cast<int>(turns * 11));
+    // Eight sides a turn: a coil is only some 9 pixels across on a phone, so its polygon does not
+    // show, and each side still spans a few pixels, not a sliver the rasterizer shades whole
+    // blocks of pixels for.
+    const int segments = std::max(8, static_cast<int>(turns * 8));
     const float phase = random.Range(0, 2 * kPi);
     const float width = pitch * random.Range(0.62f, 0.85f);
     const int strip = i % kCardStrips;
@@ -532,7 +686,7 @@ void AddCoils(MeshBuilder& b, const HairShadows* hidden, HairStyle style, const 
     }
     for (int k = 0; k < segments; ++k) {
       const int a = first + 2 * k;
-      AddSeenQuad(b, hidden, a, a + 1, a + 3, a + 2);
+      AddSeenQuad(b, hidden, a, a + 1, a + 3, a + 2, Sides::Open);
     }
   }
 }
@@ -593,7 +747,7 @@ std::unique_ptr<platform::Mesh> BuildHairMesh(HairStyle style, HairParts parts) 
             std::abs(-kPi + 2 * kPi * (c + 0.5f) / columns) < 1.0f)
           continue;
         const int a = first + r * (columns + 1) + c, d = a + columns + 1;
-        AddSeenQuad(b, hidden, a, a + 1, d + 1, d);
+        AddSeenQuad(b, hidden, a, a + 1, d + 1, d, Sides::Open);
       }
     }
     return first;
@@ -618,7 +772,7 @@ std::unique_ptr<platform::Mesh> BuildHairMesh(HairStyle style, HairParts parts) 
   for (int k = 0; k < bands; ++k) {
     for (int c = 0; c < columns; ++c) {
       const int a = rim + k * (columns + 1) + c, d = a + columns + 1;
-      AddSeenQuad(b, hidden, a, a + 1, d + 1, d);
+      AddSeenQuad(b, hidden, a, a + 1, d + 1, d, Sides::Open);
     }
   }
   if (style == HairStyle::Bun) AddBun(b);
@@ -629,9 +783,12 @@ std::unique_ptr<platform::Mesh> BuildHairMesh(HairStyle style, HairParts parts) 
   } else {
     AddCards(b, hidden, style, shape);
   }
+  const int firstCopy = b.VertexCount();
+  const std::vector<int> originals = AddShowingBacks(b, hidden);
   auto mesh = b.Build("Hair");
   mesh->RecalculateNormals();
   mesh->RecalculateTangents();
+  TurnCopiesAround(*mesh, firstCopy, originals);
   return mesh;
 }
 

@@ -3,7 +3,7 @@
 // forehead) under loose hair: cards of separate strands in the hair's flow that run past the
 // shell's edge, so the hairline and the ends break up into strand tips; for curls, springy coils
 // instead, hanging as ringlets at the edge. Head-local space (see head_generator.h). The mesh
-// wants the hair shader (BrowSalon/Hair) and the texture below: the cards' gaps are its alpha.
+// wants the hair shader (BrowSalon/Hair) and a texture below: the cards' gaps are its alpha.
 //   Bob:   a side-swept fringe, straight sides and back down to the jaw.
 //   Long:  the same fringe, a centre-parted curtain past the shoulders.
 //   Bun:   sleek hair combed back from a soft hairline over the crown, above the ears to the
@@ -24,8 +24,10 @@ enum class HairStyle { Bob, Long, Bun, Curls };
 
 // Which of the hair's parts the mesh holds: those a camera can see (every camera of the game
 // looks at the face from in front, so the back of the head and the inner shell under the outer
-// one never show and are left out, as they would only be rasterized to fail the depth test), or
-// every part, to check that leaving the hidden ones out changes no picture.
+// one never show and are left out, as they would only be rasterized to fail the depth test),
+// for the hair shader, which draws front faces only: where the back of a part may show, the mesh
+// holds a copy of it wound the other way. Or every part, without copies, to be drawn two-sided
+// (BrowSalon/HairTwoSided) to check that the seen mesh shows the same picture.
 enum class HairParts { Seen, All };
 
 std::unique_ptr<platform::Mesh> BuildHairMesh(HairStyle style = HairStyle::Bob,

@@ -212,6 +212,9 @@ std::unique_ptr<platform::Material> BuildHairMaterial(int level) {
                                                            : "textures/hair";
   material->SetMainTexture(platform::Resources::Load<platform::Texture2D>(texture).Get());
   material->SetFloat("_Glossiness", curls ? 0.22f : 0.34f);
+  // Hair drawn back ends in strands that start one by one along the forehead: the fade shows as
+  // thinning hair, not a row of points along one line.
+  if (look.hairStyle == HairStyle::Bun) material->SetFloat("_AlphaDither", 1.0f);
   // Drawn before the face: the fringe lies in front of the forehead, so the face's costly skin
   // shading under it is rejected by the depth test instead of being shaded and then covered.
   // Both are opaque and depth tested, so the order does not change the picture.

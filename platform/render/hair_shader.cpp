@@ -3,13 +3,19 @@
 //
 // Coverage: texels below half alpha are discarded and the rest are drawn opaque with depth, so
 // the cards laid over a hair mesh show as separate strand tips without any sorting; the mesh's
-// solid parts simply use an opaque region of the texture. Both faces draw (a card is seen from
-// either side), the back face lit with its normal turned toward the viewer.
+// solid parts simply use an opaque region of the texture. BrowSalon/Hair draws front faces only:
+// a hair mesh carries a copy wound the other way of whatever may be seen from behind, so the
+// rasterizer never walks the far sides of its shells and cards. BrowSalon/HairTwoSided draws both
+// faces of a mesh without such copies, the back face lit with its normal turned toward the
+// viewer.
 //
 // Lighting: a soft wrapped diffuse from the key and the fill, and two highlights along the hair
 // (the strand direction is the texture's v axis, the bitangent): a narrow pale one and a broader
 // one in the hair's own colour a little further toward the root, as light catches a sheaf of
-// fibres. _Glossiness scales both.
+// fibres. _Glossiness scales both. _AlphaDither (0..1, default 0) spreads the coverage threshold
+// around one half from pixel to pixel where the mesh's vertex alpha is below 1 (in full where it
+// is 0), so strands that fade in (a soft hairline) show the fade as thinning hair rather than a
+// hard edge, and the rest of the hair keeps its crisp strands.
 #include "platform/render/shader.h"
 #include "platform/render/shader_common.h"
 
@@ -20,9 +26,19 @@ const char* const kHairFragment = BROWSALON_FRAGMENT_HEADER
     "uniform sampler2D _MainTex;\n"
     "uniform vec4 _Color;\n"
     "uniform float _Glossiness;\n"
+    "uniform float _AlphaDither;\n"
     "void main() {\n"
     "  vec4 tex = texture(_MainTex, v_Uv);\n"
-    "  if (tex.a < 0.5) discard;\n"
+    "  float cut = 0.5;\n"
+    // A threshold that varies from pixel to pixel (interleaved gradient noise over the screen), so
+    // coverage that fades out (fine strands the small mip levels average into partial alpha)
+    // draws as a thinning scatter of pixels instead of ending in one hard contour.
+    "  if (_AlphaDither > 0.0) {\n"
+    "    float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.0671106, "
+    "0.0058372))));\n"
+    "    cut += _AlphaDither * (1.0 - v_Color.a) * (noise - 0.5);\n"
+    "  }\n"
+    "  if (tex.a < cut) discard;\n"
     "  vec3 base = tex.rgb * _Color.rgb;\n"
     "  vec3 n = normalize(v_Normal);\n"
     "  if (!gl_FrontFacing) n = -n;\n"
@@ -64,15 +80,16 @@ const char* const kHairFragment = BROWSALON_FRAGMENT_HEADER
 
 }  // namespace
 
-ShaderDefinition HairShaderDefinition() {
+ShaderDefinition HairShaderDefinition(bool twoSided) {
   ShaderDefinition d;
-  d.name = "BrowSalon/Hair";
+  d.name = twoSided ? "BrowSalon/HairTwoSided" : "BrowSalon/Hair";
   d.properties = {
       {"_Color", ShaderPropertyType::Color, {1, 1, 1, 1}, DefaultTexture::White},
       {"_MainTex", ShaderPropertyType::Texture, {}, DefaultTexture::White},
       {"_Glossiness", ShaderPropertyType::Float, {0.3f, 0, 0, 0}, DefaultTexture::White},
+      {"_AlphaDither", ShaderPropertyType::Float, {0, 0, 0, 0}, DefaultTexture::White},
   };
-  d.state.cull = CullMode::Off;
+  d.state.cull = twoSided ? CullMode::Off : CullMode::Back;
   d.state.queue = 2450;  // with the opaque geometry, after the solid surfaces
   d.vertexSource = BROWSALON_STANDARD_VERTEX;
   d.fragmentSource = kHairFragment;

@@ -16,7 +16,8 @@ std::vector<std::unique_ptr<Shader>>& Library() {
   static auto* library = [] {
     auto* shaders = new std::vector<std::unique_ptr<Shader>>;
     shaders->push_back(std::make_unique<Shader>(SkinShaderDefinition(), SkinShaderParts()));
-    shaders->push_back(std::make_unique<Shader>(HairShaderDefinition()));
+    shaders->push_back(std::make_unique<Shader>(HairShaderDefinition(false)));
+    shaders->push_back(std::make_unique<Shader>(HairShaderDefinition(true)));
     for (ShaderDefinition& d : BasicShaderDefinitions()) {
       std::vector<ShaderPart> parts = BasicShaderParts(d.name);
       shaders->push_back(std::make_unique<Shader>(std::move(d), std::move(parts)));

@@ -140,7 +140,8 @@ class Shader : public Object {
 
 // Built-in definitions (one file per family of shaders).
 ShaderDefinition SkinShaderDefinition();
-ShaderDefinition HairShaderDefinition();
+// The hair shader culling back faces, or drawing both (BrowSalon/HairTwoSided).
+ShaderDefinition HairShaderDefinition(bool twoSided);
 std::vector<ShaderPart> SkinShaderParts();
 std::vector<ShaderDefinition> BasicShaderDefinitions();
 std::vector<ShaderPart> BasicShaderParts(std::string_view shaderName);

@@ -162,10 +162,55 @@ TEST_F(RenderPipelineTest, TheHairShaderCutsOutUncoveredTexelsAndDrawsTheRestOpa
   }
 }
 
-// A two-sided opaque surface (the hair shader draws both faces) shows whichever face turns to the
-// camera when it lies in front of an opaque quad, and is hidden when it lies behind it: its back
-// faces are drawn in a pass of their own, after the other opaque draws, and must still be depth
-// tested and written like its front faces.
+// The hair shader's _AlphaDither: where the mesh's vertex alpha marks strands fading in, texels
+// of partial coverage draw in a share of the pixels near their coverage (a thinning scatter);
+// elsewhere, or without the dither, they keep the one threshold at half alpha.
+TEST_F(RenderPipelineTest, TheHairShadersDitherScattersPartialCoverageOnlyWhereTheMeshMarksIt) {
+  struct Case {
+    uint8_t texelAlpha, vertexAlpha;
+    float dither;
+    float least, most;  // the share of the quad's pixels drawn
+  };
+  const Case cases[] = {
+      {102, 0, 1.0f, 0.2f, 0.6f},   // 0.4 coverage, marked, dithered: about 40 %
+      {102, 255, 1.0f, 0, 0},       // not marked: the plain threshold cuts it out
+      {102, 0, 0.0f, 0, 0},         // no dither
+      {220, 0, 1.0f, 0.75f, 1.0f},  // most of a well covered texel still draws
+  };
+  Mesh marked(*quad_);
+  for (const Case& c : cases) {
+    marked.SetColors32(std::vector<Color32>(static_cast<size_t>(marked.VertexCount()),
+                                            Color32(255, 255, 255, c.vertexAlpha)));
+    MeshRenderer* hair = AddQuad("hair", Color(1, 1, 1, 1), 1);
+    hair->GetGameObject()->GetComponent<MeshFilter>()->SetMesh(&marked);
+    hair->GetMaterial()->SetShader(Shader::Find("BrowSalon/Hair"));
+    hair->GetMaterial()->SetFloat("_AlphaDither", c.dither);
+    auto texture = Texture2D::Create(2, 2, TextureFormat::RGBA32, false);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) texture->SetPixel32(x, y, Color32(0, 255, 0, c.texelAlpha));
+    texture->Apply();
+    hair->GetMaterial()->SetMainTexture(texture.get());
+    camera_->Render();
+    RenderTexture::SetActive(target_.get());
+    auto read = Texture2D::Create(32, 32, TextureFormat::RGBA32, false);
+    ASSERT_TRUE(read->ReadPixels(Rect(0, 0, 32, 32), 0, 0));
+    RenderTexture::SetActive(nullptr);
+    // The quad's middle, well inside its edges.
+    int drawn = 0, all = 0;
+    for (int y = 12; y < 20; ++y) {
+      for (int x = 12; x < 20; ++x, ++all) drawn += read->GetPixel32(x, y).g > 20 ? 1 : 0;
+    }
+    const float share = static_cast<float>(drawn) / static_cast<float>(all);
+    EXPECT_GE(share, c.least) << int{c.texelAlpha} << " " << int{c.vertexAlpha} << " " << c.dither;
+    EXPECT_LE(share, c.most) << int{c.texelAlpha} << " " << int{c.vertexAlpha} << " " << c.dither;
+    DestroyImmediate(hair->GetGameObject());
+  }
+}
+
+// A two-sided opaque surface (the two-sided hair shader draws both faces) shows whichever face
+// turns to the camera when it lies in front of an opaque quad, and is hidden when it lies behind
+// it: its back faces are drawn in a pass of their own, after the other opaque draws, and must still
+// be depth tested and written like its front faces.
 TEST_F(RenderPipelineTest, ATwoSidedOpaqueSurfaceShowsBothFacesAndKeepsToTheDepthOrder) {
   const Color ambient = RenderSettings::AmbientLight();
   RenderSettings::SetAmbientLight(Color(1, 1, 1, 1));
@@ -178,7 +223,7 @@ TEST_F(RenderPipelineTest, ATwoSidedOpaqueSurfaceShowsBothFacesAndKeepsToTheDept
   for (const Case& c : cases) {
     MeshRenderer* quad = AddQuad("quad", Color(1, 0, 0, 1), 2);
     MeshRenderer* hair = AddQuad("hair", Color(0, 1, 0, 1), c.hairZ);
-    hair->GetMaterial()->SetShader(Shader::Find("BrowSalon/Hair"));
+    hair->GetMaterial()->SetShader(Shader::Find("BrowSalon/HairTwoSided"));
     hair->GetTransform()->SetEulerAngles({0, c.turnDegrees, 0});
     const Color32 pixel = CentrePixel();
     if (c.hairShows) {
