@@ -372,24 +372,27 @@ struct HairShadows {
 bool BackMayShow(const HairShadows& hidden, const Vector3& a, const Vector3& b, const Vector3& c) {
   const Vector3 normal = glm::cross(b - a, c - a);
   if (glm::dot(normal, normal) < 1e-20f) return false;  // rasterizes to nothing
-  std::vector<Vector3> behind;
+  // At most the box's 8 corners and a crossing on each of its 12 edges: no allocation for the
+  // tens of thousands of triangles a style tests.
+  std::array<Vector3, 20> behind;
   for (const EyeBox& box : hidden.eyes) {
     std::array<float, 8> side;
     for (size_t i = 0; i < 8; ++i) side[i] = glm::dot(normal, box[i] - a);
-    behind.clear();
+    size_t count = 0;
     for (size_t i = 0; i < 8; ++i) {
-      if (side[i] <= 0) behind.push_back(box[i]);
+      if (side[i] <= 0) behind[count++] = box[i];
       for (size_t bit : {1u, 2u, 4u}) {
         const size_t j = i | bit;
         if (j == i || (side[i] <= 0) == (side[j] <= 0)) continue;
-        behind.push_back(box[i] + (box[j] - box[i]) * (side[i] / (side[i] - side[j])));
+        behind[count++] = box[i] + (box[j] - box[i]) * (side[i] / (side[i] - side[j]));
       }
     }
-    if (behind.empty()) continue;
+    if (count == 0) continue;
     bool covered = false;
     for (const SkullShadow& shadow : hidden.shadows) {
       covered = true;
-      for (const Vector3& eye : behind) {
+      for (size_t k = 0; k < count; ++k) {
+        const Vector3& eye = behind[k];
         if (!shadow.HiddenFrom(a, eye) || !shadow.HiddenFrom(b, eye) ||
             !shadow.HiddenFrom(c, eye)) {
           covered = false;
