@@ -210,8 +210,8 @@ TEST_F(ContentGalleryTest, RendersTheHeadToolsAndLooks) {
   Save(*neutral, "head_level1");
   EXPECT_GT(ShownPixels(*neutral, platform::Color32(240, 216, 222, 255)), 540 * 960 / 4);
 
-  // Close-ups where the skin's detail shows: the mouth's outline a few centimetres away, and the
-  // head turned to show its profile and the side of the neck.
+  // Close-ups where the skin's detail shows: the mouth's outline and the chin a few centimetres
+  // away, and the head turned to show its profile and the side of the neck.
   platform::Transform* view = stage.GetCamera()->GetTransform();
   view->SetLocalPosition({0, -0.077f, 0.33f});
   Save(*stage.Shoot(), "closeup_mouth");
@@ -224,6 +224,9 @@ TEST_F(ContentGalleryTest, RendersTheHeadToolsAndLooks) {
   skin->SetFloat("_MainTex2Alpha", 1);
   Save(*stage.Shoot(), "closeup_mouth_makeup");
   skin->SetFloat("_MainTex2Alpha", 0);
+  // The chin as close, where the skin's rows are sparsest on the front of the face.
+  view->SetLocalPosition({0, -0.105f, 0.335f});
+  Save(*stage.Shoot(), "closeup_chin");
   view->SetLocalPosition({0, -0.03f, -0.02f});
   head->GetTransform()->SetLocalEulerAngles({0, 125, 0});
   Save(*stage.Shoot(), "closeup_side");
