@@ -361,6 +361,107 @@ float RowDensity(float a) {
 
 constexpr int kColumns = 144, kRows = 136;
 
+// A rectangle of the skin grid drawn as one cell: `height` rows and `width` columns of grid steps
+// from its lower row and near column.
+struct GridCell {
+  int row, column, height, width;
+};
+
+// How far a grid point may move when the cells around it merge: nothing a camera sees may shift
+// by more than 0.05 mm (a fifth of a pixel in the main view), turn its shading by more than two
+// degrees or slide its texture by a third of a texel; the scalp under every hair style, the back of
+// the head and the neck inside the cape's collar may take large cells.
+struct GridTolerance {
+  float distance, cosAngle, texels;
+};
+GridTolerance ToleranceAt(Vector3 p, float azimuth, float elevation) {
+  const float a = std::abs(azimuth);
+  const float scalp = 0.8f - 0.35f * SmoothStep(1.0f, 1.5f, a);
+  const float hidden =
+      std::max({SmoothStep(1.9f, 2.3f, a), SmoothStep(scalp - 0.06f, scalp + 0.06f, elevation),
+                SmoothStep(-0.130f, -0.138f, p.y)});
+  const float angle = (2.0f + 28.0f * hidden) * kPi / 180;
+  return {0.00005f + 0.002f * hidden, std::cos(angle), hidden > 0.5f ? 1e9f : 0.35f};
+}
+
+// The skin grid's cells: squares of up to 8 x 8 grid steps where merging them keeps every point
+// of the finer grid inside its tolerance, in every blend shape; the single steps elsewhere (the
+// whole visible front, where the relief is fine and the lids and lips move).
+std::vector<GridCell> SkinCells(const std::vector<std::vector<Vector3>>& shapes,
+                                const std::vector<Vector2>& uv, const std::vector<float>& az,
+                                const std::vector<float>& el) {
+  const int columns = static_cast<int>(az.size()) - 1, rows = static_cast<int>(el.size()) - 1;
+  const int stride = columns + 1;
+  const std::vector<Vector3>& neutral = shapes[0];
+  // The fine grid's normals from its neighbours (across the back seam too), and each point's
+  // tolerance.
+  std::vector<Vector3> normals(neutral.size(), Vector3(0));
+  std::vector<GridTolerance> tolerance(neutral.size());
+  for (int r = 0; r <= rows; ++r) {
+    for (int c = 0; c <= columns; ++c) {
+      const int i = r * stride + c;
+      tolerance[i] = ToleranceAt(neutral[i], az[c], el[r]);
+      if (r == 0 || r == rows) continue;
+      const int left = c == 0 ? columns - 1 : c - 1, right = c == columns ? 1 : c + 1;
+      const Vector3 n = glm::cross(neutral[r * stride + right] - neutral[r * stride + left],
+                                   neutral[i + stride] - neutral[i - stride]);
+      if (glm::length(n) > 1e-12f) normals[i] = glm::normalize(n);
+    }
+  }
+  // A cell may merge when every grid point in it stays near the two triangles its corners make.
+  auto fits = [&](int r0, int c0, int height, int width) {
+    const int i00 = r0 * stride + c0, i01 = i00 + width, i10 = i00 + height * stride,
+              i11 = i10 + width;
+    for (int dr = 0; dr <= height; ++dr) {
+      for (int dc = 0; dc <= width; ++dc) {
+        const int i = i00 + dr * stride + dc;
+        const float t = static_cast<float>(dc) / width, u = static_cast<float>(dr) / height;
+        // The triangles (00, 01, 11) where t >= u and (00, 11, 10) where u >= t.
+        auto flat = [&](const auto& v) {
+          return t >= u ? v[i00] + (v[i01] - v[i00]) * t + (v[i11] - v[i01]) * u
+                        : v[i00] + (v[i10] - v[i00]) * u + (v[i11] - v[i10]) * t;
+        };
+        const GridTolerance& tol = tolerance[i];
+        for (const std::vector<Vector3>& shape : shapes)
+          if (glm::length(flat(shape) - shape[i]) > tol.distance) return false;
+        if (glm::length(flat(uv) - uv[i]) * 512 > tol.texels) return false;
+        const Vector3 n = flat(normals);
+        if (glm::length(normals[i]) > 0.5f && glm::length(n) > 1e-6f &&
+            glm::dot(glm::normalize(n), normals[i]) < tol.cosAngle)
+          return false;
+      }
+    }
+    return true;
+  };
+  // Halved across its longer side on the head until it fits: the grid's steps are far from square
+  // (the back's columns are centimetres apart, its rows a millimetre), so a cell often keeps all
+  // its columns and gives up rows, or the other way round.
+  std::vector<GridCell> cells;
+  std::function<void(int, int, int, int)> split = [&](int r0, int c0, int height, int width) {
+    if ((height == 1 && width == 1) || fits(r0, c0, height, width)) {
+      cells.push_back({r0, c0, height, width});
+      return;
+    }
+    const int i00 = r0 * stride + c0;
+    const float across =
+        glm::length(neutral[i00 + width] - neutral[i00]) +
+        glm::length(neutral[i00 + height * stride + width] - neutral[i00 + height * stride]);
+    const float up = glm::length(neutral[i00 + height * stride] - neutral[i00]) +
+                     glm::length(neutral[i00 + height * stride + width] - neutral[i00 + width]);
+    if (width > 1 && (height == 1 || across >= up)) {
+      split(r0, c0, height, width / 2);
+      split(r0, c0 + width / 2, height, width / 2);
+    } else {
+      split(r0, c0, height / 2, width);
+      split(r0 + height / 2, c0, height / 2, width);
+    }
+  };
+  constexpr int kLargest = 8;
+  for (int r = 0; r < rows; r += kLargest)
+    for (int c = 0; c < columns; c += kLargest) split(r, c, kLargest, kLargest);
+  return cells;
+}
+
 float EyeCenterZ() {
   const float az = std::asin(FaceLayout::kEyeX / 0.078f), el = std::asin(FaceLayout::kEyeY / 0.1f);
   const Vector3 d(std::sin(az) * std::cos(el), std::sin(el), std::cos(az) * std::cos(el));
@@ -572,28 +673,117 @@ std::unique_ptr<platform::Mesh> BuildHeadMesh() {
       {.close = 0.38f, .cornerY = -0.0026f, .lowerLipUp = 0.0012f},                      // Angry
       {.lowerLid = 0.42f, .cornerY = 0.0045f, .cornerOut = 0.0026f, .cheek = 1},         // Happy
   };
-  MeshBuilder builder;
-  std::vector<std::vector<Vector3>> shapePositions(5);
+  // The skin on the full grid first; the drawn mesh keeps only the grid points its cells need.
+  const int stride = kColumns + 1, gridPoints = (kRows + 1) * stride;
+  std::vector<std::vector<Vector3>> gridShapes(5, std::vector<Vector3>(gridPoints));
+  std::vector<Vector2> gridUv(gridPoints);
   for (int r = 0; r <= kRows; ++r) {
     for (int c = 0; c <= kColumns; ++c) {
       float facing = 0;
       const Vector3 skin = SkinPoint(az[c], el[r], facing);
-      for (int s = 0; s < 5; ++s)
-        shapePositions[s].push_back(ExpressedPoint(skin, facing, shapes[s], eyeZ));
-      const Vector3 p = shapePositions[0].back();
-      builder.AddVertex(p, glm::normalize(p + Vector3(0, 0, 1e-4f)), HeadUvOfAngles(az[c], el[r]));
+      const int i = r * stride + c;
+      for (int s = 0; s < 5; ++s) gridShapes[s][i] = ExpressedPoint(skin, facing, shapes[s], eyeZ);
+      gridUv[i] = HeadUvOfAngles(az[c], el[r]);
     }
+  }
+  const std::vector<GridCell> cells = SkinCells(gridShapes, gridUv, az, el);
+  // Every corner of a cell is drawn; a merged cell with more drawn points along its sides (where
+  // finer neighbours meet it) is drawn as a fan around its centre, so no edge has a T-junction.
+  std::vector<char> drawn(gridPoints, 0);
+  auto at = [&](int r, int c) { return r * stride + c; };
+  for (const GridCell& cell : cells) {
+    for (int dr : {0, cell.height})
+      for (int dc : {0, cell.width}) drawn[at(cell.row + dr, cell.column + dc)] = 1;
+  }
+  // The back seam's two columns are one line on the head: both keep the same points.
+  for (int r = 0; r <= kRows; ++r) {
+    const char either = drawn[at(r, 0)] | drawn[at(r, kColumns)];
+    drawn[at(r, 0)] = drawn[at(r, kColumns)] = either;
+  }
+  std::vector<std::vector<int>> rims(cells.size());
+  for (size_t k = 0; k < cells.size(); ++k) {
+    const GridCell& cell = cells[k];
+    const int r0 = cell.row, c0 = cell.column, r1 = r0 + cell.height, c1 = c0 + cell.width;
+    // Around the cell in the grid's winding: along the lower row, up the far column, back along
+    // the upper row, down the near column.
+    std::vector<int>& rim = rims[k];
+    for (int c = c0; c < c1; ++c)
+      if (drawn[at(r0, c)]) rim.push_back(at(r0, c));
+    for (int r = r0; r < r1; ++r)
+      if (drawn[at(r, c1)]) rim.push_back(at(r, c1));
+    for (int c = c1; c > c0; --c)
+      if (drawn[at(r1, c)]) rim.push_back(at(r1, c));
+    for (int r = r1; r > r0; --r)
+      if (drawn[at(r, c0)]) rim.push_back(at(r, c0));
+    if (rim.size() > 4 && cell.height > 1 && cell.width > 1)
+      drawn[at(r0 + cell.height / 2, c0 + cell.width / 2)] = 1;
+  }
+  MeshBuilder builder;
+  std::vector<int> vertexOf(gridPoints, -1);
+  std::vector<int> gridRow;
+  std::vector<std::vector<Vector3>> shapePositions(5);
+  for (int i = 0; i < gridPoints; ++i) {
+    if (!drawn[i]) continue;
+    vertexOf[i] = builder.VertexCount();
+    gridRow.push_back(i / stride);
+    for (int s = 0; s < 5; ++s) shapePositions[s].push_back(gridShapes[s][i]);
+    const Vector3 p = gridShapes[0][i];
+    builder.AddVertex(p, glm::normalize(p + Vector3(0, 0, 1e-4f)), gridUv[i]);
   }
   // The grid winds outward by its layout (azimuth toward +x at the front, elevation up), not by
   // each triangle's normal: steep walls of the relief (a lip's upper face, the nose's underside)
-  // lean far from the radial direction and must keep their winding.
+  // lean far from the radial direction and must keep their winding. A triangle with a side along
+  // a pole (where a whole row is one point) is left out.
   builder.triangles.resize(1);
   std::vector<int>& skin = builder.triangles[0];
-  for (int r = 0; r < kRows; ++r) {
-    for (int c = 0; c < kColumns; ++c) {
-      const int a = r * (kColumns + 1) + c, b = a + kColumns + 1;
-      if (r > 0) skin.insert(skin.end(), {a, a + 1, b + 1});
-      if (r + 1 < kRows) skin.insert(skin.end(), {a, b + 1, b});
+  auto add = [&](int a, int b, int c) {
+    auto pole = [&](int i, int j) {
+      const int r = i / stride;
+      return (r == 0 || r == kRows) && j / stride == r;
+    };
+    if (pole(a, b) || pole(b, c) || pole(c, a)) return;
+    skin.insert(skin.end(), {vertexOf[a], vertexOf[b], vertexOf[c]});
+  };
+  for (size_t k = 0; k < cells.size(); ++k) {
+    const GridCell& cell = cells[k];
+    const std::vector<int>& rim = rims[k];
+    const int r0 = cell.row, c0 = cell.column, r1 = r0 + cell.height, c1 = c0 + cell.width;
+    if (rim.size() == 4) {
+      const int a = at(r0, c0), b = at(r1, c0);
+      add(a, a + cell.width, b + cell.width);
+      add(a, b + cell.width, b);
+    } else if (cell.height > 1 && cell.width > 1) {
+      const int centre = at(r0 + cell.height / 2, c0 + cell.width / 2);
+      for (size_t j = 0; j < rim.size(); ++j) add(centre, rim[j], rim[(j + 1) % rim.size()]);
+    } else {
+      // A strip one step thick: its two long sides' points zipped together in order.
+      const bool across = cell.height == 1;
+      std::vector<int> near, far;
+      for (int s = 0; s <= (across ? cell.width : cell.height); ++s) {
+        const int n = across ? at(r0, c0 + s) : at(r0 + s, c0);
+        const int f = across ? at(r1, c0 + s) : at(r0 + s, c1);
+        if (drawn[n]) near.push_back(n);
+        if (drawn[f]) far.push_back(f);
+      }
+      size_t i = 0, j = 0;
+      auto step = [&](int point) { return across ? point % stride : point / stride; };
+      while (i + 1 < near.size() || j + 1 < far.size()) {
+        const bool advanceNear =
+            j + 1 >= far.size() || (i + 1 < near.size() && step(near[i + 1]) <= step(far[j + 1]));
+        if (advanceNear) {
+          if (across)
+            add(near[i], near[i + 1], far[j]);
+          else
+            add(near[i], far[j], near[i + 1]);
+          ++i;
+        } else {
+          if (across)
+            add(near[i], far[j + 1], far[j]);
+          else
+            add(near[i], far[j], far[j + 1]);
+          ++j;
+        }
+      }
     }
   }
   const int gridCount = builder.VertexCount();
@@ -605,16 +795,15 @@ std::unique_ptr<platform::Mesh> BuildHeadMesh() {
   mesh->RecalculateNormals();
   auto weldSeam = [&](std::vector<Vector3>& normals) {
     for (int r = 0; r <= kRows; ++r) {
-      const int a = r * (kColumns + 1), b = a + kColumns;
+      const int a = vertexOf[at(r, 0)], b = vertexOf[at(r, kColumns)];
+      if (a < 0) continue;
       const Vector3 n = glm::normalize(normals[a] + normals[b] + Vector3(0, 0, -1e-6f));
       normals[a] = normals[b] = n;
     }
     // The poles share one normal per ring end.
-    for (int end = 0; end < 2; ++end) {
-      const int row = end == 0 ? 0 : kRows;
-      for (int c = 0; c <= kColumns; ++c) {
-        normals[row * (kColumns + 1) + c] = Vector3(0, end == 0 ? -1.f : 1.f, 0);
-      }
+    for (int i = 0; i < gridCount; ++i) {
+      if (gridRow[i] == 0) normals[i] = Vector3(0, -1, 0);
+      if (gridRow[i] == kRows) normals[i] = Vector3(0, 1, 0);
     }
   };
   std::vector<Vector3> neutralNormals = mesh->Normals();
