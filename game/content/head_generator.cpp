@@ -368,44 +368,53 @@ struct GridCell {
 };
 
 // How far a grid point may move when the cells around it merge: nothing a camera sees may shift
-// by more than 0.05 mm (a fifth of a pixel in the main view), turn its shading by more than two
-// degrees or slide its texture by a third of a texel; the scalp under every hair style, the back of
-// the head and the neck inside the cape's collar may take large cells.
+// by more than 0.06 mm (a fifth of a pixel in the main view), turn its shading by more than 2.5
+// degrees or slide its texture over the skin by more than 0.06 mm (measured on the skin, since a
+// texel of the layout is 0.3 mm on the face but centimetres on the neck), and around the brows
+// next to nothing may change; the scalp under every hair style, the back of the head and the neck
+// inside the cape's collar may take large cells.
 struct GridTolerance {
-  float distance, cosAngle, texels;
+  float distance, cosAngle, slide;
 };
 GridTolerance ToleranceAt(Vector3 p, float azimuth, float elevation) {
+  // Around both brows, where the strands and stray hairs sit on the skin and the tools and the
+  // painted layers work, only cells that change next to nothing merge.
+  const float brow = std::abs(p.x);
+  if (p.z > 0 && brow > 0.006f && brow < 0.07f && p.y > -0.009f && p.y < 0.03f)
+    return {0.00001f, std::cos(0.5f * kPi / 180), 0.00001f};
   const float a = std::abs(azimuth);
   const float scalp = 0.8f - 0.35f * SmoothStep(1.0f, 1.5f, a);
   const float hidden =
       std::max({SmoothStep(1.9f, 2.3f, a), SmoothStep(scalp - 0.06f, scalp + 0.06f, elevation),
                 SmoothStep(-0.130f, -0.138f, p.y)});
-  const float angle = (2.0f + 28.0f * hidden) * kPi / 180;
-  return {0.00005f + 0.002f * hidden, std::cos(angle), hidden > 0.5f ? 1e9f : 0.35f};
+  const float angle = (2.5f + 27.5f * hidden) * kPi / 180;
+  return {0.00006f + 0.002f * hidden, std::cos(angle), hidden > 0.5f ? 1e9f : 0.00006f};
 }
 
-// The skin grid's cells: squares of up to 8 x 8 grid steps where merging them keeps every point
-// of the finer grid inside its tolerance, in every blend shape; the single steps elsewhere (the
-// whole visible front, where the relief is fine and the lids and lips move).
+// The skin grid's cells: rectangles of up to 16 x 16 grid steps where merging them keeps every
+// point of the finer grid inside its tolerance, in every blend shape; single steps elsewhere (most
+// of the visible front, where the relief is fine and the lids and lips move).
 std::vector<GridCell> SkinCells(const std::vector<std::vector<Vector3>>& shapes,
-                                const std::vector<Vector2>& uv, const std::vector<float>& az,
-                                const std::vector<float>& el) {
+                                const std::vector<Vector2>& uv, const std::vector<Vector3>& normals,
+                                const std::vector<float>& az, const std::vector<float>& el) {
   const int columns = static_cast<int>(az.size()) - 1, rows = static_cast<int>(el.size()) - 1;
   const int stride = columns + 1;
   const std::vector<Vector3>& neutral = shapes[0];
-  // The fine grid's normals from its neighbours (across the back seam too), and each point's
-  // tolerance.
-  std::vector<Vector3> normals(neutral.size(), Vector3(0));
+  // The metres of skin per unit of u and of v at each point, and each point's tolerance.
+  std::vector<Vector2> metres(neutral.size(), Vector2(0));
   std::vector<GridTolerance> tolerance(neutral.size());
   for (int r = 0; r <= rows; ++r) {
     for (int c = 0; c <= columns; ++c) {
       const int i = r * stride + c;
       tolerance[i] = ToleranceAt(neutral[i], az[c], el[r]);
-      if (r == 0 || r == rows) continue;
-      const int left = c == 0 ? columns - 1 : c - 1, right = c == columns ? 1 : c + 1;
-      const Vector3 n = glm::cross(neutral[r * stride + right] - neutral[r * stride + left],
-                                   neutral[i + stride] - neutral[i - stride]);
-      if (glm::length(n) > 1e-12f) normals[i] = glm::normalize(n);
+      const int c0 = std::max(0, c - 1), c1 = std::min(columns, c + 1);
+      const int r0 = std::max(0, r - 1), r1 = std::min(rows, r + 1);
+      const float du = std::abs(uv[r * stride + c1].x - uv[r * stride + c0].x);
+      const float dv = std::abs(uv[r1 * stride + c].y - uv[r0 * stride + c].y);
+      if (du > 1e-7f)
+        metres[i].x = glm::length(neutral[r * stride + c1] - neutral[r * stride + c0]) / du;
+      if (dv > 1e-7f)
+        metres[i].y = glm::length(neutral[r1 * stride + c] - neutral[r0 * stride + c]) / dv;
     }
   }
   // A cell may merge when every grid point in it stays near the two triangles its corners make.
@@ -424,9 +433,9 @@ std::vector<GridCell> SkinCells(const std::vector<std::vector<Vector3>>& shapes,
         const GridTolerance& tol = tolerance[i];
         for (const std::vector<Vector3>& shape : shapes)
           if (glm::length(flat(shape) - shape[i]) > tol.distance) return false;
-        if (glm::length(flat(uv) - uv[i]) * 512 > tol.texels) return false;
+        if (glm::length((flat(uv) - uv[i]) * metres[i]) > tol.slide) return false;
         const Vector3 n = flat(normals);
-        if (glm::length(normals[i]) > 0.5f && glm::length(n) > 1e-6f &&
+        if (r0 + dr > 0 && r0 + dr < rows && glm::length(n) > 1e-6f &&
             glm::dot(glm::normalize(n), normals[i]) < tol.cosAngle)
           return false;
       }
@@ -456,9 +465,11 @@ std::vector<GridCell> SkinCells(const std::vector<std::vector<Vector3>>& shapes,
       split(r0 + height / 2, c0, height / 2, width);
     }
   };
-  constexpr int kLargest = 8;
+  // Blocks of 16 x 16 steps to start with (8 rows in the last band: 136 = 8 x 16 + 8).
+  constexpr int kLargest = 16;
   for (int r = 0; r < rows; r += kLargest)
-    for (int c = 0; c < columns; c += kLargest) split(r, c, kLargest, kLargest);
+    for (int c = 0; c < columns; c += kLargest)
+      split(r, c, std::min(kLargest, rows - r), std::min(kLargest, columns - c));
   return cells;
 }
 
@@ -473,9 +484,11 @@ float EyeCenterZ() {
 void AddEyeballs(MeshBuilder& builder, float eyeZ) {
   for (int eye = -1; eye <= 1; eye += 2) {
     const Vector3 center(eye * FaceLayout::kEyeX, FaceLayout::kEyeY, eyeZ);
-    const int segments = 40, rings = 24, first = builder.VertexCount();
+    // The rings crowd toward the front pole, which shows between the lids; the back of the
+    // eyeball, always inside the head, takes a few wide ones.
+    const int segments = 40, rings = 18, first = builder.VertexCount();
     for (int r = 0; r <= rings; ++r) {
-      const float polar = kPi * r / rings;  // 0 at the front pole (+z)
+      const float polar = kPi * std::pow(static_cast<float>(r) / rings, 1.4f);  // 0 at the front
       for (int s = 0; s <= segments; ++s) {
         const float around = 2 * kPi * s / segments;
         const Vector3 n(std::sin(polar) * std::cos(around), std::sin(polar) * std::sin(around),
@@ -686,11 +699,52 @@ std::unique_ptr<platform::Mesh> BuildHeadMesh() {
       gridUv[i] = HeadUvOfAngles(az[c], el[r]);
     }
   }
-  const std::vector<GridCell> cells = SkinCells(gridShapes, gridUv, az, el);
+  // Smooth normals and tangents come from the full grid, so the drawn mesh shades like it; the
+  // back seam (under the hair) is welded by hand and each pole has one normal.
+  auto at = [&](int r, int c) { return r * stride + c; };
+  platform::Mesh grid("HeadGrid");
+  grid.SetVertices(gridShapes[0]);
+  grid.SetUv(gridUv);
+  {
+    std::vector<int> triangles;
+    for (int r = 0; r < kRows; ++r) {
+      for (int c = 0; c < kColumns; ++c) {
+        const int a = at(r, c), b = at(r + 1, c);
+        if (r > 0) triangles.insert(triangles.end(), {a, a + 1, b + 1});
+        if (r + 1 < kRows) triangles.insert(triangles.end(), {a, b + 1, b});
+      }
+    }
+    grid.SetTriangles(triangles, 0);
+  }
+  auto gridNormals = [&](const std::vector<Vector3>& positions,
+                         const std::vector<Vector3>* fallback) {
+    grid.SetVertices(positions);
+    grid.RecalculateNormals();
+    std::vector<Vector3> normals = grid.Normals();
+    for (int r = 0; r <= kRows; ++r) {
+      const int a = at(r, 0), b = at(r, kColumns);
+      normals[a] = normals[b] = glm::normalize(normals[a] + normals[b] + Vector3(0, 0, -1e-6f));
+    }
+    for (int c = 0; c <= kColumns; ++c) {
+      normals[at(0, c)] = Vector3(0, -1, 0);
+      normals[at(kRows, c)] = Vector3(0, 1, 0);
+    }
+    for (int i = 0; i < gridPoints; ++i) {
+      if (glm::length(normals[i]) < 0.5f)
+        normals[i] =
+            fallback ? (*fallback)[i] : glm::normalize(positions[i] + Vector3(0, 0, 1e-5f));
+    }
+    return normals;
+  };
+  const std::vector<Vector3> neutralGridNormals = gridNormals(gridShapes[0], nullptr);
+  grid.SetVertices(gridShapes[0]);
+  grid.SetNormals(neutralGridNormals);
+  grid.RecalculateTangents();
+  const std::vector<Vector4> gridTangents = grid.Tangents();
+  const std::vector<GridCell> cells = SkinCells(gridShapes, gridUv, neutralGridNormals, az, el);
   // Every corner of a cell is drawn; a merged cell with more drawn points along its sides (where
   // finer neighbours meet it) is drawn as a fan around its centre, so no edge has a T-junction.
   std::vector<char> drawn(gridPoints, 0);
-  auto at = [&](int r, int c) { return r * stride + c; };
   for (const GridCell& cell : cells) {
     for (int dr : {0, cell.height})
       for (int dc : {0, cell.width}) drawn[at(cell.row + dr, cell.column + dc)] = 1;
@@ -720,13 +774,11 @@ std::unique_ptr<platform::Mesh> BuildHeadMesh() {
   }
   MeshBuilder builder;
   std::vector<int> vertexOf(gridPoints, -1);
-  std::vector<int> gridRow;
-  std::vector<std::vector<Vector3>> shapePositions(5);
+  std::vector<int> gridPoint;
   for (int i = 0; i < gridPoints; ++i) {
     if (!drawn[i]) continue;
     vertexOf[i] = builder.VertexCount();
-    gridRow.push_back(i / stride);
-    for (int s = 0; s < 5; ++s) shapePositions[s].push_back(gridShapes[s][i]);
+    gridPoint.push_back(i);
     const Vector3 p = gridShapes[0][i];
     builder.AddVertex(p, glm::normalize(p + Vector3(0, 0, 1e-4f)), gridUv[i]);
   }
@@ -791,52 +843,34 @@ std::unique_ptr<platform::Mesh> BuildHeadMesh() {
   const int lashFirst = builder.VertexCount();
   AddLashes(builder, eyeZ);
   auto mesh = builder.Build("HeadBody", 2);
-  // Smooth normals over the grid; the back seam (under the hair) is welded by hand.
+  // The eyes' normals from their own triangles, the skin's from the full grid, the lashes' fixed.
   mesh->RecalculateNormals();
-  auto weldSeam = [&](std::vector<Vector3>& normals) {
-    for (int r = 0; r <= kRows; ++r) {
-      const int a = vertexOf[at(r, 0)], b = vertexOf[at(r, kColumns)];
-      if (a < 0) continue;
-      const Vector3 n = glm::normalize(normals[a] + normals[b] + Vector3(0, 0, -1e-6f));
-      normals[a] = normals[b] = n;
-    }
-    // The poles share one normal per ring end.
-    for (int i = 0; i < gridCount; ++i) {
-      if (gridRow[i] == 0) normals[i] = Vector3(0, -1, 0);
-      if (gridRow[i] == kRows) normals[i] = Vector3(0, 1, 0);
-    }
-  };
   std::vector<Vector3> neutralNormals = mesh->Normals();
-  weldSeam(neutralNormals);
   for (size_t i = 0; i < neutralNormals.size(); ++i) {
     if (glm::length(neutralNormals[i]) < 0.5f)
       neutralNormals[i] = glm::normalize(mesh->Vertices()[i] + Vector3(0, 0, 1e-5f));
   }
+  for (int v = 0; v < gridCount; ++v) neutralNormals[v] = neutralGridNormals[gridPoint[v]];
   for (int i = lashFirst; i < mesh->VertexCount(); ++i)
     neutralNormals[static_cast<size_t>(i)] = kLashNormal;
   mesh->SetNormals(neutralNormals);
   mesh->RecalculateTangents();
+  std::vector<Vector4> tangents = mesh->Tangents();
+  for (int v = 0; v < gridCount; ++v) tangents[v] = gridTangents[gridPoint[v]];
+  mesh->SetTangents(tangents);
   const char* names[5] = {"", "EyesClosed", "Pain", "Angry", "Happy"};
-  platform::Mesh scratch(*mesh);
   for (int s = 1; s < 5; ++s) {
-    std::vector<Vector3> positions = mesh->Vertices();
-    std::copy(shapePositions[s].begin(), shapePositions[s].end(), positions.begin());
-    scratch.SetVertices(positions);
-    scratch.SetNormals(neutralNormals);
-    scratch.RecalculateNormals();
-    std::vector<Vector3> normals = scratch.Normals();
-    weldSeam(normals);
-    for (size_t i = 0; i < normals.size(); ++i) {
-      if (glm::length(normals[i]) < 0.5f) normals[i] = neutralNormals[i];
-    }
-    std::vector<Vector3> dv(positions.size()), dn(positions.size());
+    const std::vector<Vector3> normals = gridNormals(gridShapes[s], &neutralGridNormals);
+    const size_t n = mesh->Vertices().size();
+    std::vector<Vector3> dv(n), dn(n);
     // The lashes follow the upper lids.
     const std::vector<Vector3> lashes = LashPositions(shapes[s].close, eyeZ);
     for (size_t i = 0; i < lashes.size(); ++i)
       dv[static_cast<size_t>(lashFirst) + i] = lashes[i] - mesh->Vertices()[lashFirst + i];
-    for (int i = 0; i < gridCount; ++i) {
-      dv[i] = positions[i] - mesh->Vertices()[i];
-      dn[i] = normals[i] - neutralNormals[i];
+    for (int v = 0; v < gridCount; ++v) {
+      const int i = gridPoint[v];
+      dv[v] = gridShapes[s][i] - gridShapes[0][i];
+      dn[v] = normals[i] - neutralGridNormals[i];
     }
     mesh->AddBlendShapeFrame(names[s], 100, std::move(dv), std::move(dn), {});
   }
@@ -892,28 +926,29 @@ std::optional<FaceSurface::Hit> FaceSurface::At(float x, float y) const {
 
 namespace {
 
-// Head-local (x, y) of the skin under a texel of the head's layout.
-Vector2 FaceXYOfUv(Vector2 uv) {
+// Head-local point of the plain head (without the face's relief) under a texel of the head's
+// layout.
+Vector3 FacePointOfUv(Vector2 uv) {
   float az = 0, el = 0;
   HeadAnglesOfUv(uv, az, el);
   const float r = BaseRadius(az, el);
-  return {std::sin(az) * std::cos(el) * r, std::sin(el) * r};
+  return {std::sin(az) * std::cos(el) * r, std::sin(el) * r, std::cos(az) * std::cos(el) * r};
 }
 
 }  // namespace
 
 namespace {
 
-// Head-local (x, y) for every texel of a size x size texture, from a coarse table.
-std::vector<Vector2> FaceXYTable(int size) {
+// Head-local points for every texel of a size x size texture, from a coarse table.
+std::vector<Vector3> FacePointTable(int size) {
   const int coarse = 129;
-  std::vector<Vector2> table(static_cast<size_t>(coarse) * coarse);
+  std::vector<Vector3> table(static_cast<size_t>(coarse) * coarse);
   for (int j = 0; j < coarse; ++j) {
     for (int i = 0; i < coarse; ++i)
       table[static_cast<size_t>(j) * coarse + i] =
-          FaceXYOfUv({i / (coarse - 1.0f), j / (coarse - 1.0f)});
+          FacePointOfUv({i / (coarse - 1.0f), j / (coarse - 1.0f)});
   }
-  std::vector<Vector2> out(static_cast<size_t>(size) * size);
+  std::vector<Vector3> out(static_cast<size_t>(size) * size);
   for (int y = 0; y < size; ++y) {
     const float fy = (y + 0.5f) / size * (coarse - 1);
     const int j = std::min(coarse - 2, static_cast<int>(fy));
@@ -922,9 +957,9 @@ std::vector<Vector2> FaceXYTable(int size) {
       const float fx = (x + 0.5f) / size * (coarse - 1);
       const int i = std::min(coarse - 2, static_cast<int>(fx));
       const float tx = fx - i;
-      const Vector2 a = table[static_cast<size_t>(j) * coarse + i],
+      const Vector3 a = table[static_cast<size_t>(j) * coarse + i],
                     b = table[static_cast<size_t>(j) * coarse + i + 1];
-      const Vector2 c = table[static_cast<size_t>(j + 1) * coarse + i],
+      const Vector3 c = table[static_cast<size_t>(j + 1) * coarse + i],
                     d = table[static_cast<size_t>(j + 1) * coarse + i + 1];
       out[static_cast<size_t>(y) * size + x] =
           (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
@@ -933,14 +968,15 @@ std::vector<Vector2> FaceXYTable(int size) {
   return out;
 }
 
+// Paints a size x size texture in the head's layout; `paint` gets the texel's uv and the
+// head-local x and y of the skin under it (from `points`, FacePointTable(size)).
 std::unique_ptr<platform::Texture2D> PaintFace(
-    int size, const std::string& name,
+    int size, const std::string& name, const std::vector<Vector3>& points,
     const std::function<Color(float, float, float, float)>& paint) {
-  const std::vector<Vector2> xy = FaceXYTable(size);
   return PaintTexture(size, size, name, [&](float u, float v) {
     const int x = std::min(size - 1, static_cast<int>(u * size));
     const int y = std::min(size - 1, static_cast<int>(v * size));
-    const Vector2 p = xy[static_cast<size_t>(y) * size + x];
+    const Vector3 p = points[static_cast<size_t>(y) * size + x];
     return paint(u, v, p.x, p.y);
   });
 }
@@ -976,13 +1012,25 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
   // The noise runs over the layout before the lower face's spread, so the grain and the pores
   // keep their size and shape over the lips' band. (Painted row by row: one lookup per row.)
   float rowV = -1, noiseV = 0;
-  return PaintFace(512, "SkinTexture", [&](float u, float v, float x, float y) {
+  const int size = 512;
+  const std::vector<Vector3> points = FacePointTable(size);
+  return PaintFace(size, "SkinTexture", points, [&](float u, float v, float x, float y) {
     const float ax = std::abs(x);
     if (v != rowV) rowV = v, noiseV = LayoutV(v);
+    // Where a texel is much taller on the skin than the grain (the front of the chin: its few
+    // rows span the whole chin's turn, over 2 mm a texel against 0.4 mm across), the fine grain
+    // and the pores would stretch into short vertical streaks, so they fade out there and only the
+    // broad mottling stays.
+    const int tx = std::min(size - 1, static_cast<int>(u * size));
+    const int ty = std::min(size - 2, static_cast<int>(v * size));
+    const float tall = glm::length(points[static_cast<size_t>(ty + 1) * size + tx] -
+                                   points[static_cast<size_t>(ty) * size + tx]);
     const float broad = FractalNoise(u * 9, noiseV * 9, 2, seed) - 0.5f;
-    const float fine = ValueNoise(u * 180, noiseV * 180, seed + 17) - 0.5f;
+    const float fine =
+        (ValueNoise(u * 180, noiseV * 180, seed + 17) - 0.5f) * SmoothStep(0.0011f, 0.0006f, tall);
     // Pores: a sparse scatter of tiny darker specks over the fine grain.
-    const float pore = SmoothStep(0.72f, 0.9f, ValueNoise(u * 420, noiseV * 420, seed + 29));
+    const float pore = SmoothStep(0.72f, 0.9f, ValueNoise(u * 420, noiseV * 420, seed + 29)) *
+                       SmoothStep(0.0008f, 0.00045f, tall);
     // The neck's texels are stretched up and down (the layout packs the lower pole tightly, a
     // few texels over the whole neck), so any noise that varies around it draws vertical
     // streaks: all of it, the broad mottling too, fades out under the jaw.
@@ -1076,7 +1124,7 @@ std::unique_ptr<platform::Texture2D> BuildSkinTexture(uint32_t seed) {
 }
 
 std::unique_ptr<platform::Texture2D> BuildMakeUpTexture() {
-  return PaintFace(256, "MakeUpTexture", [](float, float, float x, float y) {
+  return PaintFace(256, "MakeUpTexture", FacePointTable(256), [](float, float, float x, float y) {
     const float ax = std::abs(x);
     const float cheeks = 0.35f * Gauss(ax - 0.043f, y + 0.043f, 0.014f, 0.01f);
     const LipCover cover = LipMask(x, y);
