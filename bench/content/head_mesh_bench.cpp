@@ -22,8 +22,7 @@ void BM_HeadBodyPose(benchmark::State& state) {
     state.SkipWithError("no head mesh");
     return;
   }
-  auto* body =
-      platform::GameObject::Create("body")->AddComponent<platform::SkinnedMeshRenderer>();
+  auto* body = platform::GameObject::Create("body")->AddComponent<platform::SkinnedMeshRenderer>();
   body->SetSharedMesh(head);
   const int closed = head->GetBlendShapeIndex("EyesClosed");
   const int happy = head->GetBlendShapeIndex("Happy");
