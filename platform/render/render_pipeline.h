@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -16,12 +17,41 @@ class Camera;
 class Engine;
 class Texture;
 
+// What one camera sees, recorded to be drawn later, whole or a band of rows at a time: the
+// draws in their order with their meshes' buffers (held as they were, see
+// Mesh::HoldForDrawing), shaders, states, matrices, the camera's and the lights' values and every
+// material value. Textures are sampled as they are when drawn. Drawing it in parts over several
+// frames gives the picture one draw would have given at the time of the recording, whatever
+// the scene does in between.
+class RecordedView {
+ public:
+  struct Data;
+  ~RecordedView();
+  RecordedView(const RecordedView&) = delete;
+  RecordedView& operator=(const RecordedView&) = delete;
+
+  // Height in pixels of the target the view draws into.
+  int TargetHeight() const;
+
+ private:
+  friend class RenderPipeline;
+  explicit RecordedView(std::unique_ptr<Data> data);
+  std::unique_ptr<Data> data_;
+};
+
 class RenderPipeline {
  public:
   RenderPipeline() = delete;
 
   // Draws `camera` into its target now. Logs an error without a GL context.
   static void Render(Camera& camera);
+  // Records what `camera` would draw into its target now, drawing nothing; null (logged)
+  // without a GL context or when its target cannot be made.
+  static std::unique_ptr<RecordedView> Record(Camera& camera);
+  // Clears and draws rows [firstRow, firstRow + rowCount) of the recorded view's target
+  // (counted from the bottom, as GL does). Bands that together cover the target draw the
+  // picture Render would have drawn. Nothing when the target has gone.
+  static void DrawRows(RecordedView& view, int firstRow, int rowCount);
 
   // Draws every enabled camera into its target in depth order and presents the screen. With
   // no camera drawing to the screen the screen is cleared to black.

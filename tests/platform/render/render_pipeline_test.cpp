@@ -302,6 +302,52 @@ TEST_F(RenderPipelineTest, AMeshWhoseArraysDisagreeIsReportedOnceAndSkipped) {
   EXPECT_TRUE(capture.Contains("Mesh [Quad]: not drawn: 4 normals for 3 vertices"));
 }
 
+// Every pixel of `target` as it holds them now.
+std::vector<Color32> Pixels(RenderTexture* target) {
+  RenderTexture::SetActive(target);
+  auto read = Texture2D::Create(target->Width(), target->Height(), TextureFormat::RGBA32, false);
+  EXPECT_TRUE(read->ReadPixels(
+      Rect(0, 0, static_cast<float>(target->Width()), static_cast<float>(target->Height())), 0, 0));
+  RenderTexture::SetActive(nullptr);
+  return read->GetPixels32();
+}
+
+// A recorded view drawn in bands, frames apart, gives the picture Render gave when it was
+// recorded, though the quad's colour, place and vertices change in between (and the changed mesh
+// is drawn, so it uploads again) and the mesh is destroyed before the last band; the scene's own
+// drawing meanwhile shows the changes. A band outside the target draws nothing.
+TEST_F(RenderPipelineTest, ARecordedViewDrawnInBandsShowsTheSceneAsItWasRecorded) {
+  auto mesh = Primitives::Quad(2, 2);
+  MeshRenderer* quad = AddQuad("quad", Color(1, 0, 0, 1), 1);
+  quad->GetGameObject()->GetComponent<MeshFilter>()->SetMesh(mesh.get());
+  camera_->Render();
+  const std::vector<Color32> recorded = Pixels(target_.get());
+  std::unique_ptr<RecordedView> view = RenderPipeline::Record(*camera_);
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->TargetHeight(), 32);
+
+  quad->GetMaterial()->SetMainColor(Color(0, 1, 0, 1));
+  quad->GetTransform()->SetPosition({0.5f, 0.25f, 1});
+  std::vector<Vector3> vertices = mesh->Vertices();
+  for (Vector3& v : vertices) v *= 0.5f;
+  mesh->SetVertices(vertices);
+  camera_->Render();
+  const std::vector<Color32> changed = Pixels(target_.get());
+  ASSERT_NE(changed, recorded);
+
+  RenderPipeline::DrawRows(*view, 0, 12);
+  RenderPipeline::DrawRows(*view, 12, 8);
+  auto other = RenderTexture::Create(32, 32, 24, 1, "other");
+  camera_->SetTargetTexture(other.get());
+  camera_->Render();
+  camera_->SetTargetTexture(target_.get());
+  EXPECT_EQ(Pixels(other.get()), changed);
+  mesh.reset();
+  RenderPipeline::DrawRows(*view, 20, 12);
+  RenderPipeline::DrawRows(*view, 40, 8);
+  EXPECT_EQ(Pixels(target_.get()), recorded);
+}
+
 // A set of quads under one root drawn by a batch: one draw per material, hiding a child collapses
 // its part without a rebuild and showing it brings it back, a moved child or a new material
 // rebuilds, and a disabled or destroyed batch gives the drawing back to the children.
