@@ -244,14 +244,59 @@ std::unique_ptr<Texture2D> VeltShot::CaptureCameras(const Rect& rect,
                  cameras);
 }
 
+// The photo spread over frames: the view recorded in the first, then one band of rows a frame
+// drawn into a band-sized target and read into the photo in the next. Every band fills its
+// target, so its edges are the target's (a scissored edge would lose samples there); the last
+// band ends at the crop's top and overlaps the one before it.
 struct VeltShot::PendingShot::State {
-  CapturePlan plan;
+  CapturePlan plan;      // the whole crop's
+  CapturePlan bandPlan;  // the band target's
   std::unique_ptr<Texture2D> output;
   std::unique_ptr<RenderTexture> target;
   std::unique_ptr<platform::RecordedView> view;
-  int nextRow = 0;
-  int bandRows = 1;
+  int bands = 0;        // drawn so far
+  int unreadRow = -1;   // first row of the band drawn and not read yet
+  bool failed = false;  // a read failed: the photo is null
 };
+
+namespace {
+
+int BandRows(int height) {
+  return std::max(1, (height + VeltShot::kPhotoParts - 1) / VeltShot::kPhotoParts);
+}
+
+int BandStart(int band, int height) {
+  const int rows = BandRows(height);
+  return std::min(band * rows, height - rows);
+}
+
+// Reads the band drawn last into its rows of the photo; false, logged, when it cannot.
+bool ReadBand(VeltShot::PendingShot::State& state) {
+  if (state.unreadRow < 0) return true;
+  const int row = state.unreadRow;
+  state.unreadRow = -1;
+  if (!state.output) {
+    // Made here rather than when the shot began: that frame also draws a band.
+    state.output = Texture2D::Create(state.plan.outWidth, state.plan.outHeight, state.plan.format,
+                                     false, "GetScreenShotWithRectaa photo");
+    if (!state.output) return false;
+  }
+  state.target->Resolve();
+  RenderTexture::SetActive(state.target.get());
+  const Rect band(0, 0, static_cast<float>(state.bandPlan.targetWidth),
+                  static_cast<float>(state.bandPlan.targetHeight));
+  const bool read = state.output->ReadPixelsWithGpuCopy(band, 0, row);
+  RenderTexture::SetActive(nullptr);
+  if (!read) {
+    Log::Error(std::string("VeltShot->") + state.plan.who + ": rows " + std::to_string(row) +
+               " to " + std::to_string(row + state.bandPlan.targetHeight - 1) +
+               " could not be read from the " + std::to_string(state.bandPlan.targetWidth) + "x" +
+               std::to_string(state.bandPlan.targetHeight) + " capture");
+  }
+  return read;
+}
+
+}  // namespace
 
 VeltShot::PendingShot::PendingShot(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
@@ -260,9 +305,18 @@ VeltShot::PendingShot::~PendingShot() {
 }
 
 bool VeltShot::PendingShot::DrawNextPart() {
-  if (!state_ || !state_->view || state_->nextRow >= state_->view->TargetHeight()) return false;
-  platform::RenderPipeline::DrawRows(*state_->view, state_->nextRow, state_->bandRows);
-  state_->nextRow += state_->bandRows;
+  if (!state_ || !state_->view || state_->failed) return false;
+  // The band drawn in the last frame is done by now: read it before its target takes the next.
+  if (!ReadBand(*state_)) {
+    state_->failed = true;
+    return false;
+  }
+  if (state_->bands >= kPhotoParts) return false;
+  const int row = BandStart(state_->bands, state_->plan.targetHeight);
+  platform::RenderPipeline::DrawRows(*state_->view, row, state_->bandPlan.targetHeight,
+                                     state_->target.get());
+  state_->unreadRow = row;
+  ++state_->bands;
   return true;
 }
 
@@ -270,24 +324,12 @@ std::unique_ptr<Texture2D> VeltShot::PendingShot::Finish() {
   if (!state_ || !state_->target) return nullptr;
   while (DrawNextPart()) {
   }
-  // The meshes' buffers the recording held go back to them.
-  state_->view.reset();
-  // The drawing is done by now (the frame the last band was queued in has ended): the resolve
-  // starts at once, and the photo's texture is made while it runs (here rather than when the
-  // shot began: that frame also draws a band).
-  state_->target->Resolve();
-  state_->output = Texture2D::Create(state_->plan.outWidth, state_->plan.outHeight,
-                                     state_->plan.format, false, "GetScreenShotWithRectaa photo");
-  if (!state_->output) {
-    KeepTarget(std::move(state_->target));
-    state_.reset();
-    return nullptr;
-  }
-  const bool read = ReadInto(state_->plan, state_->target.get(), *state_->output);
+  std::unique_ptr<Texture2D> output =
+      state_->failed || state_->bands < kPhotoParts ? nullptr : std::move(state_->output);
+  if (output) output->Apply();
   KeepTarget(std::move(state_->target));
-  std::unique_ptr<Texture2D> output = std::move(state_->output);
-  state_.reset();
-  return read ? std::move(output) : nullptr;
+  state_.reset();  // the meshes' buffers the recording held go back to them
+  return output;
 }
 
 std::unique_ptr<VeltShot::PendingShot> VeltShot::BeginScreenShotWithRectaa(const Rect& pRect,
@@ -302,22 +344,21 @@ std::unique_ptr<VeltShot::PendingShot> VeltShot::BeginScreenShotWithRectaa(const
       !WindowInsideView(state->plan)) {
     return nullptr;
   }
+  state->bandPlan = state->plan;
+  state->bandPlan.targetHeight = BandRows(state->plan.targetHeight);
   Camera* list[] = {camera};
-  state->target = TakeTarget(state->plan, list);
+  state->target = TakeTarget(state->bandPlan, list);
   if (!state->target) return nullptr;
-  // What the camera sees now, through the shot's window; the camera gets back its target.
-  RenderTexture* previousTarget = camera->TargetTexture();
+  // What the camera sees now through the shot's window, as if into the whole crop's target.
   const std::optional<Camera::TargetWindow> previousWindow = camera->Window();
-  camera->SetTargetTexture(state->target.get());
   camera->SetTargetWindow(state->plan.window);
-  state->view = platform::RenderPipeline::Record(*camera);
-  camera->SetTargetTexture(previousTarget);
+  state->view =
+      platform::RenderPipeline::Record(*camera, state->plan.targetWidth, state->plan.targetHeight);
   camera->SetTargetWindow(previousWindow);
   if (!state->view) {
     KeepTarget(std::move(state->target));
     return nullptr;
   }
-  state->bandRows = std::max(1, (state->view->TargetHeight() + kPhotoParts - 1) / kPhotoParts);
   auto shot = std::unique_ptr<PendingShot>(new PendingShot(std::move(state)));
   // Only the drawing is queued now. Resolving the samples (or reading them) waits for the
   // rasterizer to finish the drawing, which it does beside the rest of this frame.
@@ -343,8 +384,8 @@ void VeltShot::WarmUpScreenShotWithRectaa(const Rect& pRect, Camera* pCamera) {
     return;
   }
   warmContext = platform::GraphicsDevice::Generation();
-  Camera* list[] = {camera};
-  Capture(plan, list);
+  // The photo the game takes, spread over frames, taken at once: its band target is kept.
+  if (std::unique_ptr<PendingShot> shot = BeginScreenShotWithRectaa(pRect, camera)) shot->Finish();
 }
 
 std::unique_ptr<Texture2D> VeltShot::ScaleTexture(const Texture2D* source, int targetWidth,

@@ -220,19 +220,24 @@ void ApplyUniforms(const RecordedUniform* begin, const RecordedUniform* end) {
   glActiveTexture(GL_TEXTURE0);
 }
 
-// Fills `view` with what `camera` draws now; false (logged) when nothing can be drawn.
-bool RecordInto(Camera& camera, RecordedView::Data& view) {
+// Fills `view` with what `camera` draws now; false (logged) when nothing can be drawn. With a
+// size, as if into a target of that size, binding none.
+bool RecordInto(Camera& camera, RecordedView::Data& view, int width = 0, int height = 0) {
   view.cameraName = camera.GetGameObject() ? camera.GetGameObject()->Name() : camera.Name();
   if (!GraphicsDevice::IsStarted()) {
     Log::Error("Camera [" + view.cameraName + "]: cannot render: no GL context runs");
     return false;
   }
   GraphicsDevice::CheckErrors("before rendering a camera");
-  int targetWidth = 0, targetHeight = 0;
+  int targetWidth = width, targetHeight = height;
   float scale = 1.0f;
-  if (!BindTarget(camera, targetWidth, targetHeight, scale)) return false;
-  view.toScreen = camera.TargetTexture() == nullptr;
-  view.target = camera.TargetTexture();
+  if (width > 0 && height > 0) {
+    view.toScreen = false;
+  } else {
+    if (!BindTarget(camera, targetWidth, targetHeight, scale)) return false;
+    view.toScreen = camera.TargetTexture() == nullptr;
+    view.target = camera.TargetTexture();
+  }
   view.targetHeight = targetHeight;
   const Rect pixels = camera.PixelRect();
   int vx = static_cast<int>(pixels.x * scale), vy = static_cast<int>(pixels.y * scale);
@@ -360,10 +365,16 @@ bool RecordInto(Camera& camera, RecordedView::Data& view) {
   return true;
 }
 
-// Clears and draws the recorded view within rows [firstRow, firstRow + rowCount).
-void Issue(RecordedView::Data& view, int firstRow, int rowCount) {
+// Clears and draws the recorded view within rows [firstRow, firstRow + rowCount): into its own
+// target, or into `into`, whose row 0 is the view's row firstRow.
+void Issue(RecordedView::Data& view, int firstRow, int rowCount, RenderTexture* into) {
   int targetWidth = 0, targetHeight = 0;
-  if (view.toScreen) {
+  int shift = 0;
+  if (into != nullptr) {
+    if (!into->BindForDrawing()) return;
+    shift = firstRow;
+    rowCount = std::min(rowCount, into->Height());
+  } else if (view.toScreen) {
     BindScreen(GL_FRAMEBUFFER, targetWidth, targetHeight);
   } else {
     RenderTexture* target = view.target.Get();
@@ -375,9 +386,11 @@ void Issue(RecordedView::Data& view, int firstRow, int rowCount) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return;
   }
-  glViewport(view.vx, view.vy, view.vw, view.vh);
+  int sx = view.sx, sw = view.sw;
+  if (into != nullptr) sw = std::max(0, std::min(sx + sw, into->Width()) - sx);
+  glViewport(view.vx, view.vy - shift, view.vw, view.vh);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(view.sx, sy, view.sw, sh);
+  glScissor(sx, sy - shift, sw, sh);
   glDepthMask(GL_TRUE);
   // Depth buffers carry stencil bits: clearing them with the depth makes a plain fill, where a
   // depth-only clear has to keep the stencil bits of every sample.
@@ -427,18 +440,18 @@ void Issue(RecordedView::Data& view, int firstRow, int rowCount) {
 void RenderPipeline::Render(Camera& camera) {
   RecordedView::Data view;
   if (!RecordInto(camera, view)) return;
-  Issue(view, view.sy, view.sh);
+  Issue(view, view.sy, view.sh, nullptr);
 }
 
-std::unique_ptr<RecordedView> RenderPipeline::Record(Camera& camera) {
+std::unique_ptr<RecordedView> RenderPipeline::Record(Camera& camera, int width, int height) {
   auto data = std::make_unique<RecordedView::Data>();
-  if (!RecordInto(camera, *data)) return nullptr;
+  if (!RecordInto(camera, *data, std::max(width, 0), std::max(height, 0))) return nullptr;
   return std::unique_ptr<RecordedView>(new RecordedView(std::move(data)));
 }
 
-void RenderPipeline::DrawRows(RecordedView& view, int firstRow, int rowCount) {
+void RenderPipeline::DrawRows(RecordedView& view, int firstRow, int rowCount, RenderTexture* into) {
   if (!GraphicsDevice::IsStarted()) return;
-  Issue(*view.data_, firstRow, rowCount);
+  Issue(*view.data_, firstRow, rowCount, into);
 }
 
 void RenderPipeline::RenderFrame() {

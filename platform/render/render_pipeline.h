@@ -15,6 +15,7 @@ namespace platform {
 
 class Camera;
 class Engine;
+class RenderTexture;
 class Texture;
 
 // What one camera sees, recorded to be drawn later, whole or a band of rows at a time: the
@@ -46,12 +47,18 @@ class RenderPipeline {
   // Draws `camera` into its target now. Logs an error without a GL context.
   static void Render(Camera& camera);
   // Records what `camera` would draw into its target now, drawing nothing; null (logged)
-  // without a GL context or when its target cannot be made.
-  static std::unique_ptr<RecordedView> Record(Camera& camera);
-  // Clears and draws rows [firstRow, firstRow + rowCount) of the recorded view's target
-  // (counted from the bottom, as GL does). Bands that together cover the target draw the
-  // picture Render would have drawn. Nothing when the target has gone.
-  static void DrawRows(RecordedView& view, int firstRow, int rowCount);
+  // without a GL context or when its target cannot be made. With a width and height, what it
+  // would draw into a target of that size (its target window applies), binding nothing: the
+  // view then draws only into the targets DrawRows is given.
+  static std::unique_ptr<RecordedView> Record(Camera& camera, int width = 0, int height = 0);
+  // Clears and draws rows [firstRow, firstRow + rowCount) of the recorded view (counted from the
+  // bottom, as GL does) into its target, or into `into`, whose row 0 then holds the view's row
+  // firstRow (at most its height in rows). Bands that together cover the view draw the picture
+  // Render would have drawn. A band whose rows fill `into` has its edges at the target's edges:
+  // a scissored edge inside a multisampled target may lose samples of the rows beside it.
+  // Nothing when the target has gone.
+  static void DrawRows(RecordedView& view, int firstRow, int rowCount,
+                       RenderTexture* into = nullptr);
 
   // Draws every enabled camera into its target in depth order and presents the screen. With
   // no camera drawing to the screen the screen is cleared to black.
