@@ -420,6 +420,7 @@ void Issue(RecordedView::Data& view, int firstRow, int rowCount, RenderTexture* 
     glUniform3f(at(U::FillDir), view.fillDir.x, view.fillDir.y, view.fillDir.z);
     glUniform3f(at(U::FillColor), view.fillColor.x, view.fillColor.y, view.fillColor.z);
     glUniform3f(at(U::Ambient), view.ambient.r, view.ambient.g, view.ambient.b);
+    glUniform2f(at(U::FragOffset), 0.0f, static_cast<float>(shift));
     ApplyUniforms(view.uniforms.data() + draw.uniformsBegin,
                   view.uniforms.data() + draw.uniformsEnd);
     ++drawCount;

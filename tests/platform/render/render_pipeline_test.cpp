@@ -348,6 +348,40 @@ TEST_F(RenderPipelineTest, ARecordedViewDrawnInBandsShowsTheSceneAsItWasRecorded
   EXPECT_EQ(Pixels(target_.get()), recorded);
 }
 
+// Bands of a recorded 4x multisampled view drawn each into a target of its own (the last one
+// overlapping the one before it) and read into their rows make the picture the whole view
+// makes, samples and the hair's screen-space dither included.
+TEST_F(RenderPipelineTest, BandsOfARecordedViewInTargetsOfTheirOwnMakeTheWholePicture) {
+  Mesh marked(*quad_);
+  marked.SetColors32(
+      std::vector<Color32>(static_cast<size_t>(marked.VertexCount()), Color32(255, 255, 255, 0)));
+  MeshRenderer* hair = AddQuad("hair", Color(1, 1, 1, 1), 1);
+  hair->GetGameObject()->GetComponent<MeshFilter>()->SetMesh(&marked);
+  hair->GetGameObject()->GetTransform()->SetRotation(EulerToQuat(Vector3(0, 0, 20)));
+  hair->GetMaterial()->SetShader(Shader::Find("BrowSalon/Hair"));
+  hair->GetMaterial()->SetFloat("_AlphaDither", 1.0f);
+  auto texture = Texture2D::Create(2, 2, TextureFormat::RGBA32, false);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) texture->SetPixel32(x, y, Color32(0, 255, 0, 102));
+  texture->Apply();
+  hair->GetMaterial()->SetMainTexture(texture.get());
+  auto whole = RenderTexture::Create(32, 32, 24, 4, "whole");
+  camera_->SetTargetTexture(whole.get());
+  camera_->Render();
+  const std::vector<Color32> expected = Pixels(whole.get());
+  std::unique_ptr<RecordedView> view = RenderPipeline::Record(*camera_, 32, 32);
+  ASSERT_TRUE(view);
+  auto band = RenderTexture::Create(32, 11, 24, 4, "band");
+  auto assembled = Texture2D::Create(32, 32, TextureFormat::RGBA32, false);
+  for (int first : {0, 11, 21}) {
+    RenderPipeline::DrawRows(*view, first, 11, band.get());
+    RenderTexture::SetActive(band.get());
+    ASSERT_TRUE(assembled->ReadPixels(Rect(0, 0, 32, 11), 0, first));
+    RenderTexture::SetActive(nullptr);
+  }
+  EXPECT_EQ(assembled->GetPixels32(), expected);
+}
+
 // A set of quads under one root drawn by a batch: one draw per material, hiding a child collapses
 // its part without a rebuild and showing it brings it back, a moved child or a new material
 // rebuilds, and a disabled or destroyed batch gives the drawing back to the children.
