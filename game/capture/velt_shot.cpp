@@ -244,59 +244,13 @@ std::unique_ptr<Texture2D> VeltShot::CaptureCameras(const Rect& rect,
                  cameras);
 }
 
-// The photo spread over frames: the view recorded in the first, then one band of rows a frame
-// drawn into a band-sized target and read into the photo in the next. Every band fills its
-// target, so its edges are the target's (a scissored edge would lose samples there); the last
-// band ends at the crop's top and overlaps the one before it.
 struct VeltShot::PendingShot::State {
-  CapturePlan plan;      // the whole crop's
-  CapturePlan bandPlan;  // the band target's
+  CapturePlan plan;
   std::unique_ptr<Texture2D> output;
   std::unique_ptr<RenderTexture> target;
   std::unique_ptr<platform::RecordedView> view;
-  int bands = 0;        // drawn so far
-  int unreadRow = -1;   // first row of the band drawn and not read yet
-  bool failed = false;  // a read failed: the photo is null
+  int nextPart = 0;
 };
-
-namespace {
-
-int BandRows(int height) {
-  return std::max(1, (height + VeltShot::kPhotoParts - 1) / VeltShot::kPhotoParts);
-}
-
-int BandStart(int band, int height) {
-  const int rows = BandRows(height);
-  return std::min(band * rows, height - rows);
-}
-
-// Reads the band drawn last into its rows of the photo; false, logged, when it cannot.
-bool ReadBand(VeltShot::PendingShot::State& state) {
-  if (state.unreadRow < 0) return true;
-  const int row = state.unreadRow;
-  state.unreadRow = -1;
-  if (!state.output) {
-    // Made here rather than when the shot began: that frame also draws a band.
-    state.output = Texture2D::Create(state.plan.outWidth, state.plan.outHeight, state.plan.format,
-                                     false, "GetScreenShotWithRectaa photo");
-    if (!state.output) return false;
-  }
-  state.target->Resolve();
-  RenderTexture::SetActive(state.target.get());
-  const Rect band(0, 0, static_cast<float>(state.bandPlan.targetWidth),
-                  static_cast<float>(state.bandPlan.targetHeight));
-  const bool read = state.output->ReadPixelsWithGpuCopy(band, 0, row);
-  RenderTexture::SetActive(nullptr);
-  if (!read) {
-    Log::Error(std::string("VeltShot->") + state.plan.who + ": rows " + std::to_string(row) +
-               " to " + std::to_string(row + state.bandPlan.targetHeight - 1) +
-               " could not be read from the " + std::to_string(state.bandPlan.targetWidth) + "x" +
-               std::to_string(state.bandPlan.targetHeight) + " capture");
-  }
-  return read;
-}
-
-}  // namespace
 
 VeltShot::PendingShot::PendingShot(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
@@ -305,18 +259,8 @@ VeltShot::PendingShot::~PendingShot() {
 }
 
 bool VeltShot::PendingShot::DrawNextPart() {
-  if (!state_ || !state_->view || state_->failed) return false;
-  // The band drawn in the last frame is done by now: read it before its target takes the next.
-  if (!ReadBand(*state_)) {
-    state_->failed = true;
-    return false;
-  }
-  if (state_->bands >= kPhotoParts) return false;
-  const int row = BandStart(state_->bands, state_->plan.targetHeight);
-  platform::RenderPipeline::DrawRows(*state_->view, row, state_->bandPlan.targetHeight,
-                                     state_->target.get());
-  state_->unreadRow = row;
-  ++state_->bands;
+  if (!state_ || !state_->view || state_->nextPart >= kPhotoParts) return false;
+  platform::RenderPipeline::DrawPart(*state_->view, state_->nextPart++, kPhotoParts);
   return true;
 }
 
@@ -324,12 +268,24 @@ std::unique_ptr<Texture2D> VeltShot::PendingShot::Finish() {
   if (!state_ || !state_->target) return nullptr;
   while (DrawNextPart()) {
   }
-  std::unique_ptr<Texture2D> output =
-      state_->failed || state_->bands < kPhotoParts ? nullptr : std::move(state_->output);
-  if (output) output->Apply();
+  // The meshes' buffers the recording held go back to them.
+  state_->view.reset();
+  // The drawing is done by now (the frame the last part was queued in has ended): the resolve
+  // starts at once, and the photo's texture is made while it runs (here rather than when the
+  // shot began: that frame also draws a part).
+  state_->target->Resolve();
+  state_->output = Texture2D::Create(state_->plan.outWidth, state_->plan.outHeight,
+                                     state_->plan.format, false, "GetScreenShotWithRectaa photo");
+  if (!state_->output) {
+    KeepTarget(std::move(state_->target));
+    state_.reset();
+    return nullptr;
+  }
+  const bool read = ReadInto(state_->plan, state_->target.get(), *state_->output);
   KeepTarget(std::move(state_->target));
-  state_.reset();  // the meshes' buffers the recording held go back to them
-  return output;
+  std::unique_ptr<Texture2D> output = std::move(state_->output);
+  state_.reset();
+  return read ? std::move(output) : nullptr;
 }
 
 std::unique_ptr<VeltShot::PendingShot> VeltShot::BeginScreenShotWithRectaa(const Rect& pRect,
@@ -344,16 +300,16 @@ std::unique_ptr<VeltShot::PendingShot> VeltShot::BeginScreenShotWithRectaa(const
       !WindowInsideView(state->plan)) {
     return nullptr;
   }
-  state->bandPlan = state->plan;
-  state->bandPlan.targetHeight = BandRows(state->plan.targetHeight);
   Camera* list[] = {camera};
-  state->target = TakeTarget(state->bandPlan, list);
+  state->target = TakeTarget(state->plan, list);
   if (!state->target) return nullptr;
-  // What the camera sees now through the shot's window, as if into the whole crop's target.
+  // What the camera sees now, through the shot's window; the camera gets back its target.
+  RenderTexture* previousTarget = camera->TargetTexture();
   const std::optional<Camera::TargetWindow> previousWindow = camera->Window();
+  camera->SetTargetTexture(state->target.get());
   camera->SetTargetWindow(state->plan.window);
-  state->view =
-      platform::RenderPipeline::Record(*camera, state->plan.targetWidth, state->plan.targetHeight);
+  state->view = platform::RenderPipeline::Record(*camera);
+  camera->SetTargetTexture(previousTarget);
   camera->SetTargetWindow(previousWindow);
   if (!state->view) {
     KeepTarget(std::move(state->target));
@@ -384,8 +340,8 @@ void VeltShot::WarmUpScreenShotWithRectaa(const Rect& pRect, Camera* pCamera) {
     return;
   }
   warmContext = platform::GraphicsDevice::Generation();
-  // The photo the game takes, spread over frames, taken at once: its band target is kept.
-  if (std::unique_ptr<PendingShot> shot = BeginScreenShotWithRectaa(pRect, camera)) shot->Finish();
+  Camera* list[] = {camera};
+  Capture(plan, list);
 }
 
 std::unique_ptr<Texture2D> VeltShot::ScaleTexture(const Texture2D* source, int targetWidth,

@@ -42,10 +42,10 @@ class VeltShot {
                                                                       platform::Camera* pCamera);
   // The game's photo spread over frames: Begin records what the camera sees now (the draws
   // and their values; the meshes' buffers are held as they are, so the scene may move on) and
-  // draws the first of kPhotoParts bands of rows into a band-sized capture target;
-  // DrawNextPart, once a frame, reads the band drawn in the last frame into the photo and draws
-  // the next; Finish, in the frame after the last band, reads that band and applies the photo.
-  // No frame so pays for drawing the whole photo, and none waits for the rasterizer.
+  // draws the first of kPhotoParts parts of its triangles into the capture target;
+  // DrawNextPart, once a frame, draws the next part; Finish, in the frame after the last part,
+  // resolves and reads the crop. No frame so pays for drawing the whole photo, and none waits
+  // for the rasterizer.
   // The photo is the one GetScreenShotWithRectaa would have taken in Begin's frame. Null from
   // Begin for what GetScreenShotWithRectaa refuses; null from Finish when the read fails
   // (logged).
@@ -56,10 +56,9 @@ class VeltShot {
     ~PendingShot();
     PendingShot(const PendingShot&) = delete;
     PendingShot& operator=(const PendingShot&) = delete;
-    // Reads the band drawn last and draws the next; false, drawing nothing, once every band
-    // is drawn (or a read failed).
+    // Draws the next part; false, drawing nothing, once every part is drawn.
     bool DrawNextPart();
-    // Draws the bands not drawn yet, then reads the photo.
+    // Draws the parts not drawn yet, then reads the photo.
     std::unique_ptr<platform::Texture2D> Finish();
 
    private:

@@ -27,7 +27,6 @@ const char* const kHairFragment = BROWSALON_FRAGMENT_HEADER
     "uniform vec4 _Color;\n"
     "uniform float _Glossiness;\n"
     "uniform float _AlphaDither;\n"
-    "uniform vec2 u_FragOffset;\n"
     "void main() {\n"
     "  vec4 tex = texture(_MainTex, v_Uv);\n"
     "  float cut = 0.5;\n"
@@ -35,8 +34,7 @@ const char* const kHairFragment = BROWSALON_FRAGMENT_HEADER
     // coverage that fades out (fine strands the small mip levels average into partial alpha)
     // draws as a thinning scatter of pixels instead of ending in one hard contour.
     "  if (_AlphaDither > 0.0) {\n"
-    "    float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy + u_FragOffset, "
-    "vec2(0.0671106, "
+    "    float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.0671106, "
     "0.0058372))));\n"
     "    cut += _AlphaDither * (1.0 - v_Color.a) * (noise - 0.5);\n"
     "  }\n"

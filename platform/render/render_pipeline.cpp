@@ -150,7 +150,6 @@ struct RecordedView::Data {
   std::string cameraName;
   bool toScreen = false;
   Handle<RenderTexture> target;
-  int targetHeight = 0;
   int vx = 0, vy = 0, vw = 0, vh = 0;
   int sx = 0, sy = 0, sw = 0, sh = 0;
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
@@ -166,10 +165,6 @@ struct RecordedView::Data {
 
 RecordedView::RecordedView(std::unique_ptr<Data> data) : data_(std::move(data)) {}
 RecordedView::~RecordedView() = default;
-
-int RecordedView::TargetHeight() const {
-  return data_->targetHeight;
-}
 
 namespace {
 
@@ -220,25 +215,19 @@ void ApplyUniforms(const RecordedUniform* begin, const RecordedUniform* end) {
   glActiveTexture(GL_TEXTURE0);
 }
 
-// Fills `view` with what `camera` draws now; false (logged) when nothing can be drawn. With a
-// size, as if into a target of that size, binding none.
-bool RecordInto(Camera& camera, RecordedView::Data& view, int width = 0, int height = 0) {
+// Fills `view` with what `camera` draws now; false (logged) when nothing can be drawn.
+bool RecordInto(Camera& camera, RecordedView::Data& view) {
   view.cameraName = camera.GetGameObject() ? camera.GetGameObject()->Name() : camera.Name();
   if (!GraphicsDevice::IsStarted()) {
     Log::Error("Camera [" + view.cameraName + "]: cannot render: no GL context runs");
     return false;
   }
   GraphicsDevice::CheckErrors("before rendering a camera");
-  int targetWidth = width, targetHeight = height;
+  int targetWidth = 0, targetHeight = 0;
   float scale = 1.0f;
-  if (width > 0 && height > 0) {
-    view.toScreen = false;
-  } else {
-    if (!BindTarget(camera, targetWidth, targetHeight, scale)) return false;
-    view.toScreen = camera.TargetTexture() == nullptr;
-    view.target = camera.TargetTexture();
-  }
-  view.targetHeight = targetHeight;
+  if (!BindTarget(camera, targetWidth, targetHeight, scale)) return false;
+  view.toScreen = camera.TargetTexture() == nullptr;
+  view.target = camera.TargetTexture();
   const Rect pixels = camera.PixelRect();
   int vx = static_cast<int>(pixels.x * scale), vy = static_cast<int>(pixels.y * scale);
   const int vw = std::max(1, static_cast<int>(pixels.width * scale));
@@ -365,38 +354,31 @@ bool RecordInto(Camera& camera, RecordedView::Data& view, int width = 0, int hei
   return true;
 }
 
-// Clears and draws the recorded view within rows [firstRow, firstRow + rowCount): into its own
-// target, or into `into`, whose row 0 is the view's row firstRow.
-void Issue(RecordedView::Data& view, int firstRow, int rowCount, RenderTexture* into) {
+// Draws part `part` of `parts` of the recorded view: the part's share of the view's triangles,
+// in their order (the first part clears the target first). A draw split between parts is drawn
+// as consecutive index ranges of whole triangles, which rasterize as the one draw would.
+void Issue(RecordedView::Data& view, int part, int parts) {
   int targetWidth = 0, targetHeight = 0;
-  int shift = 0;
-  if (into != nullptr) {
-    if (!into->BindForDrawing()) return;
-    shift = firstRow;
-    rowCount = std::min(rowCount, into->Height());
-  } else if (view.toScreen) {
+  if (view.toScreen) {
     BindScreen(GL_FRAMEBUFFER, targetWidth, targetHeight);
   } else {
     RenderTexture* target = view.target.Get();
     if (target == nullptr || !target->BindForDrawing()) return;
   }
-  const int sy = std::max(view.sy, firstRow);
-  const int sh = std::min(view.sy + view.sh, firstRow + rowCount) - sy;
-  if (sh <= 0) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return;
-  }
-  int sx = view.sx, sw = view.sw;
-  if (into != nullptr) sw = std::max(0, std::min(sx + sw, into->Width()) - sx);
-  glViewport(view.vx, view.vy - shift, view.vw, view.vh);
+  int64_t total = 0;
+  for (const RecordedDraw& draw : view.draws) total += draw.count / 3;
+  const int64_t begin = total * part / parts * 3, end = total * (part + 1) / parts * 3;
+  glViewport(view.vx, view.vy, view.vw, view.vh);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(sx, sy - shift, sw, sh);
+  glScissor(view.sx, view.sy, view.sw, view.sh);
   glDepthMask(GL_TRUE);
   // Depth buffers carry stencil bits: clearing them with the depth makes a plain fill, where a
   // depth-only clear has to keep the stencil bits of every sample.
   glStencilMask(0xFF);
   glClearStencil(0);
-  if (view.clearFlags == CameraClearFlags::SolidColor) {
+  if (part > 0) {
+    // Cleared with the first part.
+  } else if (view.clearFlags == CameraClearFlags::SolidColor) {
     const Color c = view.background;
     glClearColor(c.r, c.g, c.b, c.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -405,7 +387,14 @@ void Issue(RecordedView::Data& view, int firstRow, int rowCount, RenderTexture* 
   }
 
   glFrontFace(GL_CW);  // front faces wind clockwise as the camera sees them
+  int64_t offset = 0;  // of the draw's first index among all the view's indices
   for (RecordedDraw& draw : view.draws) {
+    const int64_t start = offset, whole = draw.count / 3 * 3;
+    offset += whole;
+    const int64_t from = std::max(begin, start), to = std::min(end, start + whole);
+    if (from >= to) continue;
+    const int first = draw.first + static_cast<int>(from - start);
+    const int count = static_cast<int>(to - from);
     if (!draw.shader || !draw.buffers->Bind()) continue;
     glUseProgram(draw.program);
     ApplyState(draw.state, draw.faces);
@@ -420,12 +409,11 @@ void Issue(RecordedView::Data& view, int firstRow, int rowCount, RenderTexture* 
     glUniform3f(at(U::FillDir), view.fillDir.x, view.fillDir.y, view.fillDir.z);
     glUniform3f(at(U::FillColor), view.fillColor.x, view.fillColor.y, view.fillColor.z);
     glUniform3f(at(U::Ambient), view.ambient.r, view.ambient.g, view.ambient.b);
-    glUniform2f(at(U::FragOffset), 0.0f, static_cast<float>(shift));
     ApplyUniforms(view.uniforms.data() + draw.uniformsBegin,
                   view.uniforms.data() + draw.uniformsEnd);
     ++drawCount;
-    glDrawElements(GL_TRIANGLES, draw.count, GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<uintptr_t>(draw.first) * 4));
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * 4));
   }
   glBindVertexArray(0);
   glUseProgram(0);
@@ -441,18 +429,18 @@ void Issue(RecordedView::Data& view, int firstRow, int rowCount, RenderTexture* 
 void RenderPipeline::Render(Camera& camera) {
   RecordedView::Data view;
   if (!RecordInto(camera, view)) return;
-  Issue(view, view.sy, view.sh, nullptr);
+  Issue(view, 0, 1);
 }
 
-std::unique_ptr<RecordedView> RenderPipeline::Record(Camera& camera, int width, int height) {
+std::unique_ptr<RecordedView> RenderPipeline::Record(Camera& camera) {
   auto data = std::make_unique<RecordedView::Data>();
-  if (!RecordInto(camera, *data, std::max(width, 0), std::max(height, 0))) return nullptr;
+  if (!RecordInto(camera, *data)) return nullptr;
   return std::unique_ptr<RecordedView>(new RecordedView(std::move(data)));
 }
 
-void RenderPipeline::DrawRows(RecordedView& view, int firstRow, int rowCount, RenderTexture* into) {
-  if (!GraphicsDevice::IsStarted()) return;
-  Issue(*view.data_, firstRow, rowCount, into);
+void RenderPipeline::DrawPart(RecordedView& view, int part, int parts) {
+  if (!GraphicsDevice::IsStarted() || parts < 1 || part < 0 || part >= parts) return;
+  Issue(*view.data_, part, parts);
 }
 
 void RenderPipeline::RenderFrame() {

@@ -15,14 +15,13 @@ namespace platform {
 
 class Camera;
 class Engine;
-class RenderTexture;
 class Texture;
 
-// What one camera sees, recorded to be drawn later, whole or a band of rows at a time: the
+// What one camera sees, recorded to be drawn later, whole or a part at a time: the
 // draws in their order with their meshes' buffers (held as they were, see
 // Mesh::HoldForDrawing), shaders, states, matrices, the camera's and the lights' values and every
 // material value. Textures are sampled as they are when drawn. Drawing it in parts over several
-// frames gives the picture one draw would have given at the time of the recording, whatever
+// frames gives the picture one render would have given at the time of the recording, whatever
 // the scene does in between.
 class RecordedView {
  public:
@@ -30,9 +29,6 @@ class RecordedView {
   ~RecordedView();
   RecordedView(const RecordedView&) = delete;
   RecordedView& operator=(const RecordedView&) = delete;
-
-  // Height in pixels of the target the view draws into.
-  int TargetHeight() const;
 
  private:
   friend class RenderPipeline;
@@ -47,18 +43,13 @@ class RenderPipeline {
   // Draws `camera` into its target now. Logs an error without a GL context.
   static void Render(Camera& camera);
   // Records what `camera` would draw into its target now, drawing nothing; null (logged)
-  // without a GL context or when its target cannot be made. With a width and height, what it
-  // would draw into a target of that size (its target window applies), binding nothing: the
-  // view then draws only into the targets DrawRows is given.
-  static std::unique_ptr<RecordedView> Record(Camera& camera, int width = 0, int height = 0);
-  // Clears and draws rows [firstRow, firstRow + rowCount) of the recorded view (counted from the
-  // bottom, as GL does) into its target, or into `into`, whose row 0 then holds the view's row
-  // firstRow (at most its height in rows). Bands that together cover the view draw the picture
-  // Render would have drawn. A band whose rows fill `into` has its edges at the target's edges:
-  // a scissored edge inside a multisampled target may lose samples of the rows beside it.
-  // Nothing when the target has gone.
-  static void DrawRows(RecordedView& view, int firstRow, int rowCount,
-                       RenderTexture* into = nullptr);
+  // without a GL context or when its target cannot be made.
+  static std::unique_ptr<RecordedView> Record(Camera& camera);
+  // Draws part `part` (0 to parts - 1) of the recorded view into its target: that share of its
+  // triangles in their order, the first part clearing the target first. The parts drawn in
+  // order, in one frame or several, draw exactly the picture Render would have drawn, pixels and
+  // samples alike. Nothing when the target has gone or the part is not one of them.
+  static void DrawPart(RecordedView& view, int part, int parts);
 
   // Draws every enabled camera into its target in depth order and presents the screen. With
   // no camera drawing to the screen the screen is cleared to black.

@@ -176,9 +176,9 @@ unsigned Shader::Program(uint32_t variant) {
 }
 
 void Shader::CacheLocations(Compiled& compiled) {
-  static const char* const kNames[] = {
-      "u_ObjectToWorld", "u_NormalMatrix", "u_MatrixVP",  "u_CameraPos", "u_LightDir",
-      "u_LightColor",    "u_FillDir",      "u_FillColor", "u_Ambient",   "u_FragOffset"};
+  static const char* const kNames[] = {"u_ObjectToWorld", "u_NormalMatrix", "u_MatrixVP",
+                                       "u_CameraPos",     "u_LightDir",     "u_LightColor",
+                                       "u_FillDir",       "u_FillColor",    "u_Ambient"};
   static_assert(std::size(kNames) == static_cast<size_t>(Builtin::Count));
   const unsigned program = compiled.program.Current();
   for (size_t i = 0; i < std::size(kNames); ++i) {

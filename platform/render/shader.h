@@ -98,9 +98,6 @@ class Shader : public Object {
     FillDir,
     FillColor,
     Ambient,
-    // Added to gl_FragCoord.xy, it gives the pixel of the target the view was recorded for (a
-    // band of it drawn into a target of its own is shifted; zero otherwise).
-    FragOffset,
     Count
   };
   // Of the program of `variant` (Program(variant) first).

@@ -522,7 +522,7 @@ TEST_F(PlayerControlCaptureTest, TheBeforePhotoIsTakenAFifthOfASecondAfterStart)
   GameAction::GameStep.Raise(GameStep::Start);
   host.StepSeconds(0.15);
   EXPECT_EQ(fx.face->StartTexture, nullptr);
-  // Taken at 0.2 s, drawn a band a frame and read in the frame after the last band.
+  // Taken at 0.2 s, drawn a part a frame and read in the frame after the last part.
   host.StepSeconds(0.1 + VeltShot::kPhotoParts / 60.0);
   ASSERT_NE(fx.face->StartTexture, nullptr);
   EXPECT_EQ(fx.face->StartTexture->Width(), 200);

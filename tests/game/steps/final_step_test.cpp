@@ -158,7 +158,7 @@ TEST_F(FinalStepTest, TheRevealFollowsItsTimingsForEitherReaction) {
         SecondsUntil([face] { return face->IsPlaying("happy") || face->IsPlaying("angry"); }), 0.25,
         kFrame * 1.5);
     EXPECT_TRUE(face->IsPlaying(c.reaction));
-    // Taken at photoAt less a frame, drawn a band a frame and read in the frame after the last.
+    // Taken at photoAt less a frame, drawn a part a frame and read in the frame after the last.
     EXPECT_NEAR(SecondsUntil([face] { return face->EndTexture != nullptr; }),
                 c.photoAt + (VeltShot::kPhotoParts - 1) * kFrame, kFrame * 1.5);
     EXPECT_FALSE(scene.popup->ActiveSelf());

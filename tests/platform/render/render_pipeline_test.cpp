@@ -312,52 +312,25 @@ std::vector<Color32> Pixels(RenderTexture* target) {
   return read->GetPixels32();
 }
 
-// A recorded view drawn in bands, frames apart, gives the picture Render gave when it was
-// recorded, though the quad's colour, place and vertices change in between (and the changed mesh
-// is drawn, so it uploads again) and the mesh is destroyed before the last band; the scene's own
-// drawing meanwhile shows the changes. A band outside the target draws nothing.
-TEST_F(RenderPipelineTest, ARecordedViewDrawnInBandsShowsTheSceneAsItWasRecorded) {
+// A recorded view drawn in parts, frames apart, into a 4x multisampled target gives exactly the
+// picture Render gave when it was recorded (each part a share of the triangles, draws split
+// between parts included; the hair's dither too), though a quad's colour, place and vertices
+// change in between (and the changed mesh is drawn, so it uploads again) and the mesh is
+// destroyed before the last part; the scene's own drawing meanwhile shows the changes. A part
+// that is not one of the parts draws nothing.
+TEST_F(RenderPipelineTest, ARecordedViewDrawnInPartsShowsTheSceneAsItWasRecorded) {
+  auto target = RenderTexture::Create(32, 32, 24, 4, "multisampled");
+  camera_->SetTargetTexture(target.get());
   auto mesh = Primitives::Quad(2, 2);
   MeshRenderer* quad = AddQuad("quad", Color(1, 0, 0, 1), 1);
   quad->GetGameObject()->GetComponent<MeshFilter>()->SetMesh(mesh.get());
-  camera_->Render();
-  const std::vector<Color32> recorded = Pixels(target_.get());
-  std::unique_ptr<RecordedView> view = RenderPipeline::Record(*camera_);
-  ASSERT_TRUE(view);
-  EXPECT_EQ(view->TargetHeight(), 32);
-
-  quad->GetMaterial()->SetMainColor(Color(0, 1, 0, 1));
-  quad->GetTransform()->SetPosition({0.5f, 0.25f, 1});
-  std::vector<Vector3> vertices = mesh->Vertices();
-  for (Vector3& v : vertices) v *= 0.5f;
-  mesh->SetVertices(vertices);
-  camera_->Render();
-  const std::vector<Color32> changed = Pixels(target_.get());
-  ASSERT_NE(changed, recorded);
-
-  RenderPipeline::DrawRows(*view, 0, 12);
-  RenderPipeline::DrawRows(*view, 12, 8);
-  auto other = RenderTexture::Create(32, 32, 24, 1, "other");
-  camera_->SetTargetTexture(other.get());
-  camera_->Render();
-  camera_->SetTargetTexture(target_.get());
-  EXPECT_EQ(Pixels(other.get()), changed);
-  mesh.reset();
-  RenderPipeline::DrawRows(*view, 20, 12);
-  RenderPipeline::DrawRows(*view, 40, 8);
-  EXPECT_EQ(Pixels(target_.get()), recorded);
-}
-
-// Bands of a recorded 4x multisampled view drawn each into a target of its own (the last one
-// overlapping the one before it) and read into their rows make the picture the whole view
-// makes, samples and the hair's screen-space dither included.
-TEST_F(RenderPipelineTest, BandsOfARecordedViewInTargetsOfTheirOwnMakeTheWholePicture) {
+  quad->GetTransform()->SetRotation(EulerToQuat(Vector3(0, 0, 20)));
   Mesh marked(*quad_);
   marked.SetColors32(
       std::vector<Color32>(static_cast<size_t>(marked.VertexCount()), Color32(255, 255, 255, 0)));
-  MeshRenderer* hair = AddQuad("hair", Color(1, 1, 1, 1), 1);
+  MeshRenderer* hair = AddQuad("hair", Color(1, 1, 1, 1), 0.5f);
   hair->GetGameObject()->GetComponent<MeshFilter>()->SetMesh(&marked);
-  hair->GetGameObject()->GetTransform()->SetRotation(EulerToQuat(Vector3(0, 0, 20)));
+  hair->GetTransform()->SetPosition({0.8f, 0.3f, 0.5f});
   hair->GetMaterial()->SetShader(Shader::Find("BrowSalon/Hair"));
   hair->GetMaterial()->SetFloat("_AlphaDither", 1.0f);
   auto texture = Texture2D::Create(2, 2, TextureFormat::RGBA32, false);
@@ -365,21 +338,30 @@ TEST_F(RenderPipelineTest, BandsOfARecordedViewInTargetsOfTheirOwnMakeTheWholePi
     for (int x = 0; x < 2; ++x) texture->SetPixel32(x, y, Color32(0, 255, 0, 102));
   texture->Apply();
   hair->GetMaterial()->SetMainTexture(texture.get());
-  auto whole = RenderTexture::Create(32, 32, 24, 4, "whole");
-  camera_->SetTargetTexture(whole.get());
   camera_->Render();
-  const std::vector<Color32> expected = Pixels(whole.get());
-  std::unique_ptr<RecordedView> view = RenderPipeline::Record(*camera_, 32, 32);
+  const std::vector<Color32> recorded = Pixels(target.get());
+  std::unique_ptr<RecordedView> view = RenderPipeline::Record(*camera_);
   ASSERT_TRUE(view);
-  auto band = RenderTexture::Create(32, 11, 24, 4, "band");
-  auto assembled = Texture2D::Create(32, 32, TextureFormat::RGBA32, false);
-  for (int first : {0, 11, 21}) {
-    RenderPipeline::DrawRows(*view, first, 11, band.get());
-    RenderTexture::SetActive(band.get());
-    ASSERT_TRUE(assembled->ReadPixels(Rect(0, 0, 32, 11), 0, first));
-    RenderTexture::SetActive(nullptr);
-  }
-  EXPECT_EQ(assembled->GetPixels32(), expected);
+
+  quad->GetMaterial()->SetMainColor(Color(0, 0, 1, 1));
+  quad->GetTransform()->SetPosition({0.5f, 0.25f, 1});
+  std::vector<Vector3> vertices = mesh->Vertices();
+  for (Vector3& v : vertices) v *= 0.5f;
+  mesh->SetVertices(vertices);
+  camera_->Render();
+  const std::vector<Color32> changed = Pixels(target.get());
+  ASSERT_NE(changed, recorded);
+
+  RenderPipeline::DrawPart(*view, 0, 3);
+  RenderPipeline::DrawPart(*view, 1, 3);
+  auto other = RenderTexture::Create(32, 32, 24, 4, "other");
+  camera_->SetTargetTexture(other.get());
+  camera_->Render();
+  EXPECT_EQ(Pixels(other.get()), changed);
+  mesh.reset();
+  RenderPipeline::DrawPart(*view, 2, 3);
+  RenderPipeline::DrawPart(*view, 3, 3);
+  EXPECT_EQ(Pixels(target.get()), recorded);
 }
 
 // A set of quads under one root drawn by a batch: one draw per material, hiding a child collapses
