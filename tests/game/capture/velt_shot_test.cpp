@@ -146,7 +146,7 @@ TEST_F(CaptureTest, AntiAliasedRectShotIsACropAtScreenResolution) {
 }
 
 // The shot spread over frames reads what the one-frame shot would have read in its first frame,
-// though the scene changes while its bands are drawn, after a warm-up that leaves nothing behind;
+// though the scene changes while its parts are drawn, after a warm-up that leaves nothing behind;
 // a size no texture can have is refused when it begins (and warms up nothing, silently).
 TEST_F(CaptureTest, AntiAliasedShotOverFramesReadsTheCropOfItsFirstFrame) {
   {
