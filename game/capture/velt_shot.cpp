@@ -1,5 +1,6 @@
 #include "game/capture/velt_shot.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/host/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/graphics_device.h"
+#include "platform/render/render_pipeline.h"
 #include "platform/render/render_texture.h"
 #include "platform/storage/atomic_file.h"
 
@@ -246,6 +248,8 @@ struct VeltShot::PendingShot::State {
   CapturePlan plan;
   std::unique_ptr<Texture2D> output;
   std::unique_ptr<RenderTexture> target;
+  std::unique_ptr<platform::RecordedView> view;
+  int nextPart = 0;
 };
 
 VeltShot::PendingShot::PendingShot(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -254,11 +258,21 @@ VeltShot::PendingShot::~PendingShot() {
   if (state_) KeepTarget(std::move(state_->target));
 }
 
+bool VeltShot::PendingShot::DrawNextPart() {
+  if (!state_ || !state_->view || state_->nextPart >= kPhotoParts) return false;
+  platform::RenderPipeline::DrawPart(*state_->view, state_->nextPart++, kPhotoParts);
+  return true;
+}
+
 std::unique_ptr<Texture2D> VeltShot::PendingShot::Finish() {
   if (!state_ || !state_->target) return nullptr;
-  // The drawing is done by now (the frame it was queued in has ended): the resolve starts at
-  // once, and the photo's texture is made while it runs (here rather than when the shot began:
-  // that frame also draws the shot).
+  while (DrawNextPart()) {
+  }
+  // The meshes' buffers the recording held go back to them.
+  state_->view.reset();
+  // The drawing is done by now (the frame the last part was queued in has ended): the resolve
+  // starts at once, and the photo's texture is made while it runs (here rather than when the
+  // shot began: that frame also draws a part).
   state_->target->Resolve();
   state_->output = Texture2D::Create(state_->plan.outWidth, state_->plan.outHeight,
                                      state_->plan.format, false, "GetScreenShotWithRectaa photo");
@@ -289,10 +303,23 @@ std::unique_ptr<VeltShot::PendingShot> VeltShot::BeginScreenShotWithRectaa(const
   Camera* list[] = {camera};
   state->target = TakeTarget(state->plan, list);
   if (!state->target) return nullptr;
+  // What the camera sees now, through the shot's window; the camera gets back its target.
+  RenderTexture* previousTarget = camera->TargetTexture();
+  const std::optional<Camera::TargetWindow> previousWindow = camera->Window();
+  camera->SetTargetTexture(state->target.get());
+  camera->SetTargetWindow(state->plan.window);
+  state->view = platform::RenderPipeline::Record(*camera);
+  camera->SetTargetTexture(previousTarget);
+  camera->SetTargetWindow(previousWindow);
+  if (!state->view) {
+    KeepTarget(std::move(state->target));
+    return nullptr;
+  }
+  auto shot = std::unique_ptr<PendingShot>(new PendingShot(std::move(state)));
   // Only the drawing is queued now. Resolving the samples (or reading them) waits for the
   // rasterizer to finish the drawing, which it does beside the rest of this frame.
-  RenderInto(state->plan, state->target.get(), list);
-  return std::unique_ptr<PendingShot>(new PendingShot(std::move(state)));
+  shot->DrawNextPart();
+  return shot;
 }
 
 void VeltShot::WarmUpScreenShotWithRectaa(const Rect& pRect, Camera* pCamera) {

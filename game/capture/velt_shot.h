@@ -40,16 +40,25 @@ class VeltShot {
   // a rectangle that is not inside the screen is refused (logged).
   static std::unique_ptr<platform::Texture2D> GetScreenShotWithRectaa(const platform::Rect& pRect,
                                                                       platform::Camera* pCamera);
-  // The game's photo spread over two frames: Begin renders the camera into the capture target
-  // (the GL work is queued and runs as the frame ends); Finish, in a later frame, reads the
-  // crop, so the frame a photo starts in does not wait for the rasterizer. Null from Begin for
-  // what GetScreenShotWithRectaa refuses; null from Finish when the read fails (logged).
+  // The game's photo spread over frames: Begin records what the camera sees now (the draws
+  // and their values; the meshes' buffers are held as they are, so the scene may move on) and
+  // draws the first of kPhotoParts parts of its triangles into the capture target;
+  // DrawNextPart, once a frame, draws the next part; Finish, in the frame after the last part,
+  // resolves and reads the crop. No frame so pays for drawing the whole photo, and none waits
+  // for the rasterizer.
+  // The photo is the one GetScreenShotWithRectaa would have taken in Begin's frame. Null from
+  // Begin for what GetScreenShotWithRectaa refuses; null from Finish when the read fails
+  // (logged).
+  static constexpr int kPhotoParts = 4;
   class PendingShot {
    public:
     struct State;
     ~PendingShot();
     PendingShot(const PendingShot&) = delete;
     PendingShot& operator=(const PendingShot&) = delete;
+    // Draws the next part; false, drawing nothing, once every part is drawn.
+    bool DrawNextPart();
+    // Draws the parts not drawn yet, then reads the photo.
     std::unique_ptr<platform::Texture2D> Finish();
 
    private:

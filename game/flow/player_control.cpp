@@ -358,6 +358,8 @@ platform::Routine FinishPhoto(platform::Handle<PlayerControl> face,
                               std::shared_ptr<VeltShot::PendingShot> shot,
                               std::unique_ptr<platform::Texture2D> PlayerControl::*slot) {
   co_await platform::NextFrame();
+  // One part of the photo a frame, then the read in the frame after the last.
+  while (shot->DrawNextPart()) co_await platform::NextFrame();
   if (face) face.Get()->*slot = shot->Finish();
 }
 

@@ -116,10 +116,10 @@ class PlayerControl : public platform::Behaviour {
   // camera like the main one, straight in front of the head and far enough back that the crop
   // holds the whole head with its hair, from the crown to the chin (PhotoCameraPosition).
   void TakePhoto(std::unique_ptr<platform::Texture2D>& pTex);
-  // The same photo spread over two frames: rendered now, read into the member `pTex`
-  // (StartTexture or EndTexture) in the next frame, so the frame it starts in does not wait for
-  // the GL (see VeltShot::BeginScreenShotWithRectaa). A face deactivated or destroyed in between
-  // takes no photo.
+  // The same photo spread over frames: recorded now, drawn a part a frame, read into the member
+  // `pTex` (StartTexture or EndTexture) in the frame after the last part, so no frame pays for
+  // the whole photo's drawing or waits for the GL (see VeltShot::BeginScreenShotWithRectaa). A face
+  // deactivated or destroyed in between takes no photo.
   void TakePhotoOverFrames(std::unique_ptr<platform::Texture2D> PlayerControl::*pTex);
   // The crop TakePhoto reads on a width x height screen: full width on tall screens, full
   // height on wide ones.

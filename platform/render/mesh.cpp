@@ -40,10 +40,33 @@ Mesh::~Mesh() {
 }
 
 void Mesh::ReleaseGl() {
+  gpu_.reset();  // deleted here unless a recorded draw still holds them
+}
+
+Mesh::GpuBuffers::~GpuBuffers() {
   if (unsigned v = vao_.Current()) glDeleteVertexArrays(1, &v);
   if (unsigned v = vbo_.Current()) glDeleteBuffers(1, &v);
   if (unsigned v = ibo_.Current()) glDeleteBuffers(1, &v);
-  vao_.name = vbo_.name = ibo_.name = 0;
+}
+
+bool Mesh::GpuBuffers::Bind() {
+  if (vao_.Current() == 0) return false;
+  glBindVertexArray(vao_.Current());
+  // Values of absent attributes are context state, not vertex-array state: set them per draw.
+  static const Vector4 kFallback[5] = {
+      {0, 0, 0, 1}, {0, 0, -1, 0}, {1, 0, 0, 1}, {0, 0, 0, 0}, {1, 1, 1, 1}};
+  for (unsigned location = 1; location < 5; ++location) {
+    if (missing_ & (1u << location)) {
+      const Vector4& f = kFallback[location];
+      glVertexAttrib4f(location, f.x, f.y, f.z, f.w);
+    }
+  }
+  return true;
+}
+
+std::shared_ptr<Mesh::GpuBuffers> Mesh::HoldForDrawing() {
+  if (!BindForDrawing()) return nullptr;
+  return gpu_;
 }
 
 bool Mesh::CheckLength(const char* what, size_t length) {
@@ -352,7 +375,7 @@ void Mesh::SubMeshRange(int subMesh, int& first, int& count) const {
 
 bool Mesh::BindForDrawing() {
   if (!GraphicsDevice::IsStarted()) return false;
-  if (vao_.Current() == 0) gpuDirty_ = true;
+  if (!gpu_ || gpu_->vao_.Current() == 0) gpuDirty_ = true;
   if (gpuDirty_) {
     std::string problem = Validate();
     if (!problem.empty()) {
@@ -360,16 +383,20 @@ bool Mesh::BindForDrawing() {
       reported_ = true;
       return false;
     }
-    if (vao_.Current() == 0) {
+    // Buffers a recorded draw still holds stay as they are: the change goes into new ones.
+    if (gpu_ && gpu_.use_count() > 1) gpu_.reset();
+    if (!gpu_ || gpu_->vao_.Current() == 0) {
+      gpu_ = std::make_shared<GpuBuffers>();
       unsigned v[2];
       glGenVertexArrays(1, v);
-      vao_.Set(v[0]);
+      gpu_->vao_.Set(v[0]);
       glGenBuffers(2, v);
-      vbo_.Set(v[0]);
-      ibo_.Set(v[1]);
+      gpu_->vbo_.Set(v[0]);
+      gpu_->ibo_.Set(v[1]);
       indicesDirty_ = true;
     }
-    glBindVertexArray(vao_.Current());
+    GpuBuffers& gpu = *gpu_;
+    glBindVertexArray(gpu.vao_.Current());
     const size_t n = vertices_.size();
     const size_t posBytes = n * sizeof(Vector3);
     const size_t nrmBytes = normals_.size() * sizeof(Vector3);
@@ -377,7 +404,7 @@ bool Mesh::BindForDrawing() {
     const size_t uvBytes = uv_.size() * sizeof(Vector2);
     const size_t colBytes = colors_.size() * sizeof(Color32);
     const size_t total = posBytes + nrmBytes + tanBytes + uvBytes + colBytes;
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_.Current());
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo_.Current());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total > 0 ? total : 4), nullptr,
                  GL_DYNAMIC_DRAW);
     size_t offset = 0;
@@ -386,10 +413,10 @@ bool Mesh::BindForDrawing() {
       (void)fallback;
       if (bytes == 0) {
         glDisableVertexAttribArray(location);
-        missing_ |= 1u << location;
+        gpu.missing_ |= 1u << location;
         return;
       }
-      missing_ &= ~(1u << location);
+      gpu.missing_ &= ~(1u << location);
       glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
                       static_cast<GLsizeiptr>(bytes), data);
       glEnableVertexAttribArray(location);
@@ -411,7 +438,7 @@ bool Mesh::BindForDrawing() {
         subMeshFirst_.push_back(static_cast<int>(indices.size()));
         indices.insert(indices.end(), tris.begin(), tris.end());
       }
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_.Current());
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo_.Current());
       glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                    static_cast<GLsizeiptr>(indices.empty() ? 4 : indices.size() * 4),
                    indices.empty() ? nullptr : indices.data(), GL_DYNAMIC_DRAW);
@@ -419,18 +446,8 @@ bool Mesh::BindForDrawing() {
     }
     gpuDirty_ = false;
     GraphicsDevice::CheckErrors(("uploading mesh [" + Name() + "]").c_str());
-  } else {
-    glBindVertexArray(vao_.Current());
   }
-  // Values of absent attributes are context state, not vertex-array state: set them per draw.
-  static const Vector4 kFallback[5] = {
-      {0, 0, 0, 1}, {0, 0, -1, 0}, {1, 0, 0, 1}, {0, 0, 0, 0}, {1, 1, 1, 1}};
-  for (unsigned location = 1; location < 5; ++location) {
-    if (missing_ & (1u << location)) {
-      const Vector4& f = kFallback[location];
-      glVertexAttrib4f(location, f.x, f.y, f.z, f.w);
-    }
-  }
+  gpu_->Bind();
   return true;
 }
 

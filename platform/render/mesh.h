@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -115,6 +116,23 @@ class Mesh : public Object {
   // GL side, for the renderer: uploads if changed and binds the vertex array. False (after an
   // error naming the mesh, once per change) when the mesh cannot be drawn.
   bool BindForDrawing();
+  // The GL buffers a mesh draws from: its vertex array, vertex and index buffers.
+  class GpuBuffers {
+   public:
+    ~GpuBuffers();
+    // Binds the vertex array and sets the values of the attributes the mesh has no array for.
+    // False when the buffers belong to a context that has gone.
+    bool Bind();
+
+   private:
+    friend class Mesh;
+    GlName vao_, vbo_, ibo_;
+    unsigned missing_ = 0;  // bit per vertex attribute location the mesh has no array for
+  };
+  // BindForDrawing, and the buffers it bound, kept as they are for as long as the result is
+  // held: a change of the mesh meanwhile uploads into new buffers. For a draw recorded now and
+  // issued in later frames. Null when the mesh cannot be drawn.
+  std::shared_ptr<GpuBuffers> HoldForDrawing();
   // Offset (in indices) and count of a sub-mesh in the bound index buffer.
   void SubMeshRange(int subMesh, int& first, int& count) const;
 
@@ -138,11 +156,10 @@ class Mesh : public Object {
   std::vector<BlendShape> blendShapes_;
   Bounds bounds_;
 
-  GlName vao_, vbo_, ibo_;
+  std::shared_ptr<GpuBuffers> gpu_;
   bool gpuDirty_ = true;
   bool indicesDirty_ = true;  // the index buffer needs uploading (triangles changed)
   bool reported_ = false;
-  unsigned missing_ = 0;  // bit per vertex attribute location the mesh has no array for
   uint64_t version_ = 0;
   std::vector<int> subMeshFirst_;
 };

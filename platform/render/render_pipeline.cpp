@@ -1,6 +1,8 @@
 #include "platform/render/render_pipeline.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -77,37 +79,6 @@ void ApplyState(const RenderState& state, Faces faces) {
 
 int drawCount = 0;
 
-void SetMaterialUniforms(Shader& shader, uint32_t variant, const Material& material) {
-  int unit = 0;
-  const std::vector<ShaderProperty>& properties = shader.Properties();
-  for (size_t index = 0; index < properties.size(); ++index) {
-    const ShaderProperty& property = properties[index];
-    const int location = shader.PropertyLocation(index, variant);
-    if (location < 0) continue;
-    if (property.type == ShaderPropertyType::Texture) {
-      Texture* texture = material.TextureOf(property);
-      if (texture == nullptr) {
-        texture = property.defaultTexture == DefaultTexture::White ? RenderPipeline::WhiteTexture()
-                  : property.defaultTexture == DefaultTexture::Clear
-                      ? RenderPipeline::ClearTexture()
-                      : RenderPipeline::BumpTexture();
-      }
-      glActiveTexture(GL_TEXTURE0 + unit);
-      if (texture->BindForSampling() == 0) glBindTexture(GL_TEXTURE_2D, 0);
-      glUniform1i(location, unit);
-      ++unit;
-      continue;
-    }
-    const Vector4 v = material.ValueOf(property);
-    if (property.type == ShaderPropertyType::Float) {
-      glUniform1f(location, v.x);
-    } else {
-      glUniform4f(location, v.x, v.y, v.z, v.w);
-    }
-  }
-  glActiveTexture(GL_TEXTURE0);
-}
-
 bool BindTarget(Camera& camera, int& targetWidth, int& targetHeight, float& scale) {
   scale = 1.0f;
   if (RenderTexture* target = camera.TargetTexture()) {
@@ -147,17 +118,116 @@ Texture* RenderPipeline::BumpTexture() {
   return texture;
 }
 
-void RenderPipeline::Render(Camera& camera) {
-  const std::string cameraName =
-      camera.GetGameObject() ? camera.GetGameObject()->Name() : camera.Name();
+namespace {
+
+// One draw, everything resolved but the textures' contents.
+struct RecordedDraw {
+  std::shared_ptr<Mesh::GpuBuffers> buffers;
+  Handle<Shader> shader;
+  unsigned program = 0;
+  RenderState state;
+  Faces faces = Faces::AsShader;
+  int first = 0, count = 0;
+  Matrix4x4 model{1.0f};
+  glm::mat3 normalMatrix{1.0f};
+  int builtin[static_cast<int>(Shader::Builtin::Count)] = {};
+  size_t uniformsBegin = 0, uniformsEnd = 0;
+};
+
+// A material value as its shader's program takes it.
+struct RecordedUniform {
+  int location = -1;
+  ShaderPropertyType type = ShaderPropertyType::Float;
+  Vector4 value{0, 0, 0, 0};
+  Handle<Texture> texture;  // set texture properties; a null one samples `fallback`
+  bool hasTexture = false;
+  DefaultTexture fallback = DefaultTexture::White;
+};
+
+}  // namespace
+
+struct RecordedView::Data {
+  std::string cameraName;
+  bool toScreen = false;
+  Handle<RenderTexture> target;
+  int vx = 0, vy = 0, vw = 0, vh = 0;
+  int sx = 0, sy = 0, sw = 0, sh = 0;
+  CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+  Color background;
+  Matrix4x4 viewProjection{1.0f};
+  Vector3 eye{0, 0, 0};
+  Vector3 lightDir{0, 1, 0}, lightColor{0, 0, 0};
+  Vector3 fillDir{0, 1, 0}, fillColor{0, 0, 0};
+  Color ambient;
+  std::vector<RecordedDraw> draws;
+  std::vector<RecordedUniform> uniforms;
+};
+
+RecordedView::RecordedView(std::unique_ptr<Data> data) : data_(std::move(data)) {}
+RecordedView::~RecordedView() = default;
+
+namespace {
+
+void RecordMaterial(Shader& shader, uint32_t variant, const Material& material,
+                    std::vector<RecordedUniform>& out) {
+  const std::vector<ShaderProperty>& properties = shader.Properties();
+  for (size_t index = 0; index < properties.size(); ++index) {
+    const ShaderProperty& property = properties[index];
+    const int location = shader.PropertyLocation(index, variant);
+    if (location < 0) continue;
+    RecordedUniform uniform;
+    uniform.location = location;
+    uniform.type = property.type;
+    if (property.type == ShaderPropertyType::Texture) {
+      Texture* texture = material.TextureOf(property);
+      uniform.texture = texture;
+      uniform.hasTexture = texture != nullptr;
+      uniform.fallback = property.defaultTexture;
+    } else {
+      uniform.value = material.ValueOf(property);
+    }
+    out.push_back(std::move(uniform));
+  }
+}
+
+void ApplyUniforms(const RecordedUniform* begin, const RecordedUniform* end) {
+  int unit = 0;
+  for (const RecordedUniform* u = begin; u != end; ++u) {
+    if (u->type == ShaderPropertyType::Texture) {
+      Texture* texture = u->hasTexture ? u->texture.Get() : nullptr;
+      if (texture == nullptr) {
+        texture = u->fallback == DefaultTexture::White   ? RenderPipeline::WhiteTexture()
+                  : u->fallback == DefaultTexture::Clear ? RenderPipeline::ClearTexture()
+                                                         : RenderPipeline::BumpTexture();
+      }
+      glActiveTexture(GL_TEXTURE0 + unit);
+      if (texture->BindForSampling() == 0) glBindTexture(GL_TEXTURE_2D, 0);
+      glUniform1i(u->location, unit);
+      ++unit;
+      continue;
+    }
+    if (u->type == ShaderPropertyType::Float) {
+      glUniform1f(u->location, u->value.x);
+    } else {
+      glUniform4f(u->location, u->value.x, u->value.y, u->value.z, u->value.w);
+    }
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+// Fills `view` with what `camera` draws now; false (logged) when nothing can be drawn.
+bool RecordInto(Camera& camera, RecordedView::Data& view) {
+  view.cameraName = camera.GetGameObject() ? camera.GetGameObject()->Name() : camera.Name();
   if (!GraphicsDevice::IsStarted()) {
-    Log::Error("Camera [" + cameraName + "]: cannot render: no GL context runs");
-    return;
+    Log::Error("Camera [" + view.cameraName + "]: cannot render: no GL context runs");
+    return false;
   }
   GraphicsDevice::CheckErrors("before rendering a camera");
   int targetWidth = 0, targetHeight = 0;
   float scale = 1.0f;
-  if (!BindTarget(camera, targetWidth, targetHeight, scale)) return;
+  if (!BindTarget(camera, targetWidth, targetHeight, scale)) return false;
+  view.toScreen = camera.TargetTexture() == nullptr;
+  view.target = camera.TargetTexture();
   const Rect pixels = camera.PixelRect();
   int vx = static_cast<int>(pixels.x * scale), vy = static_cast<int>(pixels.y * scale);
   const int vw = std::max(1, static_cast<int>(pixels.width * scale));
@@ -173,21 +243,10 @@ void RenderPipeline::Render(Camera& camera) {
     sw = std::max(0, std::min(vx + vw, targetWidth) - sx);
     sh = std::max(0, std::min(vy + vh, targetHeight) - sy);
   }
-  glViewport(vx, vy, vw, vh);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(sx, sy, sw, sh);
-  glDepthMask(GL_TRUE);
-  // Depth buffers carry stencil bits: clearing them with the depth makes a plain fill, where a
-  // depth-only clear has to keep the stencil bits of every sample.
-  glStencilMask(0xFF);
-  glClearStencil(0);
-  if (camera.ClearFlags() == CameraClearFlags::SolidColor) {
-    const Color c = camera.BackgroundColor();
-    glClearColor(c.r, c.g, c.b, c.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  } else if (camera.ClearFlags() == CameraClearFlags::Depth) {
-    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  }
+  view.vx = vx, view.vy = vy, view.vw = vw, view.vh = vh;
+  view.sx = sx, view.sy = sy, view.sw = sw, view.sh = sh;
+  view.clearFlags = camera.ClearFlags();
+  view.background = camera.BackgroundColor();
 
   // Collect.
   std::vector<DrawItem> items;
@@ -241,29 +300,28 @@ void RenderPipeline::Render(Camera& camera) {
     return a.sequence < b.sequence;
   });
 
-  // Draw.
-  const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
-  Vector3 lightDir(0, 1, 0), lightColor(0, 0, 0);
+  view.viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
+  view.eye = eye;
   if (Light* light = Light::Directional()) {
-    lightDir = -light->GetTransform()->Forward();
+    view.lightDir = -light->GetTransform()->Forward();
     const Color c = light->LightColor();
-    lightColor = Vector3(c.r, c.g, c.b) * light->Intensity();
+    view.lightColor = Vector3(c.r, c.g, c.b) * light->Intensity();
   }
-  Vector3 fillDir(0, 1, 0), fillColor(0, 0, 0);
   if (Light* fill = Light::Fill()) {
-    fillDir = -fill->GetTransform()->Forward();
+    view.fillDir = -fill->GetTransform()->Forward();
     const Color c = fill->LightColor();
-    fillColor = Vector3(c.r, c.g, c.b) * fill->Intensity();
+    view.fillColor = Vector3(c.r, c.g, c.b) * fill->Intensity();
   }
   // The shaders take the directions as unit vectors.
   auto unit = [](Vector3 v, Vector3 fallback) {
     const float length = glm::length(v);
     return length > 1e-6f ? v / length : fallback;
   };
-  lightDir = unit(lightDir, Vector3(0, 1, 0));
-  fillDir = unit(fillDir, Vector3(0, 1, 0));
-  const Color ambient = RenderSettings::AmbientLight();
-  glFrontFace(GL_CW);  // front faces wind clockwise as the camera sees them
+  view.lightDir = unit(view.lightDir, Vector3(0, 1, 0));
+  view.fillDir = unit(view.fillDir, Vector3(0, 1, 0));
+  view.ambient = RenderSettings::AmbientLight();
+
+  view.draws.reserve(draws.size());
   for (const SortedDraw& draw : draws) {
     Material& material = *draw.item.material;
     Shader* shader = material.GetShader();
@@ -271,30 +329,88 @@ void RenderPipeline::Render(Camera& camera) {
     const uint32_t variant = shader->VariantFor(material);
     const unsigned program = shader->Program(variant);
     if (program == 0) continue;
-    if (!draw.item.mesh->BindForDrawing()) continue;
-    int first = 0, count = 0;
-    draw.item.mesh->SubMeshRange(draw.item.subMesh, first, count);
-    if (count == 0) continue;
-    glUseProgram(program);
-    ApplyState(shader->State(), draw.faces);
-    const Matrix4x4& model = draw.item.objectToWorld;
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    std::shared_ptr<Mesh::GpuBuffers> buffers = draw.item.mesh->HoldForDrawing();
+    if (!buffers) continue;
+    RecordedDraw recorded;
+    draw.item.mesh->SubMeshRange(draw.item.subMesh, recorded.first, recorded.count);
+    if (recorded.count == 0) continue;
+    recorded.buffers = std::move(buffers);
+    recorded.shader = shader;
+    recorded.program = program;
+    recorded.state = shader->State();
+    recorded.faces = draw.faces;
+    recorded.model = draw.item.objectToWorld;
+    recorded.normalMatrix = glm::transpose(glm::inverse(glm::mat3(recorded.model)));
+    for (int b = 0; b < static_cast<int>(Shader::Builtin::Count); ++b) {
+      recorded.builtin[b] = shader->BuiltinLocation(static_cast<Shader::Builtin>(b), variant);
+    }
+    recorded.uniformsBegin = view.uniforms.size();
+    RecordMaterial(*shader, variant, material, view.uniforms);
+    recorded.uniformsEnd = view.uniforms.size();
+    view.draws.push_back(std::move(recorded));
+  }
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
+}
+
+// Draws part `part` of `parts` of the recorded view: the part's share of the view's triangles,
+// in their order (the first part clears the target first). A draw split between parts is drawn
+// as consecutive index ranges of whole triangles, which rasterize as the one draw would.
+void Issue(RecordedView::Data& view, int part, int parts) {
+  int targetWidth = 0, targetHeight = 0;
+  if (view.toScreen) {
+    BindScreen(GL_FRAMEBUFFER, targetWidth, targetHeight);
+  } else {
+    RenderTexture* target = view.target.Get();
+    if (target == nullptr || !target->BindForDrawing()) return;
+  }
+  int64_t total = 0;
+  for (const RecordedDraw& draw : view.draws) total += draw.count / 3;
+  const int64_t begin = total * part / parts * 3, end = total * (part + 1) / parts * 3;
+  glViewport(view.vx, view.vy, view.vw, view.vh);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(view.sx, view.sy, view.sw, view.sh);
+  glDepthMask(GL_TRUE);
+  // Depth buffers carry stencil bits: clearing them with the depth makes a plain fill, where a
+  // depth-only clear has to keep the stencil bits of every sample.
+  glStencilMask(0xFF);
+  glClearStencil(0);
+  if (part > 0) {
+    // Cleared with the first part.
+  } else if (view.clearFlags == CameraClearFlags::SolidColor) {
+    const Color c = view.background;
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  } else if (view.clearFlags == CameraClearFlags::Depth) {
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
+
+  glFrontFace(GL_CW);  // front faces wind clockwise as the camera sees them
+  int64_t offset = 0;  // of the draw's first index among all the view's indices
+  for (RecordedDraw& draw : view.draws) {
+    const int64_t start = offset, whole = draw.count / 3 * 3;
+    offset += whole;
+    const int64_t from = std::max(begin, start), to = std::min(end, start + whole);
+    if (from >= to) continue;
+    const int first = draw.first + static_cast<int>(from - start);
+    const int count = static_cast<int>(to - from);
+    if (!draw.shader || !draw.buffers->Bind()) continue;
+    glUseProgram(draw.program);
+    ApplyState(draw.state, draw.faces);
     using U = Shader::Builtin;
-    glUniformMatrix4fv(shader->BuiltinLocation(U::ObjectToWorld, variant), 1, GL_FALSE,
-                       glm::value_ptr(model));
-    glUniformMatrix3fv(shader->BuiltinLocation(U::NormalMatrix, variant), 1, GL_FALSE,
-                       glm::value_ptr(normalMatrix));
-    glUniformMatrix4fv(shader->BuiltinLocation(U::MatrixVP, variant), 1, GL_FALSE,
-                       glm::value_ptr(viewProjection));
-    glUniform3f(shader->BuiltinLocation(U::CameraPos, variant), eye.x, eye.y, eye.z);
-    glUniform3f(shader->BuiltinLocation(U::LightDir, variant), lightDir.x, lightDir.y, lightDir.z);
-    glUniform3f(shader->BuiltinLocation(U::LightColor, variant), lightColor.x, lightColor.y,
-                lightColor.z);
-    glUniform3f(shader->BuiltinLocation(U::FillDir, variant), fillDir.x, fillDir.y, fillDir.z);
-    glUniform3f(shader->BuiltinLocation(U::FillColor, variant), fillColor.x, fillColor.y,
-                fillColor.z);
-    glUniform3f(shader->BuiltinLocation(U::Ambient, variant), ambient.r, ambient.g, ambient.b);
-    SetMaterialUniforms(*shader, variant, material);
+    auto at = [&draw](U which) { return draw.builtin[static_cast<int>(which)]; };
+    glUniformMatrix4fv(at(U::ObjectToWorld), 1, GL_FALSE, glm::value_ptr(draw.model));
+    glUniformMatrix3fv(at(U::NormalMatrix), 1, GL_FALSE, glm::value_ptr(draw.normalMatrix));
+    glUniformMatrix4fv(at(U::MatrixVP), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform3f(at(U::CameraPos), view.eye.x, view.eye.y, view.eye.z);
+    glUniform3f(at(U::LightDir), view.lightDir.x, view.lightDir.y, view.lightDir.z);
+    glUniform3f(at(U::LightColor), view.lightColor.x, view.lightColor.y, view.lightColor.z);
+    glUniform3f(at(U::FillDir), view.fillDir.x, view.fillDir.y, view.fillDir.z);
+    glUniform3f(at(U::FillColor), view.fillColor.x, view.fillColor.y, view.fillColor.z);
+    glUniform3f(at(U::Ambient), view.ambient.r, view.ambient.g, view.ambient.b);
+    ApplyUniforms(view.uniforms.data() + draw.uniformsBegin,
+                  view.uniforms.data() + draw.uniformsEnd);
     ++drawCount;
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * 4));
@@ -305,7 +421,26 @@ void RenderPipeline::Render(Camera& camera) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  GraphicsDevice::CheckErrors(("rendering camera [" + cameraName + "]").c_str());
+  GraphicsDevice::CheckErrors(("rendering camera [" + view.cameraName + "]").c_str());
+}
+
+}  // namespace
+
+void RenderPipeline::Render(Camera& camera) {
+  RecordedView::Data view;
+  if (!RecordInto(camera, view)) return;
+  Issue(view, 0, 1);
+}
+
+std::unique_ptr<RecordedView> RenderPipeline::Record(Camera& camera) {
+  auto data = std::make_unique<RecordedView::Data>();
+  if (!RecordInto(camera, *data)) return nullptr;
+  return std::unique_ptr<RecordedView>(new RecordedView(std::move(data)));
+}
+
+void RenderPipeline::DrawPart(RecordedView& view, int part, int parts) {
+  if (!GraphicsDevice::IsStarted() || parts < 1 || part < 0 || part >= parts) return;
+  Issue(*view.data_, part, parts);
 }
 
 void RenderPipeline::RenderFrame() {

@@ -145,10 +145,10 @@ TEST_F(CaptureTest, AntiAliasedRectShotIsACropAtScreenResolution) {
   ExpectNothingLeftBound();
 }
 
-// The shot spread over two frames reads what the one-frame shot reads, after a warm-up that
-// leaves nothing behind; a size no texture can have is refused when it begins (and warms up
-// nothing, silently).
-TEST_F(CaptureTest, AntiAliasedShotOverTwoFramesReadsTheSameCrop) {
+// The shot spread over frames reads what the one-frame shot would have read in its first frame,
+// though the scene changes while its parts are drawn, after a warm-up that leaves nothing behind;
+// a size no texture can have is refused when it begins (and warms up nothing, silently).
+TEST_F(CaptureTest, AntiAliasedShotOverFramesReadsTheCropOfItsFirstFrame) {
   {
     LogCapture quiet;
     VeltShot::WarmUpScreenShotWithRectaa(Rect(0, 0, 0, 100), nullptr);
@@ -158,18 +158,34 @@ TEST_F(CaptureTest, AntiAliasedShotOverTwoFramesReadsTheSameCrop) {
   VeltShot::WarmUpScreenShotWithRectaa(Rect(500, 258, 80.9f, 1404), nullptr);
   ExpectNothingLeftBound();
   EXPECT_FALSE(camera_->Window().has_value());
+  const Rect rect(500, 258, 80.9f, 1404);
   std::unique_ptr<VeltShot::PendingShot> pending =
-      VeltShot::BeginScreenShotWithRectaa(Rect(500, 258, 80.9f, 1404), nullptr);
+      VeltShot::BeginScreenShotWithRectaa(rect, nullptr);
   ASSERT_TRUE(pending);
+  EXPECT_FALSE(camera_->Window().has_value());
+  EXPECT_EQ(camera_->TargetTexture(), nullptr);
+  material_->SetMainColor(Color(0, 0, 1, 1));
+  int parts = 1;
+  while (pending->DrawNextPart()) ++parts;
+  EXPECT_EQ(parts, VeltShot::kPhotoParts);
   auto shot = pending->Finish();
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->Width(), 80);
   EXPECT_EQ(shot->Height(), 1404);
   EXPECT_EQ(shot->Format(), TextureFormat::RGB24);
-  EXPECT_EQ(shot->GetPixel32(38, 700), kGreen);
-  EXPECT_EQ(shot->GetPixel32(42, 700), kRed);
+  for (int y : {0, 350, 700, 1050, 1403}) {
+    EXPECT_EQ(shot->GetPixel32(38, y), kGreen) << y;
+    EXPECT_EQ(shot->GetPixel32(42, y), kRed) << y;
+  }
   EXPECT_EQ(pending->Finish(), nullptr);  // read once
   ExpectNothingLeftBound();
+  // A shot finished early draws what is left of it; the scene has moved on since.
+  pending = VeltShot::BeginScreenShotWithRectaa(rect, nullptr);
+  ASSERT_TRUE(pending);
+  shot = pending->Finish();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->GetPixel32(38, 1403), Color32(0, 0, 255, 255));
+  EXPECT_EQ(shot->GetPixel32(42, 0), kRed);
   LogCapture capture;
   EXPECT_EQ(VeltShot::BeginScreenShotWithRectaa(Rect(0, 0, 0, 100), nullptr), nullptr);
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "size 0x100 is not positive"));

@@ -10,6 +10,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "game/capture/velt_shot.h"
 #include "game/flow/dragable_model.h"
 #include "game/flow/game_action.h"
 #include "game/flow/step_base.h"
@@ -521,7 +522,8 @@ TEST_F(PlayerControlCaptureTest, TheBeforePhotoIsTakenAFifthOfASecondAfterStart)
   GameAction::GameStep.Raise(GameStep::Start);
   host.StepSeconds(0.15);
   EXPECT_EQ(fx.face->StartTexture, nullptr);
-  host.StepSeconds(0.1);
+  // Taken at 0.2 s, drawn a part a frame and read in the frame after the last part.
+  host.StepSeconds(0.1 + VeltShot::kPhotoParts / 60.0);
   ASSERT_NE(fx.face->StartTexture, nullptr);
   EXPECT_EQ(fx.face->StartTexture->Width(), 200);
   EXPECT_EQ(fx.face->StartTexture->Height(), 260);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/capture/velt_shot.h"
 #include "game/flow/game_action.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/player_control.h"
@@ -157,8 +158,9 @@ TEST_F(FinalStepTest, TheRevealFollowsItsTimingsForEitherReaction) {
         SecondsUntil([face] { return face->IsPlaying("happy") || face->IsPlaying("angry"); }), 0.25,
         kFrame * 1.5);
     EXPECT_TRUE(face->IsPlaying(c.reaction));
-    EXPECT_NEAR(SecondsUntil([face] { return face->EndTexture != nullptr; }), c.photoAt,
-                kFrame * 1.5);
+    // Taken at photoAt less a frame, drawn a part a frame and read in the frame after the last.
+    EXPECT_NEAR(SecondsUntil([face] { return face->EndTexture != nullptr; }),
+                c.photoAt + (VeltShot::kPhotoParts - 1) * kFrame, kFrame * 1.5);
     EXPECT_FALSE(scene.popup->ActiveSelf());
     EXPECT_NEAR(SecondsUntil([this] { return scene.popup->ActiveSelf(); }), c.popupAt,
                 kFrame * 1.5);

@@ -302,6 +302,68 @@ TEST_F(RenderPipelineTest, AMeshWhoseArraysDisagreeIsReportedOnceAndSkipped) {
   EXPECT_TRUE(capture.Contains("Mesh [Quad]: not drawn: 4 normals for 3 vertices"));
 }
 
+// Every pixel of `target` as it holds them now.
+std::vector<Color32> Pixels(RenderTexture* target) {
+  RenderTexture::SetActive(target);
+  auto read = Texture2D::Create(target->Width(), target->Height(), TextureFormat::RGBA32, false);
+  EXPECT_TRUE(read->ReadPixels(
+      Rect(0, 0, static_cast<float>(target->Width()), static_cast<float>(target->Height())), 0, 0));
+  RenderTexture::SetActive(nullptr);
+  return read->GetPixels32();
+}
+
+// A recorded view drawn in parts, frames apart, into a 4x multisampled target gives exactly the
+// picture Render gave when it was recorded (each part a share of the triangles, draws split
+// between parts included; the hair's dither too), though a quad's colour, place and vertices
+// change in between (and the changed mesh is drawn, so it uploads again) and the mesh is
+// destroyed before the last part; the scene's own drawing meanwhile shows the changes. A part
+// that is not one of the parts draws nothing.
+TEST_F(RenderPipelineTest, ARecordedViewDrawnInPartsShowsTheSceneAsItWasRecorded) {
+  auto target = RenderTexture::Create(32, 32, 24, 4, "multisampled");
+  camera_->SetTargetTexture(target.get());
+  auto mesh = Primitives::Quad(2, 2);
+  MeshRenderer* quad = AddQuad("quad", Color(1, 0, 0, 1), 1);
+  quad->GetGameObject()->GetComponent<MeshFilter>()->SetMesh(mesh.get());
+  quad->GetTransform()->SetRotation(EulerToQuat(Vector3(0, 0, 20)));
+  Mesh marked(*quad_);
+  marked.SetColors32(
+      std::vector<Color32>(static_cast<size_t>(marked.VertexCount()), Color32(255, 255, 255, 0)));
+  MeshRenderer* hair = AddQuad("hair", Color(1, 1, 1, 1), 0.5f);
+  hair->GetGameObject()->GetComponent<MeshFilter>()->SetMesh(&marked);
+  hair->GetTransform()->SetPosition({0.8f, 0.3f, 0.5f});
+  hair->GetMaterial()->SetShader(Shader::Find("BrowSalon/Hair"));
+  hair->GetMaterial()->SetFloat("_AlphaDither", 1.0f);
+  auto texture = Texture2D::Create(2, 2, TextureFormat::RGBA32, false);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) texture->SetPixel32(x, y, Color32(0, 255, 0, 102));
+  texture->Apply();
+  hair->GetMaterial()->SetMainTexture(texture.get());
+  camera_->Render();
+  const std::vector<Color32> recorded = Pixels(target.get());
+  std::unique_ptr<RecordedView> view = RenderPipeline::Record(*camera_);
+  ASSERT_TRUE(view);
+
+  quad->GetMaterial()->SetMainColor(Color(0, 0, 1, 1));
+  quad->GetTransform()->SetPosition({0.5f, 0.25f, 1});
+  std::vector<Vector3> vertices = mesh->Vertices();
+  for (Vector3& v : vertices) v *= 0.5f;
+  mesh->SetVertices(vertices);
+  camera_->Render();
+  const std::vector<Color32> changed = Pixels(target.get());
+  ASSERT_NE(changed, recorded);
+
+  RenderPipeline::DrawPart(*view, 0, 3);
+  RenderPipeline::DrawPart(*view, 1, 3);
+  auto other = RenderTexture::Create(32, 32, 24, 4, "other");
+  camera_->SetTargetTexture(other.get());
+  camera_->Render();
+  EXPECT_EQ(Pixels(other.get()), changed);
+  mesh.reset();
+  RenderPipeline::DrawPart(*view, 2, 3);
+  RenderPipeline::DrawPart(*view, 3, 3);
+  EXPECT_EQ(Pixels(target.get()), recorded);
+}
+
 // A set of quads under one root drawn by a batch: one draw per material, hiding a child collapses
 // its part without a rebuild and showing it brings it back, a moved child or a new material
 // rebuilds, and a disabled or destroyed batch gives the drawing back to the children.
