@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/core/log.h"
 #include "platform/render/gl.h"
@@ -17,6 +18,7 @@ struct DeviceState {
   BackendKind kind = BackendKind::Offscreen;
   int maxTextureSize = 16384;
   int maxSamples = 1;
+  bool softwareRasterizer = false;
   int generation = 1;
 };
 
@@ -70,6 +72,10 @@ bool GraphicsDevice::Start(std::unique_ptr<RenderBackend> backend, BackendKind k
   state.maxTextureSize = value > 0 ? value : 2048;
   glGetIntegerv(GL_MAX_SAMPLES, &value);
   state.maxSamples = value > 0 ? value : 1;
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string rendererName = renderer ? renderer : "";
+  state.softwareRasterizer = rendererName.find("llvmpipe") != std::string::npos ||
+                             rendererName.find("softpipe") != std::string::npos;
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   CheckErrors("starting the renderer");
@@ -93,6 +99,7 @@ void GraphicsDevice::Shutdown() {
   ++state.generation;
   state.maxTextureSize = 16384;
   state.maxSamples = 1;
+  state.softwareRasterizer = false;
 }
 
 bool GraphicsDevice::IsStarted() {
@@ -109,6 +116,9 @@ int GraphicsDevice::MaxTextureSize() {
 }
 int GraphicsDevice::MaxSamples() {
   return State().maxSamples;
+}
+bool GraphicsDevice::SoftwareRasterizer() {
+  return State().softwareRasterizer;
 }
 void GraphicsDevice::Finish() {
   if (IsStarted()) glFinish();

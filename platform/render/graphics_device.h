@@ -36,6 +36,9 @@ class GraphicsDevice {
   static int MaxTextureSize();
   // GL_MAX_SAMPLES of the running context, 1 when none runs.
   static int MaxSamples();
+  // True when the running context draws on the CPU (Mesa's llvmpipe or softpipe: GL_RENDERER
+  // names it); false on a GPU and when none runs.
+  static bool SoftwareRasterizer();
 
   // Blocks until every GL command issued so far has run (glFinish); nothing without a context.
   // For timing a frame with its drawing: the rasterizer may run beside the caller's thread.

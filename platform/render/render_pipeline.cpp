@@ -79,6 +79,36 @@ void ApplyState(const RenderState& state, Faces faces) {
 
 int drawCount = 0;
 
+// A software rasterizer bins a frame's triangles on the calling thread and shades them on its
+// own threads only once they are handed over (a flush), so by itself it does the two one after
+// the other. Handing over each batch of this many triangles lets its threads shade the frame's
+// first triangles while the rest are binned. The picture is the same: the triangles still run
+// in their order.
+constexpr int kTrianglesPerHandOver = 8192;
+int trianglesSinceHandOver = 0;
+
+// Draws `count` indices from `first` of the bound index buffer; on a software rasterizer in
+// pieces, each batch handed over once binned.
+void DrawTriangles(int first, int count) {
+  if (!GraphicsDevice::SoftwareRasterizer()) {
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * 4));
+    return;
+  }
+  for (int at = 0; at < count;) {
+    const int room = (kTrianglesPerHandOver - trianglesSinceHandOver) * 3;
+    const int n = std::min(count - at, room);
+    glDrawElements(GL_TRIANGLES, n, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<uintptr_t>(first + at) * 4));
+    at += n;
+    trianglesSinceHandOver += n / 3;
+    if (trianglesSinceHandOver >= kTrianglesPerHandOver) {
+      glFlush();
+      trianglesSinceHandOver = 0;
+    }
+  }
+}
+
 bool BindTarget(Camera& camera, int& targetWidth, int& targetHeight, float& scale) {
   scale = 1.0f;
   if (RenderTexture* target = camera.TargetTexture()) {
@@ -412,8 +442,7 @@ void Issue(RecordedView::Data& view, int part, int parts) {
     ApplyUniforms(view.uniforms.data() + draw.uniformsBegin,
                   view.uniforms.data() + draw.uniformsEnd);
     ++drawCount;
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * 4));
+    DrawTriangles(first, count);
   }
   glBindVertexArray(0);
   glUseProgram(0);
