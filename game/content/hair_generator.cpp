@@ -352,7 +352,9 @@ class SkullShadow {
 enum class Sides { Open, Grazing };
 // The builder's sub-meshes that hold the quads of each kind until the mesh is finished (see
 // AddShowingBacks); sub-mesh 0 holds closed shapes, never seen from inside (the bun).
-constexpr int kOpenSides = 1, kGrazingSides = 2;
+// Quads no camera sees go to kLeftOut, which stays in the mesh only while its normals are worked
+// out, so that the quads kept beside them shade exactly as in the whole mesh.
+constexpr int kOpenSides = 1, kGrazingSides = 2, kLeftOut = 3;
 // The steepest a skimming ray meets a card at (the sine of its angle): a gap of 2 mm under a card
 // on a shell of 10 cm radius lets rays in up to about 11 degrees; a little more, to be safe.
 constexpr float kGrazing = 0.25f;
@@ -414,11 +416,16 @@ bool BackMayShow(const HairShadows& hidden, const Vector3& a, const Vector3& b, 
 // else, on vertices of its own. Returns the original of each copied vertex, in the copies' order
 // (their normals are set from their originals' once those are final: see TurnCopiesAround).
 std::vector<int> AddShowingBacks(MeshBuilder& b, const HairShadows* hidden) {
-  b.triangles.resize(kGrazingSides + 1);
+  b.triangles.resize(kLeftOut + 1);
   const std::vector<int> open = std::move(b.triangles[kOpenSides]);
   const std::vector<int> grazing = std::move(b.triangles[kGrazingSides]);
-  b.triangles.resize(1);
-  for (const std::vector<int>* kind : {&open, &grazing})
+  std::vector<int> leftOut = std::move(b.triangles[kLeftOut]);
+  b.triangles.resize(2);
+  b.triangles[1] = std::move(leftOut);
+  // The cards' middles first: they lie over everything else (the loose hair is built before the
+  // shells, so the open quads start with the cards' ends), and drawn front to back the depth test
+  // rejects the shell's pixels under them before they are shaded.
+  for (const std::vector<int>* kind : {&grazing, &open})
     b.triangles[0].insert(b.triangles[0].end(), kind->begin(), kind->end());
   std::vector<int> copy(b.positions.size(), -1);
   std::vector<int> originals;
@@ -483,8 +490,10 @@ void AddSeenQuad(MeshBuilder& b, const HairShadows* hidden, int a, int c, int d,
       if (shadow.Hidden(b.positions[static_cast<size_t>(a)]) &&
           shadow.Hidden(b.positions[static_cast<size_t>(c)]) &&
           shadow.Hidden(b.positions[static_cast<size_t>(d)]) &&
-          shadow.Hidden(b.positions[static_cast<size_t>(e)]))
+          shadow.Hidden(b.positions[static_cast<size_t>(e)])) {
+        b.AddQuad(a, c, d, e, kLeftOut);
         return;
+      }
     }
   }
   b.AddQuad(a, c, d, e, sides == Sides::Open ? kOpenSides : kGrazingSides);
@@ -558,7 +567,9 @@ void AddRibbon(MeshBuilder& b, const HairShadows* hidden, const std::vector<Vect
 void AddCards(MeshBuilder& b, const HairShadows* hidden, HairStyle style, const StyleShape& shape) {
   HairRandom random{style == HairStyle::Long ? 71u : 79u};
   const int count = style == HairStyle::Long ? 260 : 200;
-  const int segments = 14;
+  // A bob's card is short enough for 12 segments: at a lift of 0.6 mm or more its chords still
+  // clear the shell.
+  const int segments = style == HairStyle::Long ? 14 : 12;
   std::vector<Vector3> points;
   std::vector<float> along;
   for (int i = 0; i < count; ++i) {
@@ -726,8 +737,20 @@ std::unique_ptr<platform::Mesh> BuildHairMesh(HairStyle style, HairParts parts) 
   shadows.shadows.emplace_back(covered);
   const HairShadows* hidden = parts == HairParts::Seen ? &shadows : nullptr;
   MeshBuilder b;
-  const bool detailed = style == HairStyle::Curls || style == HairStyle::Long;
-  const int columns = detailed ? 192 : 128, rows = detailed ? 64 : 32;
+  // The loose hair first, so that it draws first (see AddShowingBacks): it lies over the shells.
+  if (style == HairStyle::Bun) AddBun(b);
+  if (style == HairStyle::Curls) {
+    AddCoils(b, hidden, style, shape);
+  } else if (style == HairStyle::Bun) {
+    AddSweptBackCards(b, hidden, shape);
+  } else {
+    AddCards(b, hidden, style, shape);
+  }
+  // The curls' bumps want the finest grid; the long hair's extra rows run down its curtain, which
+  // falls straight, so a row every few centimetres there follows it.
+  const bool curls = style == HairStyle::Curls;
+  const int columns = curls ? 192 : style == HairStyle::Long ? 160 : 128;
+  const int rows = curls ? 48 : style == HairStyle::Long ? 48 : 32;
   auto grid = [&](float out, bool inward) {
     const int first = b.VertexCount();
     for (int r = 0; r <= rows; ++r) {
@@ -778,19 +801,12 @@ std::unique_ptr<platform::Mesh> BuildHairMesh(HairStyle style, HairParts parts) 
       AddSeenQuad(b, hidden, a, a + 1, d + 1, d, Sides::Open);
     }
   }
-  if (style == HairStyle::Bun) AddBun(b);
-  if (style == HairStyle::Curls) {
-    AddCoils(b, hidden, style, shape);
-  } else if (style == HairStyle::Bun) {
-    AddSweptBackCards(b, hidden, shape);
-  } else {
-    AddCards(b, hidden, style, shape);
-  }
   const int firstCopy = b.VertexCount();
   const std::vector<int> originals = AddShowingBacks(b, hidden);
-  auto mesh = b.Build("Hair");
+  auto mesh = b.Build("Hair", 2);
   mesh->RecalculateNormals();
   mesh->RecalculateTangents();
+  mesh->SetSubMeshCount(1);
   TurnCopiesAround(*mesh, firstCopy, originals);
   return mesh;
 }
