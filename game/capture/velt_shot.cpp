@@ -295,6 +295,10 @@ std::unique_ptr<VeltShot::PendingShot> VeltShot::BeginScreenShotWithRectaa(const
   return std::unique_ptr<PendingShot>(new PendingShot(std::move(state)));
 }
 
+void VeltShot::ReleaseKeptTarget() {
+  KeptTarget().reset();
+}
+
 void VeltShot::WarmUpScreenShotWithRectaa(const Rect& pRect, Camera* pCamera) {
   // What the GL built lasts as long as its context: a new context is warmed up again.
   static int warmContext = 0;
