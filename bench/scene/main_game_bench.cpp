@@ -53,6 +53,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
 #include "platform/render/render_pipeline.h"
+#include "platform/render/render_texture.h"
 #include "platform/render/texture2d.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/game_object.h"
@@ -455,6 +456,58 @@ BENCHMARK(BM_GameFrameDraws)
                    {0, 1}})
     ->UseManualTime()
     ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
+
+// BM_MainCameraSamples/540x960/<step>/<samples>: what multisampling the main camera would cost.
+// The frames BM_GameFrameRender times, with the main camera drawing into a 540x960 target of 1 or
+// 4 samples (resolved every frame, as a multisampled screen would be) instead of the screen, and
+// each frame waited for, so that the two sample counts compare in one run. The screen itself is
+// single-sampled; the photos draw with 4 samples.
+void BM_MainCameraSamples(benchmark::State& state) {
+  const auto step = static_cast<GameStep>(state.range(0));
+  const int samples = static_cast<int>(state.range(1));
+  PlayedGame game(true);
+  if (!game.Loaded()) {
+    state.SkipWithError("the mainGame scene did not load");
+    return;
+  }
+  auto target = platform::RenderTexture::Create(540, 960, 24, samples, "main camera samples");
+  if (!target) {
+    state.SkipWithError("the multisampled target could not be made");
+    return;
+  }
+  state.SetLabel(ToText(step) + " " + std::to_string(samples) + "x");
+  auto ready = [&](PointerTracker::Sent sent) { return InMeasuredState(game, step, sent); };
+  for (auto _ : state) {
+    if (!ready(game.Tick())) {
+      game.SetRendering(false);
+      game.Advance();
+      if (!game.PlayUntil(ready)) {
+        state.SkipWithError("the player did not reach the step again");
+        break;
+      }
+    }
+    game.SetRendering(true);
+    platform::Camera* camera = platform::Camera::Main();
+    if (camera == nullptr) {
+      state.SkipWithError("the scene has no main camera");
+      break;
+    }
+    camera->SetTargetTexture(target.get());
+    const auto start = Clock::now();
+    game.TimedStep();
+    target->Resolve();
+    platform::GraphicsDevice::Finish();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    camera->SetTargetTexture(nullptr);
+  }
+}
+BENCHMARK(BM_MainCameraSamples)
+    ->Name("BM_MainCameraSamples/540x960")
+    ->ArgsProduct({{static_cast<int>(GameStep::Microblading), static_cast<int>(GameStep::Final)},
+                   {1, 4}})
+    ->UseManualTime()
+    ->Iterations(60)
     ->Unit(benchmark::kMillisecond);
 
 // The result popup's next button press (the frame whose release clicks it: the old scene is
