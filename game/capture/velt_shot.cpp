@@ -299,6 +299,10 @@ void VeltShot::ReleaseKeptTarget() {
   KeptTarget().reset();
 }
 
+bool VeltShot::HasKeptTarget() {
+  return KeptTarget() != nullptr;
+}
+
 void VeltShot::WarmUpScreenShotWithRectaa(const Rect& pRect, Camera* pCamera) {
   // What the GL built lasts as long as its context: a new context is warmed up again.
   static int warmContext = 0;
