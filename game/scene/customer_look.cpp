@@ -45,12 +45,6 @@ void CustomerLook::Apply(const LevelData& level) {
             platform::Resources::Load<platform::Mesh>(content::HairMeshPath(style)).Get()) {
       Hair->SetSharedMesh(mesh);
     }
-    // The other customers' styles go (megabytes of vertices each, here and on the GPU); a later
-    // customer with one makes it again. The bob stays: the head template's hair shows it.
-    for (content::HairStyle other :
-         {content::HairStyle::Long, content::HairStyle::Bun, content::HairStyle::Curls}) {
-      if (other != style) platform::Resources::Unload<platform::Mesh>(content::HairMeshPath(other));
-    }
   }
   const int browOf = content::CustomerOfPath(level.EyebrowMaterial.Path());
   if (browOf <= 0) return;
