@@ -13,6 +13,7 @@
 #include "game/scene/player_settings.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_engine.h"
+#include "platform/core/heap_settings.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/render/graphics_device.h"
@@ -126,6 +127,7 @@ int RunWindowed(const app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::ApplyHeapSettings();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   std::optional<app::Options> options = app::ParseCommandLine(args, error);

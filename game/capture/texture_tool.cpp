@@ -1,7 +1,5 @@
 #include "game/capture/texture_tool.h"
 
-#include <vector>
-
 namespace game {
 
 std::unique_ptr<platform::Texture2D> TextureTool::Create(int width, int height,
@@ -9,8 +7,9 @@ std::unique_ptr<platform::Texture2D> TextureTool::Create(int width, int height,
   auto texture = platform::Texture2D::Create(width, height, platform::TextureFormat::BGRA32, false,
                                              "TextureTool texture");
   if (!texture) return nullptr;
-  std::vector<platform::Color> colors(static_cast<size_t>(width) * height, defaultColor);
-  texture->SetPixels(colors);
+  // One encoded pixel copied across the storage: a float colour per pixel would be a temporary
+  // four times the texture's size.
+  texture->Fill(platform::Color32(defaultColor));
   texture->Apply();
   return texture;
 }

@@ -109,7 +109,7 @@ std::unique_ptr<platform::Texture2D> BuildGuideMarkTexture(int stroke, int side,
   }
   const float half = 1.6f, soft = 1.8f;
   const int margin = 5;
-  std::vector<Color32> pixels(static_cast<size_t>(kSize) * kSize, Color32(0, 0, 0, 0));
+  // Written straight into the (clear) texture around the stroke: no whole-texture temporary.
   for (int y = std::max(0, static_cast<int>(y0) - margin);
        y <= std::min(kSize - 1, static_cast<int>(y1) + margin); ++y) {
     for (int x = std::max(0, static_cast<int>(x0) - margin);
@@ -125,12 +125,12 @@ std::unique_ptr<platform::Texture2D> BuildGuideMarkTexture(int stroke, int side,
       const float alpha = 1 - SmoothStep(half, half + soft, best);
       if (alpha > 0) {
         const uint8_t a8 = static_cast<uint8_t>(alpha * 235.0f + 0.5f);
-        pixels[static_cast<size_t>(y) * kSize + x] = Color32(255, 255, 255, a8);
+        texture->SetPixel32(x, y, Color32(255, 255, 255, a8));
       }
     }
   }
-  texture->SetPixels32(pixels);
-  texture->Apply(false);
+  // The mark is only read on the CPU (blended into the detail layer) and never drawn, so no GL
+  // copy is made: it would hold another megabyte for nothing.
   return texture;
 }
 

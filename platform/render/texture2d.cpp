@@ -378,28 +378,38 @@ bool Texture2D::ReadPixelsInto(const Rect& source, int destX, int destY, bool gp
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     return GraphicsDevice::CheckErrors(("reading pixels into [" + Name() + "]").c_str());
   }
+  // Other formats read in bands of rows through a bounded scratch buffer (kept for the next
+  // read): a whole-rectangle buffer would stay resident at the largest read's size (8 MB for a
+  // 1080x1920 photo) for the rest of the process.
+  constexpr size_t kScratchBytes = size_t{256} << 10;
+  const int band = std::clamp(static_cast<int>(kScratchBytes / (static_cast<size_t>(w) * 4)), 1, h);
   thread_local std::vector<uint8_t> rgba;
-  rgba.resize(static_cast<size_t>(w) * h * 4);
-  glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  if (!GraphicsDevice::CheckErrors(("reading pixels into [" + Name() + "]").c_str())) return false;
-  if (format_ == TextureFormat::RGB24) {
-    // Rows that span the texture are one run of pixels.
-    if (destX == 0 && w == width_) {
-      RgbaToRgb(rgba.data(), pixels_.data() + Offset(0, destY), static_cast<size_t>(w) * h);
-    } else {
-      for (int row = 0; row < h; ++row) {
-        RgbaToRgb(rgba.data() + static_cast<size_t>(row) * w * 4,
-                  pixels_.data() + Offset(destX, destY + row), static_cast<size_t>(w));
-      }
-    }
-    return true;
-  }
+  rgba.resize(static_cast<size_t>(w) * band * 4);
   const int bpp = BytesPerPixel(format_);
-  for (int row = 0; row < h; ++row) {
-    const uint8_t* src = rgba.data() + static_cast<size_t>(row) * w * 4;
-    uint8_t* dst = pixels_.data() + Offset(destX, destY + row);
-    for (int col = 0; col < w; ++col, src += 4, dst += bpp) {
-      EncodePixel(format_, Color32(src[0], src[1], src[2], src[3]), dst);
+  for (int first = 0; first < h; first += band) {
+    const int rows = std::min(band, h - first);
+    glReadPixels(x, y + first, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    if (!GraphicsDevice::CheckErrors(("reading pixels into [" + Name() + "]").c_str()))
+      return false;
+    const int destRow = destY + first;
+    if (format_ == TextureFormat::RGB24) {
+      // Rows that span the texture are one run of pixels.
+      if (destX == 0 && w == width_) {
+        RgbaToRgb(rgba.data(), pixels_.data() + Offset(0, destRow), static_cast<size_t>(w) * rows);
+      } else {
+        for (int row = 0; row < rows; ++row) {
+          RgbaToRgb(rgba.data() + static_cast<size_t>(row) * w * 4,
+                    pixels_.data() + Offset(destX, destRow + row), static_cast<size_t>(w));
+        }
+      }
+      continue;
+    }
+    for (int row = 0; row < rows; ++row) {
+      const uint8_t* src = rgba.data() + static_cast<size_t>(row) * w * 4;
+      uint8_t* dst = pixels_.data() + Offset(destX, destRow + row);
+      for (int col = 0; col < w; ++col, src += 4, dst += bpp) {
+        EncodePixel(format_, Color32(src[0], src[1], src[2], src[3]), dst);
+      }
     }
   }
   return true;

@@ -238,6 +238,19 @@ bool Resources::Exists(std::string_view path) {
   return false;
 }
 
+bool Resources::UnloadObject(std::type_index type, std::string_view path) {
+  const std::optional<std::string> resourcePath = CheckedPath("Unload", path);
+  if (!resourcePath) return false;
+  ResourceState& state = State();
+  const auto cached = state.cache.find({type, (Root() / *resourcePath).string()});
+  if (cached == state.cache.end()) return false;
+  // Taken out of the cache before it is destroyed, as in UnloadAll.
+  std::unique_ptr<Object> object = std::move(cached->second);
+  state.cache.erase(cached);
+  object.reset();
+  return true;
+}
+
 void Resources::UnloadAll() {
   // Moved out first, so a destructor that reaches Resources sees a consistent, empty cache.
   auto cache = std::move(State().cache);

@@ -60,6 +60,11 @@ class Resources {
   static Handle<T> Load(std::string_view path);
   // Whether a file for `path` exists with an extension some registered loader reads.
   static bool Exists(std::string_view path);
+  // Destroys the loaded T at `path`, if it is loaded; handles to it test false, and the next
+  // Load makes or reads it again. For what one part of a session needs and the rest does not
+  // (a customer's generated meshes). False when nothing was loaded there.
+  template <class T>
+  static bool Unload(std::string_view path);
   // Destroys every loaded object; handles to them test false.
   static void UnloadAll();
 
@@ -68,6 +73,7 @@ class Resources {
   static void RegisterObjectLoader(std::type_index type, std::string typeName,
                                    std::vector<std::string> extensions, ObjectLoader loader);
   static Object* LoadObject(std::type_index type, std::string_view typeName, std::string_view path);
+  static bool UnloadObject(std::type_index type, std::string_view path);
   static void RegisterBuiltInObject(std::type_index type, std::string_view path,
                                     std::function<std::unique_ptr<Object>()> make);
 };
@@ -95,6 +101,12 @@ Handle<T> Resources::Load(std::string_view path) {
   static_assert(std::is_base_of_v<Object, T>, "resources are engine objects");
   // The cache holds what T's own loader made, so the cast is exact.
   return Handle<T>(static_cast<T*>(LoadObject(typeid(T), ShortTypeName<T>(), path)));
+}
+
+template <class T>
+bool Resources::Unload(std::string_view path) {
+  static_assert(std::is_base_of_v<Object, T>, "resources are engine objects");
+  return UnloadObject(typeid(T), path);
 }
 
 }  // namespace platform

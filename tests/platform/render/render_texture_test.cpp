@@ -64,6 +64,42 @@ TEST_F(RenderTextureTest, ReadsARectangleToAnOffsetAndRefusesOneOutsideTheTarget
   RenderTexture::SetActive(nullptr);
 }
 
+// Formats other than RGBA read through a bounded buffer, a band of rows at a time: a rectangle
+// taller than one band, read to an offset, lands row for row where an RGBA read puts it.
+TEST_F(RenderTextureTest, ReadsTallerThanOneBandMatchTheRgbaReadInEveryFormat) {
+  constexpr int kWidth = 300, kHeight = 260;
+  auto pattern = Texture2D::Create(kWidth, kHeight, TextureFormat::RGBA32, false, "pattern");
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      pattern->SetPixel32(x, y, Color32(uint8_t(x), uint8_t(y), uint8_t(x * 7 + y * 3), 255));
+    }
+  }
+  pattern->SetFilterMode(FilterMode::Point);
+  pattern->Apply(false);
+  auto target = RenderTexture::Create(kWidth, kHeight, 0, 1, "bands");
+  Graphics::Blit(pattern.get(), target.get());
+  RenderTexture::SetActive(target.get());
+  const Rect rect(5, 3, 290, 250);  // about 226 rows a band at this width
+  auto expected = Texture2D::Create(kWidth, kHeight, TextureFormat::RGBA32, false);
+  ASSERT_TRUE(expected->ReadPixels(rect, 2, 4));
+  for (TextureFormat format :
+       {TextureFormat::RGB24, TextureFormat::BGRA32, TextureFormat::ARGB32}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    auto read = Texture2D::Create(kWidth, kHeight, format, false);
+    ASSERT_TRUE(read->ReadPixels(rect, 2, 4));
+    int mismatched = 0;
+    for (int y = 4; y < 4 + 250; ++y) {
+      for (int x = 2; x < 2 + 290; ++x)
+        mismatched += read->GetPixel32(x, y) != expected->GetPixel32(x, y);
+    }
+    EXPECT_EQ(mismatched, 0);
+  }
+  RenderTexture::SetActive(nullptr);
+  EXPECT_EQ(expected->GetPixel32(2, 4), Color32(5, 3, 5 * 7 + 3 * 3, 255));
+  EXPECT_EQ(expected->GetPixel32(291, 253),
+            Color32(uint8_t(294), 252, uint8_t(294 * 7 + 252 * 3), 255));
+}
+
 TEST_F(RenderTextureTest, ReleaseAndDestructionLeaveNoDanglingActiveTarget) {
   auto target = RenderTexture::Create(4, 4);
   ASSERT_TRUE(target->CreateStorage());

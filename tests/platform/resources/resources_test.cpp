@@ -180,6 +180,30 @@ TEST_F(ResourcesTest, LoadsAreCachedUntilUnloadAll) {
   EXPECT_EQ(reloaded->Text(), "v2");
 }
 
+TEST_F(ResourcesTest, UnloadDropsOnePathAndTheNextLoadReadsItAgain) {
+  Write("one.txt", "a");
+  Write("two.txt", "b");
+  const Handle<TextAsset> one = Resources::Load<TextAsset>("one");
+  const Handle<TextAsset> two = Resources::Load<TextAsset>("two");
+  ASSERT_TRUE(one && two);
+  Write("one.txt", "a2");
+
+  EXPECT_FALSE(Resources::Unload<BrowStyle>("one"));  // another type: nothing loaded there
+  EXPECT_TRUE(one);
+  EXPECT_TRUE(Resources::Unload<TextAsset>("./one"));
+  EXPECT_FALSE(one);
+  EXPECT_TRUE(two);  // the rest of the cache stays
+  EXPECT_FALSE(Resources::Unload<TextAsset>("one"));
+  {
+    LogCapture log;
+    EXPECT_FALSE(Resources::Unload<TextAsset>("../one"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "../one"));
+  }
+  const Handle<TextAsset> again = Resources::Load<TextAsset>("one");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->Text(), "a2");
+}
+
 TEST(ResourcesRoot, DefaultsToTheEnvironmentThenTheSourceAssets) {
   Resources::SetRoot({});
   const char* old = std::getenv("BROWSALON_ASSETS");
