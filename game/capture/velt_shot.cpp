@@ -322,14 +322,6 @@ std::unique_ptr<VeltShot::PendingShot> VeltShot::BeginScreenShotWithRectaa(const
   return shot;
 }
 
-void VeltShot::ReleaseKeptTarget() {
-  KeptTarget().reset();
-}
-
-bool VeltShot::HasKeptTarget() {
-  return KeptTarget() != nullptr;
-}
-
 void VeltShot::WarmUpScreenShotWithRectaa(const Rect& pRect, Camera* pCamera) {
   // What the GL built lasts as long as its context: a new context is warmed up again.
   static int warmContext = 0;

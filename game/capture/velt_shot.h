@@ -74,11 +74,6 @@ class VeltShot {
   // does not show (a level's start). Nothing after the first time, without a GL context, or
   // for a rectangle the photo would refuse (nothing logged).
   static void WarmUpScreenShotWithRectaa(const platform::Rect& pRect, platform::Camera* pCamera);
-  // Frees the kept capture target (a multisampled photo-sized target holds megabytes on the GPU
-  // side): for when no capture is due for a long while. The next capture makes a new one.
-  static void ReleaseKeptTarget();
-  // Whether a capture target is kept for the next capture.
-  static bool HasKeptTarget();
   // Every non-null camera, in order, into one screen-sized target; a crop of it, RGBA32.
   static std::unique_ptr<platform::Texture2D> CaptureCameras(
       const platform::Rect& rect, std::span<platform::Camera* const> cameras);

@@ -361,13 +361,6 @@ platform::Routine FinishPhoto(platform::Handle<PlayerControl> face,
   // One part of the photo a frame, then the read in the frame after the last.
   while (shot->DrawNextPart()) co_await platform::NextFrame();
   if (face) face.Get()->*slot = shot->Finish();
-  // The level's next photo is its last, thousands of frames on: the capture target is not kept
-  // for it (a 4x photo-sized target, about 14 MB at 540x960). The last photo's target is kept
-  // through the load for the next level's first.
-  if (slot == &PlayerControl::StartTexture) {
-    shot.reset();
-    VeltShot::ReleaseKeptTarget();
-  }
 }
 
 }  // namespace

@@ -530,15 +530,11 @@ TEST_F(PlayerControlCaptureTest, TheBeforePhotoIsTakenAFifthOfASecondAfterStart)
   EXPECT_EQ(fx.face->StartTexture->GetPixel32(2, 2), platform::Color32(0, 0, 255, 255));
   // The thinning happened before the photo and is not undone by it.
   EXPECT_EQ(FaceFixture::ActiveChildren(fx.face->FinalEyeBrows[0].Get()), 5);
-  // The level's next photo is far off: the multisampled capture target is not held for it.
-  EXPECT_FALSE(VeltShot::HasKeptTarget());
 
-  // The final step's "after" photo replaces its texture the same way, and its target is kept
-  // for the next level's first photo.
+  // The final step's "after" photo replaces its texture the same way.
   fx.face->TakePhoto(fx.face->EndTexture);
   ASSERT_NE(fx.face->EndTexture, nullptr);
   EXPECT_EQ(fx.face->EndTexture->Height(), 260);
-  EXPECT_TRUE(VeltShot::HasKeptTarget());
 }
 
 // The "before" photo waits 0.2 s on a delayed call: a face model destroyed meanwhile (the scene
