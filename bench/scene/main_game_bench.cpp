@@ -306,6 +306,19 @@ bool InMeasuredState(const PlayedGame& game, GameStep step, PointerTracker::Sent
 }
 
 // Times frames of one step; with `render` each of them is drawn as well.
+// Ticks the player; when this frame is not one of the state measured, plays on (undrawn: the
+// frames that only bring the scene back are not drawn) until it is. False, with the benchmark
+// stopped, when the player no longer reaches it.
+template <class Ready>
+bool BackInState(PlayedGame& game, Ready ready, benchmark::State& state) {
+  if (ready(game.Tick())) return true;
+  game.SetRendering(false);
+  game.Advance();
+  if (game.PlayUntil(ready)) return true;
+  state.SkipWithError("the player did not reach the step again");
+  return false;
+}
+
 void TimeStepFrames(benchmark::State& state, GameStep step, bool render, bool rated = true) {
   PlayedGame game(render, rated);
   if (!game.Loaded()) {
@@ -316,14 +329,7 @@ void TimeStepFrames(benchmark::State& state, GameStep step, bool render, bool ra
   auto ready = [&](PointerTracker::Sent sent) { return InMeasuredState(game, step, sent); };
   double worst = 0.0, worstCpu = 0.0;
   for (auto _ : state) {
-    if (!ready(game.Tick())) {
-      game.SetRendering(false);  // the frames that only bring the scene back are not drawn
-      game.Advance();
-      if (!game.PlayUntil(ready)) {
-        state.SkipWithError("the player did not reach the step again");
-        break;
-      }
-    }
+    if (!BackInState(game, ready, state)) break;
     game.SetRendering(render);
     const double seconds = game.TimedStep();
     worst = std::max(worst, seconds);
@@ -432,14 +438,7 @@ void BM_GameFrameDraws(benchmark::State& state) {
   double draws = 0.0;
   int mostDraws = 0;
   for (auto _ : state) {
-    if (!ready(game.Tick())) {
-      game.SetRendering(false);
-      game.Advance();
-      if (!game.PlayUntil(ready)) {
-        state.SkipWithError("the player did not reach the step again");
-        break;
-      }
-    }
+    if (!BackInState(game, ready, state)) break;
     game.SetRendering(true);
     platform::RenderPipeline::ResetDrawCount();
     state.SetIterationTime(game.TimedStep());
@@ -479,14 +478,7 @@ void BM_MainCameraSamples(benchmark::State& state) {
   state.SetLabel(ToText(step) + " " + std::to_string(samples) + "x");
   auto ready = [&](PointerTracker::Sent sent) { return InMeasuredState(game, step, sent); };
   for (auto _ : state) {
-    if (!ready(game.Tick())) {
-      game.SetRendering(false);
-      game.Advance();
-      if (!game.PlayUntil(ready)) {
-        state.SkipWithError("the player did not reach the step again");
-        break;
-      }
-    }
+    if (!BackInState(game, ready, state)) break;
     game.SetRendering(true);
     platform::Camera* camera = platform::Camera::Main();
     if (camera == nullptr) {
