@@ -327,13 +327,16 @@ void TimeStepFrames(benchmark::State& state, GameStep step, bool render, bool ra
   }
   state.SetLabel(ToText(step));
   auto ready = [&](PointerTracker::Sent sent) { return InMeasuredState(game, step, sent); };
-  double worst = 0.0, worstCpu = 0.0;
+  double worst = 0.0, worstCpu = 0.0, cpu = 0.0;
+  int timed = 0;
   for (auto _ : state) {
     if (!BackInState(game, ready, state)) break;
     game.SetRendering(render);
     const double seconds = game.TimedStep();
     worst = std::max(worst, seconds);
     worstCpu = std::max(worstCpu, game.LastFrameCpu());
+    cpu += game.LastFrameCpu();
+    ++timed;
     state.SetIterationTime(seconds);
   }
   // The mean hides the hitches: a step's end (the next announcement, a collider rebuilt for the
@@ -346,6 +349,11 @@ void TimeStepFrames(benchmark::State& state, GameStep step, bool render, bool ra
   // worst_ms counts.
   state.counters["worst_ms"] = worst * 1e3;
   state.counters["worst_cpu_ms"] = worstCpu * 1e3;
+  // The mean CPU time of the thread over the frames timed. A drawn frame's wall time also waits
+  // for the rasterizer's threads and for cores a loaded machine gives to others; this is the
+  // drawing thread's own share (the game, vertex shading, triangle setup), which moves little
+  // with the load, so it compares two builds where the wall time cannot.
+  state.counters["cpu_ms"] = cpu * 1e3 / std::max(1, timed);
 }
 
 // BM_GameFrameLogic/<step number>, labelled with the step's name. 600 frames is several levels'
