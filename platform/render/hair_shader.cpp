@@ -41,15 +41,7 @@ namespace {
 // one hard contour. The highlights are sin^90 and sin^18 of the angle to the strand, as whole
 // powers of sin^2: no pow.
 #define BROWSALON_HAIR_VERTEX(TWO_SIDED)                                             \
-  BROWSALON_GLSL_VERSION                                                             \
-  "layout(location = 0) in vec3 a_Position;\n"                                       \
-  "layout(location = 1) in vec3 a_Normal;\n"                                         \
-  "layout(location = 2) in vec4 a_Tangent;\n"                                        \
-  "layout(location = 3) in vec2 a_Uv;\n"                                             \
-  "layout(location = 4) in vec4 a_Color;\n"                                          \
-  "uniform mat4 u_ObjectToWorld;\n"                                                  \
-  "uniform mat3 u_NormalMatrix;\n"                                                   \
-  "uniform mat4 u_MatrixVP;\n"                                                       \
+  BROWSALON_VERTEX_INPUTS                                                            \
   "uniform vec3 u_CameraPos;\n"                                                      \
   "uniform vec3 u_LightDir;\n"                                                       \
   "uniform vec3 u_LightColor;\n"                                                     \
@@ -59,13 +51,11 @@ namespace {
   "out vec2 v_Uv;\n"                                                                 \
   "out float v_Fade;\n"                                                              \
   "out vec3 v_Lit;\n"                                                                \
-  "out vec3 v_Strand;\n" TWO_SIDED                                                   \
+  "out vec3 v_Strand;\n" TWO_SIDED BROWSALON_FILL_LIGHT                              \
   "vec3 Lit(vec3 n) {\n"                                                             \
   "  float ndl = dot(n, u_LightDir);\n"                                              \
   "  float diffuse = clamp((ndl + 0.25) * 0.8, 0.0, 1.0);\n"                         \
-  "  float ndf = dot(n, u_FillDir);\n"                                               \
-  "  vec3 fill = clamp((vec3(ndf) + 0.5) / 1.5, 0.0, 1.0) * u_FillColor;\n"          \
-  "  return u_Ambient + diffuse * u_LightColor + fill;\n"                            \
+  "  return u_Ambient + diffuse * u_LightColor + FillLight(n, vec3(0.5));\n"         \
   "}\n"                                                                              \
   "void main() {\n"                                                                  \
   "  vec4 world = u_ObjectToWorld * vec4(a_Position, 1.0);\n"                        \

@@ -65,7 +65,8 @@ bool Mesh::GpuBuffers::Bind() {
 }
 
 std::shared_ptr<Mesh::GpuBuffers> Mesh::HoldForDrawing() {
-  if (!BindForDrawing()) return nullptr;
+  // Not bound here: a recorded draw binds its buffers when it is issued.
+  if (!Upload()) return nullptr;
   return gpu_;
 }
 
@@ -374,6 +375,10 @@ void Mesh::SubMeshRange(int subMesh, int& first, int& count) const {
 }
 
 bool Mesh::BindForDrawing() {
+  return Upload() && gpu_->Bind();
+}
+
+bool Mesh::Upload() {
   if (!GraphicsDevice::IsStarted()) return false;
   if (!gpu_ || gpu_->vao_.Current() == 0) gpuDirty_ = true;
   if (gpuDirty_) {
@@ -447,7 +452,6 @@ bool Mesh::BindForDrawing() {
     gpuDirty_ = false;
     GraphicsDevice::CheckErrors(("uploading mesh [" + Name() + "]").c_str());
   }
-  gpu_->Bind();
   return true;
 }
 

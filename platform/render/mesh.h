@@ -129,9 +129,10 @@ class Mesh : public Object {
     GlName vao_, vbo_, ibo_;
     unsigned missing_ = 0;  // bit per vertex attribute location the mesh has no array for
   };
-  // BindForDrawing, and the buffers it bound, kept as they are for as long as the result is
-  // held: a change of the mesh meanwhile uploads into new buffers. For a draw recorded now and
-  // issued in later frames. Null when the mesh cannot be drawn.
+  // Uploads if changed, as BindForDrawing does, and returns the buffers without binding them,
+  // kept as they are for as long as the result is held: a change of the mesh meanwhile uploads
+  // into new buffers. For a draw recorded now and issued later (it binds them then). Null when
+  // the mesh cannot be drawn.
   std::shared_ptr<GpuBuffers> HoldForDrawing();
   // Offset (in indices) and count of a sub-mesh in the bound index buffer.
   void SubMeshRange(int subMesh, int& first, int& count) const;
@@ -143,6 +144,9 @@ class Mesh : public Object {
     ++version_;
   }
   bool CheckLength(const char* what, size_t length);
+  // Makes the GL buffers or sends the changed data into them (binding the vertex array while
+  // it does); false, logged once per change, when the mesh cannot be drawn.
+  bool Upload();
   void ReleaseGl();
 
   std::vector<Vector3> vertices_;

@@ -5,17 +5,21 @@
 
 #define BROWSALON_GLSL_VERSION "#version 300 es\n"
 
+// A vertex stage's start: the #version line, Mesh's attributes and the object's matrices.
+#define BROWSALON_VERTEX_INPUTS                \
+  BROWSALON_GLSL_VERSION                       \
+  "layout(location = 0) in vec3 a_Position;\n" \
+  "layout(location = 1) in vec3 a_Normal;\n"   \
+  "layout(location = 2) in vec4 a_Tangent;\n"  \
+  "layout(location = 3) in vec2 a_Uv;\n"       \
+  "layout(location = 4) in vec4 a_Color;\n"    \
+  "uniform mat4 u_ObjectToWorld;\n"            \
+  "uniform mat3 u_NormalMatrix;\n"             \
+  "uniform mat4 u_MatrixVP;\n"
+
 // Vertex stage passing world position, normal, tangent, uv and colour.
 #define BROWSALON_STANDARD_VERTEX                                             \
-  BROWSALON_GLSL_VERSION                                                      \
-  "layout(location = 0) in vec3 a_Position;\n"                                \
-  "layout(location = 1) in vec3 a_Normal;\n"                                  \
-  "layout(location = 2) in vec4 a_Tangent;\n"                                 \
-  "layout(location = 3) in vec2 a_Uv;\n"                                      \
-  "layout(location = 4) in vec4 a_Color;\n"                                   \
-  "uniform mat4 u_ObjectToWorld;\n"                                           \
-  "uniform mat3 u_NormalMatrix;\n"                                            \
-  "uniform mat4 u_MatrixVP;\n"                                                \
+  BROWSALON_VERTEX_INPUTS                                                     \
   "out vec3 v_WorldPos;\n"                                                    \
   "out vec3 v_Normal;\n"                                                      \
   "out vec4 v_Tangent;\n"                                                     \
