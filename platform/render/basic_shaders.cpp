@@ -64,12 +64,17 @@ const char* const kLitFragment = BROWSALON_FRAGMENT_HEADER
     "                 base.a);\n"
     "}\n";
 
-// Sprites and UI: texture x tint x vertex colour.
+// Sprites and UI: texture x tint x vertex colour. Without a texture set (the default is white:
+// the UI's plain panels and the popup's full-screen shade) the read is left out.
 const char* const kSpriteFragment = BROWSALON_FRAGMENT_HEADER
     "uniform sampler2D _MainTex;\n"
     "uniform vec4 _Color;\n"
     "void main() {\n"
+    "#ifdef SPRITE_TEXTURE\n"
     "  o_Color = texture(_MainTex, v_Uv) * _Color * v_Color;\n"
+    "#else\n"
+    "  o_Color = _Color * v_Color;\n"
+    "#endif\n"
     "}\n";
 
 ShaderProperty ColorProperty(const char* name) {
@@ -136,6 +141,9 @@ std::vector<ShaderPart> BasicShaderParts(std::string_view shaderName) {
   // Most of the lit props (tools, the cape, the gloves, the cream) are plain colours.
   if (shaderName == "BrowSalon/Lit" || shaderName == "BrowSalon/LitTransparent") {
     return {{"LIT_TEXTURE", {"_MainTex"}}};
+  }
+  if (shaderName == "BrowSalon/Sprite" || shaderName == "BrowSalon/UI") {
+    return {{"SPRITE_TEXTURE", {"_MainTex"}}};
   }
   return {};
 }
