@@ -42,12 +42,7 @@ namespace {
 // powers of sin^2: no pow.
 #define BROWSALON_HAIR_VERTEX(TWO_SIDED)                                             \
   BROWSALON_VERTEX_INPUTS                                                            \
-  "uniform vec3 u_CameraPos;\n"                                                      \
-  "uniform vec3 u_LightDir;\n"                                                       \
-  "uniform vec3 u_LightColor;\n"                                                     \
-  "uniform vec3 u_FillDir;\n"                                                        \
-  "uniform vec3 u_FillColor;\n"                                                      \
-  "uniform vec3 u_Ambient;\n"                                                        \
+  BROWSALON_LIGHT_UNIFORMS                                                           \
   "out vec2 v_Uv;\n"                                                                 \
   "out float v_Fade;\n"                                                              \
   "out vec3 v_Lit;\n"                                                                \

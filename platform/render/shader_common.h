@@ -17,6 +17,15 @@
   "uniform mat3 u_NormalMatrix;\n"             \
   "uniform mat4 u_MatrixVP;\n"
 
+// The camera's position and the lights, set per draw, for either stage.
+#define BROWSALON_LIGHT_UNIFORMS \
+  "uniform vec3 u_CameraPos;\n"  \
+  "uniform vec3 u_LightDir;\n"   \
+  "uniform vec3 u_LightColor;\n" \
+  "uniform vec3 u_FillDir;\n"    \
+  "uniform vec3 u_FillColor;\n"  \
+  "uniform vec3 u_Ambient;\n"
+
 // Vertex stage passing world position, normal, tangent, uv and colour.
 #define BROWSALON_STANDARD_VERTEX                                             \
   BROWSALON_VERTEX_INPUTS                                                     \
@@ -43,14 +52,7 @@
   "in vec3 v_Normal;\n"           \
   "in vec4 v_Tangent;\n"          \
   "in vec2 v_Uv;\n"               \
-  "in vec4 v_Color;\n"            \
-  "uniform vec3 u_CameraPos;\n"   \
-  "uniform vec3 u_LightDir;\n"    \
-  "uniform vec3 u_LightColor;\n"  \
-  "uniform vec3 u_FillDir;\n"     \
-  "uniform vec3 u_FillColor;\n"   \
-  "uniform vec3 u_Ambient;\n"     \
-  "out vec4 o_Color;\n" BROWSALON_FILL_LIGHT
+  "in vec4 v_Color;\n" BROWSALON_LIGHT_UNIFORMS "out vec4 o_Color;\n" BROWSALON_FILL_LIGHT
 
 // The fill light on a surface of normal n: diffuse only, wrapped past the terminator by `wrap`
 // (0 a plain cosine, 1 reaching all the way round), per channel so skin can wrap red farthest.

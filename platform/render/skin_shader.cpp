@@ -77,26 +77,13 @@ namespace {
   "  shine = specular * u_LightColor * vec3(1.0, 0.92, 0.85);\n"                                 \
   "}\n"
 
-const char* const kSkinVertex = BROWSALON_GLSL_VERSION
-    "layout(location = 0) in vec3 a_Position;\n"
-    "layout(location = 1) in vec3 a_Normal;\n"
-    "layout(location = 2) in vec4 a_Tangent;\n"
-    "layout(location = 3) in vec2 a_Uv;\n"
-    "uniform mat4 u_ObjectToWorld;\n"
-    "uniform mat3 u_NormalMatrix;\n"
-    "uniform mat4 u_MatrixVP;\n"
-    "uniform vec3 u_CameraPos;\n"
-    "uniform vec3 u_LightDir;\n"
-    "uniform vec3 u_FillDir;\n"
+const char* const kSkinVertex = BROWSALON_VERTEX_INPUTS BROWSALON_LIGHT_UNIFORMS
     "out vec2 v_Uv;\n"
     "out vec4 v_Light;\n"  // the light direction in the tangent frame; w: 1 with a tangent
     "out vec3 v_Fill;\n"   // the fill light's direction in the tangent frame
     "out vec3 v_View;\n"   // towards the camera, in the tangent frame, not normalised
     SKIN_FLAT_SELECT
     "#ifdef SKIN_FLAT\n"
-    "uniform vec3 u_LightColor;\n"
-    "uniform vec3 u_FillColor;\n"
-    "uniform vec3 u_Ambient;\n"
     "uniform float _Smoothness;\n"
     "out vec3 v_Shade;\n"  // what multiplies the skin's colour: ambient, key, fill and rim
     "out vec3 v_Shine;\n"  // the highlight, added
